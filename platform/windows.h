@@ -1,0 +1,5 @@
+// The Win16-style programming interface of the platform stand-in: include
+// this one header to write a component the way its original was written.
+#pragma once
+
+#include "platform/base/win16types.h"
