@@ -1,0 +1,3 @@
+#include "platform/user/controls/standard_controls.h"
+
+void RegisterStandardControls() {}
