@@ -3,3 +3,4 @@
 #pragma once
 
 #include "platform/base/win16types.h"
+#include "platform/kernel/kernel.h"
