@@ -4,3 +4,5 @@
 
 #include "platform/base/win16types.h"
 #include "platform/kernel/kernel.h"
+#include "platform/gdi/gdi.h"
+#include "platform/display/display.h"
