@@ -6,3 +6,4 @@
 #include "platform/kernel/kernel.h"
 #include "platform/gdi/gdi.h"
 #include "platform/display/display.h"
+#include "platform/user/user.h"
