@@ -1,0 +1,146 @@
+// KVCOMREQ, the transaction component: the one door to the inventory store.
+//
+// A program opens a connection with KVCONNECT and a connection text and gets
+// a 16-bit communication handle; every request then goes through
+// QRTSOFTWAREINVENTORY with that handle. KVDISCONNECT closes the connection
+// and every record set still open on it.
+//
+// Connection texts
+//   sqlite:PATH, or a plain file path
+//       An embedded SQLite database file. It is created with its schema on
+//       first use. It runs in WAL mode with a busy timeout, so several
+//       programs can share one file.
+//   postgresql://..., postgres://..., or keyword=value pairs ("host=... dbname=...")
+//       A PostgreSQL server, reached through libpq. The tables are created
+//       in the connection's first schema on first use. A password comes from
+//       the text itself, from libpq's password file (~/.pgpass, PGPASSFILE)
+//       or from PGPASSWORD; it is never printed, logged or stored.
+//
+// Requests
+//   QRTSOFTWAREINVENTORY(0, comm, &word, code, &set, &dword, data, length)
+//   - Open a set: code = set number * 256 + 0xC0, data = the 16-bit
+//     communication handle, length 2. The set handle is written to *set
+//     (0 when the open fails).
+//   - Close a set: code = set number * 256 + 0xD0, data null, length 0.
+//     *set is set to 0.
+//   - Record operations (high byte 7) on the open set *set. The data is the
+//     transfer block (key number, record, key area) and the length is the
+//     set's transfer block length; get position takes a 4-byte area and
+//     length 4. Argument 3 receives the status and argument 6 the position of
+//     the current record (0 without one); callers need not read either.
+//
+// Every request is atomic and durable when it returns. A request that fails
+// changes nothing in the store; a failed read leaves the record in the
+// block as it was, and a failed positioning read leaves the set without a
+// current record.
+//
+// Ordering contract, the order of records under every key
+//   - A key value is the sequence of its fields. Fields compare one after the
+//     other; the first that differs decides.
+//   - Numbers (identifiers, sizes, dates, times, checksums, attribute bytes,
+//     tags) compare as unsigned numbers.
+//   - Text fields compare by their characters up to the terminator, or up to
+//     the field's width when the field holds no terminator; bytes after the
+//     terminator never count. A shorter text that is the beginning of a
+//     longer one comes first; characters compare as unsigned bytes.
+//   - Product titles (product key 1) and vendor names (vendor key 1) compare
+//     without regard to letter case (Windows ANSI letters, including the
+//     accented ones); texts that differ only in case follow one another in
+//     the order of their exact bytes. Get equal on those keys finds a text
+//     whatever its case, and get greater or equal lands on the first of the
+//     texts that differ only in case. Every other text key (file names,
+//     extensions, paths, rule names) compares exact bytes.
+//   - Records with the same key value follow one another in insertion order.
+//     Only key 0 of the sets with an ID field (paths, files, products,
+//     vendors, rules) is unique; every other key accepts duplicates.
+//   - So all records sharing a value of a key's leading fields are adjacent,
+//     and get greater or equal with trailing number fields 0 and trailing
+//     text fields empty lands on the first of them.
+//
+// Identifiers and positions
+//   Inserting a record with ID 0 into a set with an ID field assigns the
+//   next identifier and writes it back into the block's record. A non-zero
+//   ID is stored as given when it is free (status 5 when it is taken).
+//   Identifiers are never reused, not even after a delete, and never change:
+//   an update that changes ID is refused. The position of a record (get
+//   position, get direct) is a 32-bit number that never changes and is never
+//   reused; for sets with an ID field it is the ID.
+//
+// Current record
+//   Get first, last, equal, greater or equal and get direct make the record
+//   found current and the block's key number the current key; insert makes
+//   the new record current under the block's key number. Get next and get
+//   previous move from the current record in the order of the current key,
+//   whatever key number the block holds. After a delete, get next and get
+//   previous continue from where the deleted record stood. Get next from the
+//   last record and get previous from the first answer 9 and keep the
+//   current record.
+#pragma once
+
+#include "platform/base/win16types.h"
+
+// Operation codes of the record operations (high byte 7).
+constexpr WORD KV_GETFIRST = 0x702;
+constexpr WORD KV_GETNEXT = 0x703;
+constexpr WORD KV_GETPREV = 0x704;
+constexpr WORD KV_GETLAST = 0x705;
+constexpr WORD KV_UPDATE = 0x706;
+constexpr WORD KV_DELETE = 0x707;
+constexpr WORD KV_INSERT = 0x708;
+constexpr WORD KV_GETEQUAL = 0x709;
+constexpr WORD KV_GETGE = 0x70A;
+constexpr WORD KV_GETPOS = 0x710;
+constexpr WORD KV_GETDIRECT = 0x711;
+
+// Low bytes of the open and close codes; the high byte is the set number.
+constexpr WORD KV_OPEN = 0xC0;
+constexpr WORD KV_CLOSE = 0xD0;
+constexpr WORD KV_OPENCODE(WORD setNumber) {
+    return static_cast<WORD>(setNumber * 256 + KV_OPEN);
+}
+constexpr WORD KV_CLOSECODE(WORD setNumber) {
+    return static_cast<WORD>(setNumber * 256 + KV_CLOSE);
+}
+
+// Statuses. 0, 4 and 9 are what the callers know; 4 and 9 end a scan.
+constexpr WORD KV_OK = 0;
+constexpr WORD KV_BADOPERATION = 1;    // unknown operation code or set number
+constexpr WORD KV_DBERROR = 2;         // the database failed (I/O, server, lock timeout)
+constexpr WORD KV_NOTOPEN = 3;         // the set handle is not open on this connection
+constexpr WORD KV_NOTFOUND = 4;        // no record with that key value
+constexpr WORD KV_DUPLICATE = 5;       // the value is taken on a unique key (ID)
+constexpr WORD KV_BADKEY = 6;          // the set has no key of that number
+constexpr WORD KV_NOCURRENT = 8;       // the operation needs a current record and there is none
+constexpr WORD KV_EOF = 9;             // no further record in that direction
+constexpr WORD KV_IDCHANGED = 10;      // an update tried to change the record's ID
+constexpr WORD KV_NOCONNECTION = 20;   // the communication handle names no open connection
+constexpr WORD KV_BADLENGTH = 22;      // data missing or of the wrong length for the operation
+constexpr WORD KV_BADPOSITION = 43;    // get direct: no record at that position
+constexpr WORD KV_IDSEXHAUSTED = 44;   // no 32-bit identifier or position is left
+constexpr WORD KV_CONFLICT = 80;       // the current record was deleted by another connection
+constexpr WORD KV_BADCONNTEXT = 90;    // KVCONNECT: the connection text is empty or malformed
+constexpr WORD KV_CANNOTCONNECT = 91;  // KVCONNECT: the database could not be opened
+constexpr WORD KV_TOOMANY = 92;        // no free communication or set handle
+
+extern "C" {
+
+// The transaction entry point (ordinal 29 of KVCOMREQ). See above.
+WORD QRTSOFTWAREINVENTORY(WORD reserved, HANDLE commHandle, WORD* statusOut, WORD operation,
+                          HANDLE* setHandle, DWORD* positionOut, LPVOID data, WORD dataLength);
+
+// Opens a connection by its connection text and writes its handle (never 0)
+// to *commHandle. On failure *commHandle is 0 and, when errorText is given,
+// a message of at most errorTextLength - 1 characters (never containing a
+// password) explains why.
+WORD KVCONNECT(LPCSTR connectionText, HANDLE* commHandle, LPSTR errorText, WORD errorTextLength);
+
+// Closes the connection and every set still open on it.
+WORD KVDISCONNECT(HANDLE commHandle);
+
+// The message of the last database failure (status 2) on a connection, at
+// most textLength - 1 characters; empty when there was none.
+WORD KVLASTERROR(HANDLE commHandle, LPSTR text, WORD textLength);
+
+// A short English text for a status ("no such record"), never null.
+LPCSTR KVSTATUSTEXT(WORD status);
+}
