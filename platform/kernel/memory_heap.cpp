@@ -1,0 +1,171 @@
+#include "platform/kernel/memory_heap.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace corvane::kernel {
+
+MemoryHeap::MemoryHeap(HANDLE firstHandle, HANDLE lastHandle, std::uint32_t maxBlockSize,
+                       HeapFlags flags)
+    : first_(firstHandle),
+      last_(lastHandle),
+      next_(firstHandle),
+      maxBlockSize_(maxBlockSize),
+      f_(flags) {}
+
+MemoryHeap::Block* MemoryHeap::Find(HANDLE h) {
+    auto it = blocks_.find(h);
+    return it == blocks_.end() ? nullptr : &it->second;
+}
+
+// Rolls through the handle range so that a freed handle comes back only after
+// every other one has been used.
+HANDLE MemoryHeap::NextFreeHandle() {
+    const unsigned span = static_cast<unsigned>(last_ - first_) + 1;
+    for (unsigned tries = 0; tries < span; ++tries) {
+        HANDLE h = next_;
+        next_ = (next_ == last_) ? first_ : static_cast<HANDLE>(next_ + 1);
+        if (blocks_.find(h) == blocks_.end()) return h;
+    }
+    return 0;
+}
+
+// Gives `block` a fresh buffer of `size` bytes holding its old contents. The
+// buffer always moves, so code that kept a pointer past GlobalUnlock is caught
+// by the address sanitizer instead of working by luck.
+bool MemoryHeap::Resize(Block& block, std::uint32_t size, UINT flags) {
+    if (size > maxBlockSize_) return false;
+    const std::uint32_t capacity = size == 0 ? 1 : size;
+    std::unique_ptr<unsigned char[]> data(new (std::nothrow) unsigned char[capacity]);
+    if (!data) return false;
+    const std::uint32_t kept = block.discarded ? 0 : std::min(block.size, size);
+    if (kept > 0) std::memcpy(data.get(), block.data.get(), kept);
+    if (size > kept) {
+        if ((flags & f_.zeroInit) != 0) {
+            std::memset(data.get() + kept, 0, size - kept);
+        } else {
+            std::memset(data.get() + kept, 0xCC, size - kept);  // no stale secrets, visible junk
+        }
+    }
+    block.data = std::move(data);
+    block.size = size;
+    block.capacity = capacity;
+    block.discarded = false;
+    return true;
+}
+
+HANDLE MemoryHeap::Alloc(UINT flags, std::uint32_t size) {
+    std::lock_guard lock(mutex_);
+    if (AllocationShouldFail() || size > maxBlockSize_) return 0;
+    HANDLE h = NextFreeHandle();
+    if (h == 0) return 0;
+    Block block;
+    block.flags = flags & (f_.moveable | f_.discardable);
+    if (!Resize(block, size, flags)) return 0;
+    blocks_.emplace(h, std::move(block));
+    return h;
+}
+
+HANDLE MemoryHeap::ReAlloc(HANDLE h, std::uint32_t size, UINT flags) {
+    std::lock_guard lock(mutex_);
+    Block* block = Find(h);
+    if (block == nullptr) return 0;
+    if ((flags & f_.modify) != 0) {
+        const UINT kept = block->flags & ~(f_.moveable | f_.discardable);
+        block->flags = kept | (flags & (f_.moveable | f_.discardable));
+        return h;
+    }
+    if (AllocationShouldFail()) return 0;
+    // Size 0 on an unlocked movable block discards it, as Windows does.
+    if (size == 0 && (flags & f_.moveable) != 0 && (block->flags & f_.moveable) != 0) {
+        if (block->locks > 0) return 0;
+        block->data.reset();
+        block->size = 0;
+        block->capacity = 0;
+        block->discarded = true;
+        return h;
+    }
+    if (block->locks > 0) {
+        // Locked pointers must stay valid: resize in place or fail.
+        if (block->discarded || size > block->capacity) return 0;
+        if (size > block->size && (flags & f_.zeroInit) != 0) {
+            std::memset(block->data.get() + block->size, 0, size - block->size);
+        }
+        block->size = size;
+        return h;
+    }
+    return Resize(*block, size, flags) ? h : 0;
+}
+
+HANDLE MemoryHeap::Free(HANDLE h) {
+    std::lock_guard lock(mutex_);
+    return blocks_.erase(h) == 1 ? 0 : h;
+}
+
+void* MemoryHeap::Lock(HANDLE h) {
+    std::lock_guard lock(mutex_);
+    Block* block = Find(h);
+    if (block == nullptr || block->discarded || LockShouldFail()) return nullptr;
+    ++block->locks;
+    return block->data.get();
+}
+
+BOOL MemoryHeap::Unlock(HANDLE h) {
+    std::lock_guard lock(mutex_);
+    Block* block = Find(h);
+    if (block == nullptr || block->locks == 0) return FALSE;
+    --block->locks;
+    return block->locks > 0 ? TRUE : FALSE;
+}
+
+std::uint32_t MemoryHeap::Size(HANDLE h) {
+    std::lock_guard lock(mutex_);
+    Block* block = Find(h);
+    return block == nullptr || block->discarded ? 0 : block->size;
+}
+
+UINT MemoryHeap::Flags(HANDLE h) {
+    std::lock_guard lock(mutex_);
+    Block* block = Find(h);
+    if (block == nullptr) return 0;
+    UINT result = static_cast<UINT>(std::min(block->locks, 0xFF));
+    if ((block->flags & f_.discardable) != 0) result |= f_.discardable;
+    if (block->discarded) result |= f_.discarded;
+    return result;
+}
+
+HANDLE MemoryHeap::HandleOf(const void* address) {
+    std::lock_guard lock(mutex_);
+    const auto* p = static_cast<const unsigned char*>(address);
+    for (auto& [h, block] : blocks_) {
+        const unsigned char* start = block.data.get();
+        if (start != nullptr && p >= start && p < start + block.capacity) return h;
+    }
+    return 0;
+}
+
+int MemoryHeap::Count() {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(blocks_.size());
+}
+
+void MemoryHeap::SetTag(HANDLE h, std::uint32_t tag) {
+    std::lock_guard lock(mutex_);
+    if (Block* block = Find(h)) block->tag = tag;
+}
+
+void MemoryHeap::Fill(HANDLE h, const void* data, std::uint32_t size) {
+    std::lock_guard lock(mutex_);
+    Block* block = Find(h);
+    if (block == nullptr || block->discarded || size == 0) return;
+    std::memcpy(block->data.get(), data, std::min(size, block->size));
+}
+
+std::uint32_t MemoryHeap::Tag(HANDLE h) {
+    std::lock_guard lock(mutex_);
+    Block* block = Find(h);
+    return block == nullptr ? 0 : block->tag;
+}
+
+}  // namespace corvane::kernel
