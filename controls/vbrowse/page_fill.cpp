@@ -1,0 +1,79 @@
+#include "controls/vbrowse/page_fill.h"
+
+#include <algorithm>
+
+#include "controls/vbrowse/control_state.h"
+#include "controls/vbrowse/owner_requests.h"
+#include "controls/vbrowse/page_lines.h"
+#include "platform/user/user.h"
+
+namespace vbrowse {
+
+namespace {
+
+// The end of the data came before the page was full: the whole data set is
+// on show, so the scroll bar and the typing search have nothing to do.
+void ShowShortDataSet(HWND hwnd) {
+    EnableWindow(ScrollOf(hwnd), FALSE);
+    SetSearchSwitch(hwnd, 1);
+}
+
+}  // namespace
+
+int MeasurePage(HWND hwnd) {
+    HWND list = ListOf(hwnd);
+    RECT client{};
+    GetClientRect(list, &client);
+    LRESULT lineHeight = SendMessage(list, LB_GETITEMHEIGHT, 0, 0);
+    int height = client.bottom - client.top;
+    if (lineHeight <= 0 || height <= 0) return 0;
+    return std::min<int>(static_cast<int>(height / lineHeight), INT16_MAX);
+}
+
+LRESULT ResetPage(HWND hwnd) {
+    int lines = MeasurePage(hwnd);
+    {
+        StateRef state(hwnd);
+        if (!state) return 1;
+        state->NITEMS = static_cast<INT16>(lines);
+        state->searchSwitch = 0;
+    }
+    EnableWindow(ScrollOf(hwnd), TRUE);
+    ClearLines(hwnd);
+    if (lines == 0) {
+        // Not one line fits: there is nothing to show, so ask for nothing.
+        ShowShortDataSet(hwnd);
+        return 1;
+    }
+    VLBITEM item{};
+    for (int i = 0; i < lines; ++i) {
+        if (!AskOwner(hwnd, i == 0 ? VLBN_GETFIRST : VLBN_GETNEXT, item)) {
+            ShowShortDataSet(hwnd);
+            return 1;
+        }
+        AppendLine(hwnd, item);
+    }
+    SetThumb(hwnd, kThumbFirst);
+    return 1;
+}
+
+LRESULT FillFrom(HWND hwnd, const VLBITEM* start) {
+    if (start == nullptr) return 0;
+    int lines = PageSize(hwnd);
+    ClearLines(hwnd);
+    if (lines == 0) return 1;  // no line fits, so the page stays empty
+    VLBITEM item = *start;
+    item.text[sizeof item.text - 1] = '\0';
+    AppendLine(hwnd, item);
+    for (int i = 0; i < lines - 1; ++i) {
+        if (!AskOwner(hwnd, VLBN_GETNEXT, item)) {
+            SetThumb(hwnd, kThumbLast);
+            return 1;
+        }
+        AppendLine(hwnd, item);
+    }
+    SetThumb(hwnd, kThumbMiddle);
+    return 1;
+}
+
+}  // namespace vbrowse

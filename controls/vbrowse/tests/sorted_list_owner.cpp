@@ -1,0 +1,85 @@
+#include "controls/vbrowse/tests/sorted_list_owner.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/user/user.h"
+
+void SortedListOwner::Deliver(VLBITEM& item) const {
+    item.status = 0;
+    std::snprintf(item.text, sizeof item.text, "%s", items[cursor].c_str());
+    item.data = kFirstData + static_cast<DWORD>(cursor);
+}
+
+void SortedListOwner::Step(VLBITEM& item, int to) {
+    if (to < 0 || to >= static_cast<int>(items.size())) {
+        item.status = kNoMore;
+        return;
+    }
+    cursor = to;
+    Deliver(item);
+}
+
+bool SortedListOwner::Answer(UINT msg, VLBITEM& item) {
+    switch (msg) {
+        case VLBN_GETFIRST:
+            Step(item, 0);
+            break;
+        case VLBN_GETLAST:
+            Step(item, static_cast<int>(items.size()) - 1);
+            break;
+        case VLBN_GETNEXT:
+            Step(item, cursor + 1);
+            break;
+        case VLBN_GETPREV:
+            Step(item, cursor - 1);
+            break;
+        case VLBN_POSITION:
+            // Found again by the data, as the selection dialogs do.
+            if (answersPosition)
+                Step(item, static_cast<int>(item.data - kFirstData));
+            else
+                item.status = 4;
+            break;
+        case VLBN_FIND: {
+            if (!answersFind) break;
+            auto at = std::lower_bound(items.begin(), items.end(), std::string(item.text));
+            Step(item, static_cast<int>(at - items.begin()));
+            break;
+        }
+        case VLBN_SELCHANGE:
+        case VLBN_DBLCLK:
+            notices.push_back(item);
+            noticeKinds.push_back(msg);
+            return true;
+        default:
+            return false;
+    }
+    ++requests;
+    return true;
+}
+
+std::vector<std::string> NumberedItems(int count) {
+    std::vector<std::string> items;
+    char text[32];
+    for (int i = 0; i < count; ++i) {
+        std::snprintf(text, sizeof text, "Item %03d", i);
+        items.emplace_back(text);
+    }
+    return items;
+}
+
+SortedListOwner* OwnerOf(HWND dialog) {
+    return reinterpret_cast<SortedListOwner*>(GetWindowLongPtr(dialog, DWL_USER));
+}
+
+BOOL OwnerDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_INITDIALOG) {
+        SetWindowLongPtr(dialog, DWL_USER, lParam);
+        return TRUE;
+    }
+    SortedListOwner* owner = OwnerOf(dialog);
+    if (owner == nullptr || lParam == 0) return FALSE;
+    return owner->Answer(msg, *reinterpret_cast<VLBITEM*>(lParam)) ? TRUE : FALSE;
+}

@@ -1,0 +1,38 @@
+// A dialog owner for the list control, answering its requests from a sorted
+// in-memory list the way the inventory dialogs answer from a store cursor:
+// a cursor index moved by GETFIRST, GETNEXT, GETPREV, POSITION and FIND.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "controls/vbrowse/vbrowse.h"
+#include "platform/base/win16types.h"
+
+struct SortedListOwner {
+    std::vector<std::string> items;  // sorted; item i has data 1000 + i
+    int cursor = -1;
+    bool answersFind = true;       // the maintenance list leaves VLBN_FIND unanswered
+    bool answersPosition = true;   // false: every VLBN_POSITION fails
+    int requests = 0;              // VLBN_ requests received
+    std::vector<VLBITEM> notices;  // VLBN_SELCHANGE and VLBN_DBLCLK records, in order
+    std::vector<UINT> noticeKinds;
+
+    static constexpr DWORD kFirstData = 1000;
+    static constexpr BYTE kNoMore = 9;  // the store's "no further record"
+
+    // Answers one VLBN_ message; false for anything else.
+    bool Answer(UINT msg, VLBITEM& item);
+
+  private:
+    void Deliver(VLBITEM& item) const;
+    void Step(VLBITEM& item, int to);
+};
+
+// Items "Item 000", "Item 001", ... (sorted).
+std::vector<std::string> NumberedItems(int count);
+
+// The dialog procedure of the test dialogs: the owner is passed as the
+// dialog's init parameter and kept in DWL_USER.
+BOOL OwnerDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);
+SortedListOwner* OwnerOf(HWND dialog);
