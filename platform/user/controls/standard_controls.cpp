@@ -1,3 +1,12 @@
 #include "platform/user/controls/standard_controls.h"
 
-void RegisterStandardControls() {}
+#include "platform/user/controls/control_classes.h"
+
+void RegisterStandardControls() {
+    controls::RegisterButtonClass();
+    controls::RegisterStaticClass();
+    controls::RegisterEditClass();
+    controls::RegisterListBoxClass();
+    controls::RegisterComboBoxClass();
+    controls::RegisterScrollBarClass();
+}

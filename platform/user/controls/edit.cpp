@@ -1,0 +1,500 @@
+// The EDIT control: single-line and multi-line text fields with a caret, a
+// selection made with the mouse or Shift and the arrow keys, the editing keys,
+// a length limit, and EN_CHANGE after every change of the text (typing,
+// WM_SETTEXT and EM_REPLACESEL alike).
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string>
+
+#include "platform/user/controls/control_classes.h"
+#include "platform/user/controls/control_state.h"
+#include "platform/user/controls/control_support.h"
+#include "platform/user/controls/draw3d.h"
+#include "platform/user/controls/edit_buffer.h"
+
+namespace controls {
+namespace {
+
+constexpr int kMargin = 2;
+
+struct EditState {
+    EditBuffer buf;
+    HFONT font = 0;
+    int xScroll = 0;    // pixels scrolled to the left
+    int firstLine = 0;  // multi-line: top line shown
+    bool focused = false;
+    bool tracking = false;
+    bool modified = false;
+    char passwordChar = '*';
+};
+
+ControlStateTable<EditState> g_edits;
+
+bool Multi(HWND hwnd) {
+    return (StyleOf(hwnd) & ES_MULTILINE) != 0;
+}
+
+RECT Client(HWND hwnd) {
+    RECT rc{};
+    GetClientRect(hwnd, &rc);
+    return rc;
+}
+
+// What is shown for a text run: password characters hide it.
+std::string Shown(HWND hwnd, const EditState& s, std::string_view run) {
+    if ((StyleOf(hwnd) & ES_PASSWORD) && !Multi(hwnd))
+        return std::string(run.size(), s.passwordChar);
+    return std::string(run);
+}
+
+struct FontDC {
+    explicit FontDC(HWND w, HFONT font) : hwnd(w), hdc(GetDC(w)) {
+        old = SelectObject(hdc, FontOrSystem(font));
+    }
+    ~FontDC() {
+        SelectObject(hdc, old);
+        ReleaseDC(hwnd, hdc);
+    }
+    FontDC(const FontDC&) = delete;
+    FontDC& operator=(const FontDC&) = delete;
+    HWND hwnd;
+    HDC hdc;
+    HGDIOBJ old;
+};
+
+int LineHeight(HWND hwnd, const EditState& s) {
+    FontDC dc(hwnd, s.font);
+    int h = FontHeight(dc.hdc);
+    return h > 0 ? h : 16;
+}
+
+// x (in pixels from the text start) of a position within its line.
+int XOfPos(HWND hwnd, const EditState& s, int pos) {
+    int line = s.buf.LineFromChar(pos);
+    int start = s.buf.LineIndex(line);
+    std::string run = Shown(hwnd, s, std::string_view(s.buf.Text()).substr(start, pos - start));
+    FontDC dc(hwnd, s.font);
+    return TextWidth(dc.hdc, run);
+}
+
+// Offset of a single-line text for centred and right-aligned fields.
+int AlignOffset(HWND hwnd, const EditState& s) {
+    DWORD style = StyleOf(hwnd);
+    if (Multi(hwnd) || (style & 3) == ES_LEFT) return 0;
+    RECT rc = Client(hwnd);
+    int room = rc.right - rc.left - 2 * kMargin;
+    FontDC dc(hwnd, s.font);
+    int w = TextWidth(dc.hdc, Shown(hwnd, s, s.buf.Text()));
+    if (w >= room) return 0;
+    return (style & 3) == ES_CENTER ? (room - w) / 2 : room - w;
+}
+
+// The position nearest to x on a line.
+int PosAtX(HWND hwnd, const EditState& s, int line, int x) {
+    int start = s.buf.LineIndex(line);
+    if (start < 0) return s.buf.Length();
+    std::string_view text = s.buf.Line(line);
+    FontDC dc(hwnd, s.font);
+    int best = 0;
+    int prevW = 0;
+    for (size_t i = 1; i <= text.size(); ++i) {
+        int w = TextWidth(dc.hdc, Shown(hwnd, s, text.substr(0, i)));
+        if (x < (prevW + w) / 2) break;
+        best = static_cast<int>(i);
+        prevW = w;
+    }
+    return start + best;
+}
+
+int VisibleLines(HWND hwnd, const EditState& s) {
+    RECT rc = Client(hwnd);
+    int n = (rc.bottom - rc.top) / LineHeight(hwnd, s);
+    return n > 0 ? n : 1;
+}
+
+// Scrolls so that the caret can be seen.
+void ShowCaretPos(HWND hwnd, EditState& s) {
+    RECT rc = Client(hwnd);
+    int width = rc.right - rc.left - 2 * kMargin;
+    int x = XOfPos(hwnd, s, s.buf.Caret());
+    if (x < s.xScroll) s.xScroll = std::max(0, x - width / 3);
+    if (x > s.xScroll + width - 1) s.xScroll = x - width + width / 3;
+    if (Multi(hwnd)) {
+        int line = s.buf.LineFromChar(s.buf.Caret());
+        int visible = VisibleLines(hwnd, s);
+        if (line < s.firstLine) s.firstLine = line;
+        if (line >= s.firstLine + visible) s.firstLine = line - visible + 1;
+    }
+}
+
+void Refresh(HWND hwnd, EditState& s) {
+    ShowCaretPos(hwnd, s);
+    InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+// Every change of the text ends here, so that no path forgets EN_CHANGE.
+void Changed(HWND hwnd, EditState& s) {
+    s.modified = true;
+    Notify(hwnd, EN_UPDATE);
+    Refresh(hwnd, s);
+    Notify(hwnd, EN_CHANGE);
+}
+
+void DrawRun(HDC hdc, int x, int y, const std::string& run) {
+    if (!run.empty()) TextOut(hdc, x, y, run.data(), static_cast<int>(run.size()));
+}
+
+void PaintLine(HWND hwnd, HDC hdc, const EditState& s, int line, int y, int h, COLORREF text) {
+    int start = s.buf.LineIndex(line);
+    std::string_view content = s.buf.Line(line);
+    int end = start + static_cast<int>(content.size());
+    bool showSel = s.focused || (StyleOf(hwnd) & ES_NOHIDESEL);
+    int a = showSel ? std::clamp(s.buf.Start(), start, end) : end;
+    int b = showSel ? std::clamp(s.buf.End(), start, end) : end;
+    int x0 = kMargin - s.xScroll + AlignOffset(hwnd, s);
+    std::string before = Shown(hwnd, s, content.substr(0, a - start));
+    std::string sel = Shown(hwnd, s, content.substr(a - start, b - a));
+    std::string after = Shown(hwnd, s, content.substr(b - start));
+    int xSel = x0 + TextWidth(hdc, before);
+    int xAfter = xSel + TextWidth(hdc, sel);
+    SetTextColor(hdc, text);
+    DrawRun(hdc, x0, y, before);
+    if (!sel.empty()) {
+        RECT hl{static_cast<INT16>(xSel), static_cast<INT16>(y), static_cast<INT16>(xAfter),
+                static_cast<INT16>(y + h)};
+        FillSolid(hdc, hl, GetSysColor(COLOR_HIGHLIGHT));
+        SetTextColor(hdc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+        DrawRun(hdc, xSel, y, sel);
+        SetTextColor(hdc, text);
+    }
+    DrawRun(hdc, xAfter, y, after);
+}
+
+void Paint(HWND hwnd, EditState& s) {
+    PAINTSTRUCT ps;
+    HDC hdc = BeginPaint(hwnd, &ps);
+    RECT rc = Client(hwnd);
+    HBRUSH bg = ControlColors(hwnd, hdc, CTLCOLOR_EDIT);
+    FillRect(hdc, &rc, bg);
+    COLORREF text = IsWindowEnabled(hwnd) ? GetTextColor(hdc) : GetSysColor(COLOR_GRAYTEXT);
+    HGDIOBJ oldFont = SelectObject(hdc, FontOrSystem(s.font));
+    SetBkMode(hdc, TRANSPARENT);
+    int h = FontHeight(hdc);
+    if (h <= 0) h = 16;
+    bool multi = Multi(hwnd);
+    int top = multi ? 0 : std::max(0, (rc.bottom - rc.top - h) / 2);
+    int lines = multi ? s.buf.LineCount() : 1;
+    for (int line = multi ? s.firstLine : 0, y = top; line < lines && y < rc.bottom; ++line, y += h)
+        PaintLine(hwnd, hdc, s, line, y, h, text);
+    if (s.focused) {
+        int line = s.buf.LineFromChar(s.buf.Caret());
+        int x = kMargin - s.xScroll + AlignOffset(hwnd, s) + XOfPos(hwnd, s, s.buf.Caret());
+        int y = top + (multi ? (line - s.firstLine) * h : 0);
+        VLine(hdc, x, y, h, GetSysColor(COLOR_WINDOWTEXT));
+    }
+    SelectObject(hdc, oldFont);
+    EndPaint(hwnd, &ps);
+}
+
+bool ReadOnly(HWND hwnd) {
+    return (StyleOf(hwnd) & ES_READONLY) != 0;
+}
+
+void InsertText(HWND hwnd, EditState& s, std::string text) {
+    DWORD style = StyleOf(hwnd);
+    for (char& c : text) {
+        if (style & ES_UPPERCASE)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (style & ES_LOWERCASE)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (!s.buf.ReplaceSelection(text)) {
+        Notify(hwnd, EN_MAXTEXT);
+        return;
+    }
+    Changed(hwnd, s);
+}
+
+void OnChar(HWND hwnd, EditState& s, char ch) {
+    if (ReadOnly(hwnd)) return;
+    if (ch == '\b') {
+        if (s.buf.DeleteBackward()) Changed(hwnd, s);
+        return;
+    }
+    if (ch == '\r' || ch == '\n') {
+        if (Multi(hwnd)) InsertText(hwnd, s, "\r\n");
+        return;
+    }
+    if (ch == '\t' && !Multi(hwnd)) return;
+    if (static_cast<unsigned char>(ch) < ' ' && ch != '\t') return;
+    InsertText(hwnd, s, std::string(1, ch));
+}
+
+void MoveLine(HWND hwnd, EditState& s, int delta, bool extend) {
+    int line = s.buf.LineFromChar(s.buf.Caret()) + delta;
+    line = std::clamp(line, 0, s.buf.LineCount() - 1);
+    s.buf.MoveCaret(PosAtX(hwnd, s, line, XOfPos(hwnd, s, s.buf.Caret())), extend);
+}
+
+LRESULT OnKeyDown(HWND hwnd, EditState& s, WPARAM vk) {
+    bool shift = GetKeyState(VK_SHIFT) < 0;
+    bool ctrl = GetKeyState(VK_CONTROL) < 0;
+    int caret = s.buf.Caret();
+    int line = s.buf.LineFromChar(caret);
+    switch (vk) {
+        case VK_LEFT:
+            if (!shift && s.buf.HasSelection())
+                s.buf.MoveCaret(s.buf.Start(), false);
+            else
+                s.buf.MoveCaret(ctrl ? s.buf.WordStart(s.buf.Prev(caret)) : s.buf.Prev(caret),
+                                shift);
+            break;
+        case VK_RIGHT:
+            if (!shift && s.buf.HasSelection())
+                s.buf.MoveCaret(s.buf.End(), false);
+            else
+                s.buf.MoveCaret(ctrl ? s.buf.WordEnd(s.buf.Next(caret)) : s.buf.Next(caret), shift);
+            break;
+        case VK_HOME:
+            s.buf.MoveCaret(ctrl ? 0 : s.buf.LineIndex(line), shift);
+            break;
+        case VK_END:
+            s.buf.MoveCaret(ctrl ? s.buf.Length() : s.buf.LineIndex(line) + s.buf.LineLength(line),
+                            shift);
+            break;
+        case VK_UP:
+            if (!Multi(hwnd)) return 0;
+            MoveLine(hwnd, s, -1, shift);
+            break;
+        case VK_DOWN:
+            if (!Multi(hwnd)) return 0;
+            MoveLine(hwnd, s, 1, shift);
+            break;
+        case VK_PRIOR:
+        case VK_NEXT:
+            if (!Multi(hwnd)) return 0;
+            MoveLine(hwnd, s, (vk == VK_PRIOR ? -1 : 1) * VisibleLines(hwnd, s), shift);
+            break;
+        case VK_DELETE:
+            if (ReadOnly(hwnd)) return 0;
+            if (s.buf.DeleteForward()) Changed(hwnd, s);
+            return 0;
+        default:
+            return 0;
+    }
+    Refresh(hwnd, s);
+    return 0;
+}
+
+int PosAtPoint(HWND hwnd, EditState& s, int x, int y) {
+    int line = 0;
+    if (Multi(hwnd)) {
+        int h = LineHeight(hwnd, s);
+        line = std::clamp(s.firstLine + (y < 0 ? -1 : y / h), 0, s.buf.LineCount() - 1);
+    }
+    return PosAtX(hwnd, s, line, x - kMargin + s.xScroll - AlignOffset(hwnd, s));
+}
+
+void OnSetText(HWND hwnd, EditState& s, LPARAM lParam) {
+    const char* text = reinterpret_cast<const char*>(lParam);
+    s.buf.SetText(text ? text : "");
+    s.xScroll = 0;
+    s.firstLine = 0;
+    s.modified = false;
+    Notify(hwnd, EN_UPDATE);
+    InvalidateRect(hwnd, nullptr, TRUE);
+    Notify(hwnd, EN_CHANGE);
+}
+
+LRESULT GetLine(const EditState& s, WPARAM line, LPARAM lParam) {
+    char* out = reinterpret_cast<char*>(lParam);
+    if (out == nullptr) return 0;
+    WORD size = 0;
+    std::memcpy(&size, out, sizeof size);  // the caller puts the buffer size first
+    std::string_view text = s.buf.Line(static_cast<INT16>(line));
+    size_t n = std::min<size_t>(text.size(), size);
+    std::memcpy(out, text.data(), n);  // not terminated, as documented for EM_GETLINE
+    return static_cast<LRESULT>(n);
+}
+
+LRESULT SetSel(HWND hwnd, EditState& s, LPARAM lParam) {
+    int start = static_cast<INT16>(LOWORD(lParam));
+    int end = static_cast<INT16>(HIWORD(lParam));
+    if (end < 0 || end > s.buf.Length()) end = s.buf.Length();
+    if (start < 0) start = end;  // -1 removes the selection
+    s.buf.SetSelection(start, end);
+    Refresh(hwnd, s);
+    return TRUE;
+}
+
+LRESULT EditMessage(HWND hwnd, EditState& s, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+        case EM_GETSEL:
+            return static_cast<LRESULT>(MAKELONG(s.buf.Start(), s.buf.End()));
+        case EM_SETSEL:
+            return SetSel(hwnd, s, lParam);
+        case EM_REPLACESEL: {
+            const char* text = reinterpret_cast<const char*>(lParam);
+            InsertText(hwnd, s, text ? text : "");
+            return 0;
+        }
+        case EM_LIMITTEXT:
+            s.buf.SetLimit(wParam);
+            return 0;
+        case EM_GETMODIFY:
+            return s.modified;
+        case EM_SETMODIFY:
+            s.modified = wParam != 0;
+            return 0;
+        case EM_GETLINECOUNT:
+            return s.buf.LineCount();
+        case EM_LINEINDEX: {
+            int line = static_cast<INT16>(wParam);
+            return s.buf.LineIndex(line < 0 ? s.buf.LineFromChar(s.buf.Caret()) : line);
+        }
+        case EM_LINELENGTH: {
+            int pos = static_cast<INT16>(wParam);
+            return s.buf.LineLength(s.buf.LineFromChar(pos < 0 ? s.buf.Caret() : pos));
+        }
+        case EM_LINEFROMCHAR: {
+            int pos = static_cast<INT16>(wParam);
+            return s.buf.LineFromChar(pos < 0 ? s.buf.Start() : pos);
+        }
+        case EM_GETLINE:
+            return GetLine(s, wParam, lParam);
+        case EM_GETFIRSTVISIBLELINE:
+            return s.firstLine;
+        case EM_SETREADONLY: {
+            DWORD style = StyleOf(hwnd);
+            SetWindowLong(hwnd, GWL_STYLE,
+                          static_cast<LONG>(wParam ? style | ES_READONLY : style & ~ES_READONLY));
+            return TRUE;
+        }
+        case EM_SETPASSWORDCHAR:
+            s.passwordChar = static_cast<char>(wParam);
+            return 0;
+        case EM_CANUNDO:
+            return FALSE;
+        case EM_EMPTYUNDOBUFFER:
+            return 0;
+        default:
+            return DefWindowProc(hwnd, msg, wParam, lParam);
+    }
+}
+
+LRESULT DialogCode(HWND hwnd, LPARAM lParam) {
+    LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    const MSG* m = reinterpret_cast<const MSG*>(lParam);
+    // A multi-line field that makes new lines takes the Enter key from the dialog.
+    if (m && Multi(hwnd) && (StyleOf(hwnd) & ES_WANTRETURN) && m->message == WM_KEYDOWN &&
+        m->wParam == VK_RETURN)
+        code |= DLGC_WANTMESSAGE;
+    if (m && Multi(hwnd) && (StyleOf(hwnd) & ES_WANTRETURN) && m->message == WM_CHAR &&
+        m->wParam == '\r')
+        code |= DLGC_WANTMESSAGE;
+    return code;
+}
+
+LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_NCCREATE) {
+        g_edits.Create(hwnd);
+        return DefWindowProc(hwnd, msg, wParam, lParam);
+    }
+    std::shared_ptr<EditState> s = g_edits.Find(hwnd);
+    if (!s) return DefWindowProc(hwnd, msg, wParam, lParam);
+    switch (msg) {
+        case WM_CREATE: {
+            const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
+            if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) s->buf.SetText(cs->lpszName);
+            return 0;
+        }
+        case WM_NCDESTROY:
+            g_edits.Erase(hwnd);
+            return DefWindowProc(hwnd, msg, wParam, lParam);
+        case WM_PAINT:
+            Paint(hwnd, *s);
+            return 0;
+        case WM_ERASEBKGND:
+            return TRUE;
+        case WM_SETTEXT:
+            DefWindowProc(hwnd, msg, wParam, lParam);
+            OnSetText(hwnd, *s, lParam);
+            return TRUE;
+        case WM_GETTEXT:
+            return CopyToBuffer(s->buf.Text(), reinterpret_cast<char*>(lParam), wParam);
+        case WM_GETTEXTLENGTH:
+            return s->buf.Length();
+        case WM_SETFONT:
+            s->font = wParam;
+            if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
+            return 0;
+        case WM_GETFONT:
+            return s->font;
+        case WM_GETDLGCODE:
+            return DialogCode(hwnd, lParam);
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            s->focused = msg == WM_SETFOCUS;
+            InvalidateRect(hwnd, nullptr, TRUE);
+            Notify(hwnd, s->focused ? EN_SETFOCUS : EN_KILLFOCUS);
+            return 0;
+        case WM_ENABLE:
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return 0;
+        case WM_CHAR:
+            OnChar(hwnd, *s, static_cast<char>(wParam));
+            return 0;
+        case WM_KEYDOWN:
+            return OnKeyDown(hwnd, *s, wParam);
+        case WM_CLEAR:
+            if (!ReadOnly(hwnd) && s->buf.HasSelection() && s->buf.DeleteForward())
+                Changed(hwnd, *s);
+            return 0;
+        case WM_LBUTTONDOWN: {
+            if (GetFocus() != hwnd) SetFocus(hwnd);
+            int pos = PosAtPoint(hwnd, *s, static_cast<INT16>(LOWORD(lParam)),
+                                 static_cast<INT16>(HIWORD(lParam)));
+            s->buf.MoveCaret(pos, (wParam & MK_SHIFT) != 0);
+            s->tracking = true;
+            SetCapture(hwnd);
+            Refresh(hwnd, *s);
+            return 0;
+        }
+        case WM_MOUSEMOVE:
+            if (s->tracking) {
+                s->buf.MoveCaret(PosAtPoint(hwnd, *s, static_cast<INT16>(LOWORD(lParam)),
+                                            static_cast<INT16>(HIWORD(lParam))),
+                                 true);
+                Refresh(hwnd, *s);
+            }
+            return 0;
+        case WM_LBUTTONUP:
+            if (s->tracking) {
+                s->tracking = false;
+                ReleaseCapture();
+            }
+            return 0;
+        case WM_LBUTTONDBLCLK: {
+            int caret = s->buf.Caret();
+            s->buf.SetSelection(s->buf.WordStart(caret), s->buf.WordEnd(caret));
+            Refresh(hwnd, *s);
+            return 0;
+        }
+        default:
+            return EditMessage(hwnd, *s, msg, wParam, lParam);
+    }
+}
+
+}  // namespace
+
+void RegisterEditClass() {
+    WNDCLASS wc{};
+    wc.style = CS_GLOBALCLASS | CS_DBLCLKS;
+    wc.lpfnWndProc = EditProc;
+    wc.hCursor = LoadCursor(0, IDC_IBEAM);
+    wc.lpszClassName = "EDIT";
+    RegisterClass(&wc);
+}
+
+}  // namespace controls

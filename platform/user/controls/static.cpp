@@ -1,0 +1,149 @@
+// The STATIC control: left, right and centred text (word-wrapped, with '&'
+// mnemonics unless SS_NOPREFIX), simple text, and the black, grey and white
+// rectangles and frames.
+#include <memory>
+
+#include "platform/user/controls/control_classes.h"
+#include "platform/user/controls/control_state.h"
+#include "platform/user/controls/control_support.h"
+#include "platform/user/controls/draw3d.h"
+
+namespace controls {
+namespace {
+
+struct StaticState {
+    HFONT font = 0;
+};
+
+ControlStateTable<StaticState> g_statics;
+
+void PaintText(HWND hwnd, HDC hdc, const StaticState& s, DWORD kind) {
+    RECT rc{};
+    GetClientRect(hwnd, &rc);
+    HBRUSH bg = ControlColors(hwnd, hdc, CTLCOLOR_STATIC);
+    FillRect(hdc, &rc, bg);
+    HGDIOBJ oldFont = SelectObject(hdc, FontOrSystem(s.font));
+    SetBkMode(hdc, TRANSPARENT);
+    if (!IsWindowEnabled(hwnd)) SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
+    UINT format = DT_NOCLIP | DT_EXPANDTABS;
+    switch (kind) {
+        case SS_CENTER:
+            format |= DT_CENTER | DT_WORDBREAK;
+            break;
+        case SS_RIGHT:
+            format |= DT_RIGHT | DT_WORDBREAK;
+            break;
+        case SS_SIMPLE:
+        case SS_LEFTNOWORDWRAP:
+            format |= DT_LEFT | DT_SINGLELINE;
+            break;
+        default:
+            format |= DT_LEFT | DT_WORDBREAK;
+            break;
+    }
+    if (StyleOf(hwnd) & SS_NOPREFIX) format |= DT_NOPREFIX;
+    std::string text = WindowText(hwnd);
+    DrawText(hdc, text.c_str(), -1, &rc, format);
+    SelectObject(hdc, oldFont);
+}
+
+COLORREF ShapeColor(DWORD kind) {
+    switch (kind) {
+        case SS_GRAYRECT:
+        case SS_GRAYFRAME:
+            return GetSysColor(COLOR_BTNSHADOW);
+        case SS_WHITERECT:
+        case SS_WHITEFRAME:
+            return GetSysColor(COLOR_WINDOW);
+        default:
+            return GetSysColor(COLOR_WINDOWFRAME);
+    }
+}
+
+void Paint(HWND hwnd, StaticState& s) {
+    PAINTSTRUCT ps;
+    HDC hdc = BeginPaint(hwnd, &ps);
+    RECT rc{};
+    GetClientRect(hwnd, &rc);
+    DWORD kind = StyleOf(hwnd) & 0x0F;
+    switch (kind) {
+        case SS_BLACKRECT:
+        case SS_GRAYRECT:
+        case SS_WHITERECT:
+            FillSolid(hdc, rc, ShapeColor(kind));
+            break;
+        case SS_BLACKFRAME:
+        case SS_GRAYFRAME:
+        case SS_WHITEFRAME:
+            FrameSolid(hdc, rc, ShapeColor(kind));
+            break;
+        case SS_ICON:
+            break;
+        default:
+            PaintText(hwnd, hdc, s, kind);
+            break;
+    }
+    EndPaint(hwnd, &ps);
+}
+
+LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_NCCREATE) {
+        g_statics.Create(hwnd);
+        return DefWindowProc(hwnd, msg, wParam, lParam);
+    }
+    std::shared_ptr<StaticState> s = g_statics.Find(hwnd);
+    if (!s) return DefWindowProc(hwnd, msg, wParam, lParam);
+    switch (msg) {
+        case WM_NCDESTROY:
+            g_statics.Erase(hwnd);
+            return DefWindowProc(hwnd, msg, wParam, lParam);
+        case WM_PAINT:
+            Paint(hwnd, *s);
+            return 0;
+        case WM_ERASEBKGND: {
+            // Frames are hollow: what lies inside them shows the parent's
+            // background, so only the frame kinds let the class erase.
+            DWORD kind = StyleOf(hwnd) & 0x0F;
+            if (kind >= SS_BLACKFRAME && kind <= SS_WHITEFRAME) {
+                RECT rc{};
+                GetClientRect(hwnd, &rc);
+                HBRUSH bg = ControlColors(hwnd, static_cast<HDC>(wParam), CTLCOLOR_STATIC);
+                FillRect(static_cast<HDC>(wParam), &rc, bg);
+            }
+            return TRUE;
+        }
+        case WM_SETTEXT: {
+            LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return r;
+        }
+        case WM_SETFONT:
+            s->font = wParam;
+            if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
+            return 0;
+        case WM_GETFONT:
+            return s->font;
+        case WM_ENABLE:
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return 0;
+        case WM_GETDLGCODE:
+            return DLGC_STATIC;
+        case WM_NCHITTEST:
+            return HTTRANSPARENT;
+        default:
+            return DefWindowProc(hwnd, msg, wParam, lParam);
+    }
+}
+
+}  // namespace
+
+void RegisterStaticClass() {
+    WNDCLASS wc{};
+    wc.style = CS_GLOBALCLASS;
+    wc.lpfnWndProc = StaticProc;
+    wc.hCursor = LoadCursor(0, IDC_ARROW);
+    wc.lpszClassName = "STATIC";
+    RegisterClass(&wc);
+}
+
+}  // namespace controls
