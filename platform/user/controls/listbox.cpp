@@ -26,6 +26,7 @@ struct ListBoxState {
     bool focused = false;
     bool tracking = false;  // mouse button held down in the list
     HWND notify = 0;        // receives the notifications (the parent unless set)
+    int anchor = 0;         // where a Shift selection of several lines starts
 };
 
 ControlStateTable<ListBoxState> g_lists;
@@ -110,10 +111,47 @@ void SendNotify(HWND hwnd, ListBoxState& s, WORD code) {
     NotifyTo(s.notify ? s.notify : GetParent(hwnd), hwnd, code);
 }
 
+bool Multi(HWND hwnd) {
+    return (StyleOf(hwnd) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0;
+}
+bool Extended(HWND hwnd) {
+    return (StyleOf(hwnd) & LBS_EXTENDEDSEL) != 0;
+}
+
+bool IsShown(HWND hwnd, const ListBoxState& s, int i) {
+    return Multi(hwnd) ? s.items.At(i).marked : i == s.items.Selected();
+}
+
+// A list box of several selected lines: the caret moves to index; with Shift
+// (extended selection) the lines from the anchor to it are selected; with
+// toggle the line changes its mark; otherwise (extended) it alone is
+// selected. A plain multiple-selection list only moves the caret.
+void MultiSelect(HWND hwnd, ListBoxState& s, int index, bool shift, bool toggle) {
+    ScrollIntoView(hwnd, s, index);
+    s.items.Select(index);
+    if (toggle) {
+        s.items.At(index).marked = !s.items.At(index).marked;
+        s.anchor = index;
+    } else if (Extended(hwnd) && shift) {
+        s.items.MarkAll(false);
+        s.items.MarkRange(s.anchor, index, true);
+    } else if (Extended(hwnd)) {
+        s.items.MarkAll(false);
+        s.items.At(index).marked = true;
+        s.anchor = index;
+    }
+    Redraw(hwnd, s);
+    SendNotify(hwnd, s, LBN_SELCHANGE);
+}
+
 // Moves the selection by the user's hand: scrolls to it and tells the owner.
-void UserSelect(HWND hwnd, ListBoxState& s, int index) {
+void UserSelect(HWND hwnd, ListBoxState& s, int index, bool toggle = false) {
     if (s.items.Count() == 0) return;
     index = std::clamp(index, 0, s.items.Count() - 1);
+    if (Multi(hwnd)) {
+        MultiSelect(hwnd, s, index, GetKeyState(VK_SHIFT) < 0, toggle);
+        return;
+    }
     ScrollIntoView(hwnd, s, index);
     if (index == s.items.Selected()) return;
     s.items.Select(index);
@@ -179,13 +217,14 @@ void Paint(HWND hwnd, ListBoxState& s) {
     bool enabled = IsWindowEnabled(hwnd);
     for (int i = s.top, y = 0; i < s.items.Count() && y < rc.bottom; ++i, y += h) {
         RECT line{rc.left, static_cast<INT16>(y), rc.right, static_cast<INT16>(y + h)};
-        bool selected = i == s.items.Selected();
+        bool selected = IsShown(hwnd, s, i);
         if (selected) FillSolid(hdc, line, GetSysColor(COLOR_HIGHLIGHT));
         SetTextColor(hdc, !enabled   ? GetSysColor(COLOR_GRAYTEXT)
                           : selected ? GetSysColor(COLOR_HIGHLIGHTTEXT)
                                      : textColor);
         DrawLineText(hdc, hwnd, s, s.items.At(i).text, 2 - s.xOffset, y);
-        if (selected && s.focused) FocusDots(hdc, line, GetSysColor(COLOR_HIGHLIGHTTEXT));
+        if (i == s.items.Selected() && s.focused)
+            FocusDots(hdc, line, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     }
     if (s.focused && s.items.Selected() < 0 && s.items.Count() > 0 && s.top == 0) {
         RECT first{rc.left, 0, rc.right, static_cast<INT16>(h)};
@@ -221,7 +260,7 @@ bool InClient(HWND hwnd, LPARAM lParam) {
 // A combo box's drop-down list holds the capture while it is open: a press
 // outside it closes it, and letting go on a line chooses that line. Focus
 // stays in the combo box.
-LRESULT ButtonDown(HWND hwnd, ListBoxState& s, LPARAM lParam) {
+LRESULT ButtonDown(HWND hwnd, ListBoxState& s, WPARAM wParam, LPARAM lParam) {
     if (s.notify && !InClient(hwnd, lParam)) {
         NotifyTo(s.notify, hwnd, LBN_COMBOOUTSIDE);
         return 0;
@@ -229,8 +268,29 @@ LRESULT ButtonDown(HWND hwnd, ListBoxState& s, LPARAM lParam) {
     if (!s.notify && GetFocus() != hwnd) SetFocus(hwnd);
     if (!s.notify) SetCapture(hwnd);
     s.tracking = true;
+    if (Multi(hwnd)) {
+        int index = IndexAt(hwnd, s, static_cast<INT16>(HIWORD(lParam)));
+        if (!s.items.Valid(index)) return 0;
+        bool toggle = !Extended(hwnd) || (wParam & MK_CONTROL);
+        MultiSelect(hwnd, s, index, (wParam & MK_SHIFT) != 0, toggle);
+        return 0;
+    }
     MouseSelect(hwnd, s, static_cast<INT16>(HIWORD(lParam)));
     return 0;
+}
+
+// Dragging with the button down selects the lines passed over (a range in
+// an extended selection; a plain multiple selection ignores it).
+void MouseDrag(HWND hwnd, ListBoxState& s, LPARAM lParam) {
+    if (!s.tracking) return;
+    int y = static_cast<INT16>(HIWORD(lParam));
+    if (!Multi(hwnd)) {
+        MouseSelect(hwnd, s, y);
+        return;
+    }
+    int index = std::clamp(IndexAt(hwnd, s, y), 0, s.items.Count() - 1);
+    if (Extended(hwnd) && s.items.Valid(index) && index != s.items.Selected())
+        MultiSelect(hwnd, s, index, true, false);
 }
 
 LRESULT ButtonUp(HWND hwnd, ListBoxState& s) {
@@ -265,6 +325,9 @@ LRESULT KeyDown(HWND hwnd, ListBoxState& s, WPARAM vk) {
             break;
         case VK_END:
             UserSelect(hwnd, s, s.items.Count() - 1);
+            break;
+        case VK_SPACE:
+            if (Multi(hwnd) && s.items.Valid(cur)) MultiSelect(hwnd, s, cur, false, true);
             break;
         default:
             return 0;
@@ -357,6 +420,51 @@ LRESULT AddString(HWND hwnd, ListBoxState& s, int index, LPARAM lParam, bool sor
     return at;
 }
 
+// The messages of a list box of several selected lines.
+LRESULT MultiMessage(HWND hwnd, ListBoxState& s, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == LB_GETCARETINDEX) return s.items.Selected();
+    if (!Multi(hwnd)) return LB_ERR;
+    switch (msg) {
+        case LB_SETSEL: {
+            int index = static_cast<INT16>(LOWORD(lParam));
+            if (index == -1) {
+                s.items.MarkAll(wParam != 0);
+            } else if (s.items.Valid(index)) {
+                s.items.At(index).marked = wParam != 0;
+            } else {
+                return LB_ERR;
+            }
+            Redraw(hwnd, s);
+            return 0;
+        }
+        case LB_GETSELCOUNT:
+            return s.items.MarkedCount();
+        case LB_GETSELITEMS: {
+            auto* out = reinterpret_cast<INT16*>(lParam);
+            if (out == nullptr) return LB_ERR;
+            int n = 0;
+            for (int i = 0; i < s.items.Count() && n < wParam; ++i)
+                if (s.items.At(i).marked) out[n++] = static_cast<INT16>(i);
+            return n;
+        }
+        case LB_SELITEMRANGE:
+            s.items.MarkRange(static_cast<INT16>(LOWORD(lParam)),
+                              static_cast<INT16>(HIWORD(lParam)), wParam != 0);
+            Redraw(hwnd, s);
+            return 0;
+        case LB_SETCARETINDEX: {
+            int index = static_cast<INT16>(wParam);
+            if (!s.items.Valid(index)) return LB_ERR;
+            s.items.Select(index);
+            ScrollIntoView(hwnd, s, index);
+            Redraw(hwnd, s);
+            return 0;
+        }
+        default:
+            return LB_ERR;
+    }
+}
+
 // The list box messages proper (LB_*); everything else is in ListBoxProc.
 LRESULT ListMessage(HWND hwnd, ListBoxState& s, UINT msg, WPARAM wParam, LPARAM lParam) {
     int index = static_cast<INT16>(wParam);
@@ -379,12 +487,20 @@ LRESULT ListMessage(HWND hwnd, ListBoxState& s, UINT msg, WPARAM wParam, LPARAM 
         case LB_GETCURSEL:
             return s.items.Selected();
         case LB_SETCURSEL:
+            if (Multi(hwnd)) return LB_ERR;
             s.items.Select(index);
             ScrollIntoView(hwnd, s, index);
             Redraw(hwnd, s);
             return s.items.Valid(index) ? index : LB_ERR;
         case LB_GETSEL:
-            return s.items.Valid(index) ? (index == s.items.Selected()) : LB_ERR;
+            return s.items.Valid(index) ? IsShown(hwnd, s, index) : LB_ERR;
+        case LB_SETSEL:
+        case LB_GETSELCOUNT:
+        case LB_GETSELITEMS:
+        case LB_SELITEMRANGE:
+        case LB_SETCARETINDEX:
+        case LB_GETCARETINDEX:
+            return MultiMessage(hwnd, s, msg, wParam, lParam);
         case LB_GETTEXT: {
             if (!s.items.Valid(index) || lParam == 0) return LB_ERR;
             const std::string& text = s.items.At(index).text;
@@ -508,9 +624,9 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         case WM_MOUSEACTIVATE:
             return s->notify ? MA_NOACTIVATE : MA_ACTIVATE;
         case WM_LBUTTONDOWN:
-            return ButtonDown(hwnd, *s, lParam);
+            return ButtonDown(hwnd, *s, wParam, lParam);
         case WM_MOUSEMOVE:
-            if (s->tracking) MouseSelect(hwnd, *s, static_cast<INT16>(HIWORD(lParam)));
+            MouseDrag(hwnd, *s, lParam);
             return 0;
         case WM_LBUTTONUP:
             return ButtonUp(hwnd, *s);

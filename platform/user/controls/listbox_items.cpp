@@ -1,6 +1,7 @@
 #include "platform/user/controls/listbox_items.h"
 
 #include <cctype>
+#include <utility>
 
 namespace controls {
 
@@ -44,6 +45,24 @@ bool ListItems::Erase(int index) {
 void ListItems::Clear() {
     lines_.clear();
     selected_ = -1;
+}
+
+void ListItems::MarkRange(int first, int last, bool on) {
+    if (first > last) std::swap(first, last);
+    for (int i = first < 0 ? 0 : first; i <= last && i < Count(); ++i)
+        At(i).marked = on;
+}
+
+void ListItems::MarkAll(bool on) {
+    for (auto& line : lines_)
+        line.marked = on;
+}
+
+int ListItems::MarkedCount() const {
+    int n = 0;
+    for (const auto& line : lines_)
+        n += line.marked ? 1 : 0;
+    return n;
 }
 
 static bool StartsWithNoCase(const std::string& text, const std::string& prefix) {

@@ -12,6 +12,7 @@ namespace controls {
 struct ListLine {
     std::string text;
     DWORD data = 0;
+    bool marked = false;  // selected, in a list box of several selected lines
 };
 
 class ListItems {
@@ -29,12 +30,19 @@ class ListItems {
     bool Erase(int index);
     void Clear();
 
+    // The single selection; in a list box of several selected lines, the
+    // line with the focus (the caret).
     int Selected() const { return selected_; }
     void Select(int index) { selected_ = Valid(index) ? index : -1; }
 
     // First line at or after start (wrapping) whose text begins with prefix,
     // or equals it when exact; case-insensitive. -1 when none.
     int Find(int start, const std::string& prefix, bool exact) const;
+
+    // Marks of a list box of several selected lines.
+    void MarkRange(int first, int last, bool on);
+    void MarkAll(bool on);
+    int MarkedCount() const;
 
   private:
     std::vector<ListLine> lines_;
