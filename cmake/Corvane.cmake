@@ -64,3 +64,33 @@ function(corvane_module)
   set_target_properties(${M_NAME} PROPERTIES PREFIX "" OUTPUT_NAME "${base}"
                         LIBRARY_OUTPUT_DIRECTORY ${CORVANE_MODULE_DIR})
 endfunction()
+
+# corvane_resources(TARGET t FILES a.rc ... [INCLUDES dir ...])
+# Compiles resource scripts with corvane-rc into C++ linked into t (a program
+# or a shared library), so that t's instance handle reaches the resources.
+# Bitmap files are named relative to the script; #include looks beside the
+# script, in the folder that calls this function, in INCLUDES and in the
+# source root.
+function(corvane_resources)
+  cmake_parse_arguments(R "" "TARGET" "FILES;INCLUDES" ${ARGN})
+  foreach(rc IN LISTS R_FILES)
+    get_filename_component(script ${rc} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    get_filename_component(stem ${rc} NAME_WE)
+    set(out ${CMAKE_CURRENT_BINARY_DIR}/${R_TARGET}_${stem}_rc.cpp)
+    set(include_args -I ${CMAKE_CURRENT_SOURCE_DIR})
+    foreach(dir IN LISTS R_INCLUDES)
+      get_filename_component(dir ${dir} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+      list(APPEND include_args -I ${dir})
+    endforeach()
+    list(APPEND include_args -I ${CMAKE_SOURCE_DIR})
+    add_custom_command(
+      OUTPUT ${out}
+      COMMAND corvane-rc ${include_args} -o ${out} --depfile ${out}.d ${script}
+      DEPENDS corvane-rc ${script}
+      DEPFILE ${out}.d
+      COMMENT "Compiling resource script ${rc}"
+      VERBATIM)
+    target_sources(${R_TARGET} PRIVATE ${out})
+  endforeach()
+  target_link_libraries(${R_TARGET} PRIVATE win16_kernel)
+endfunction()
