@@ -141,6 +141,21 @@ WORD KVDISCONNECT(HANDLE commHandle);
 // most textLength - 1 characters; empty when there was none.
 WORD KVLASTERROR(HANDLE commHandle, LPSTR text, WORD textLength);
 
+// Groups the following requests on a connection into one transaction until
+// KVENDBULK, for loading many records at once. Requests in between are not
+// durable until KVENDBULK returns 0. On PostgreSQL a request that fails
+// inside the group spoils it: KVENDBULK then answers 2 and nothing of the
+// group is stored.
+WORD KVBEGINBULK(HANDLE commHandle);
+WORD KVENDBULK(HANDLE commHandle);
+
+// Watches requests: after every QRTSOFTWAREINVENTORY call the procedure
+// gets the communication handle, operation code, set handle (as it was
+// passed in, or as filled by an open) and status. Null stops watching.
+// Records and keys are not passed on.
+using KVTRACEPROC = void (*)(HANDLE commHandle, WORD operation, HANDLE setHandle, WORD status);
+void KVSETTRACE(KVTRACEPROC proc);
+
 // A short English text for a status ("no such record"), never null.
 LPCSTR KVSTATUSTEXT(WORD status);
 }

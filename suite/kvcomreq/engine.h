@@ -1,0 +1,87 @@
+// The engine interface: what the transaction component needs of a database.
+//
+// Each record set is a table (rid, rec, k<n>...): the row id, the packed
+// record, and one encoded key column per key (key_codec.h) with an index on
+// (key, rid). Key 0 of a set with an ID field is the row id itself. Every
+// read is one keyset query from a (key, rid) pair, ordered by key then rid,
+// so duplicates always follow insertion order; no statement stays open
+// between calls, so no read snapshot outlives a request. Every write is one
+// statement (or one transaction), so a request is atomic.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "suite/kvcomreq/key_codec.h"
+#include "suite/kvcomreq/set_catalog.h"
+
+namespace kv {
+
+enum class Seek : std::uint8_t {
+    First,      // first row in key order
+    Last,       // last row in key order
+    Next,       // first row after (value, rid)
+    Previous,   // last row before (value, rid)
+    AtOrAfter,  // first row whose key is at or after value
+};
+constexpr int kSeekKinds = 5;
+
+enum class Outcome : std::uint8_t {
+    Ok,
+    NotFound,    // no such row (reads), or the row is gone (update, delete)
+    Duplicate,   // the row id is taken
+    OutOfRange,  // no 32-bit row id left
+    Error,       // the database failed; see LastError()
+};
+
+// The key position a seek starts from. For a row-id key only `rid` counts
+// (Next and Previous) or `value` is unused and `rid` is the lower bound
+// (AtOrAfter).
+struct SeekFrom {
+    const KeyValue* value = nullptr;
+    std::int64_t rid = 0;
+};
+
+class Engine {
+  public:
+    virtual ~Engine() = default;
+
+    // Reads one row under `key`. On Ok writes the row id and copies the
+    // stored record (set.recordLength bytes) to `record`; otherwise leaves
+    // `record` alone.
+    virtual Outcome Read(const SetDef& set, int key, Seek seek, const SeekFrom& from,
+                         std::int64_t* rid, std::uint8_t* record) = 0;
+    // Reads the row with that row id.
+    virtual Outcome ReadRow(const SetDef& set, std::int64_t rid, std::uint8_t* record) = 0;
+    // Stores a row. `wantedRid` 0 assigns the next row id. `keys` holds the
+    // encoded value of every key in key order (entries of row-id keys unused).
+    virtual Outcome Insert(const SetDef& set, std::int64_t wantedRid, const std::uint8_t* record,
+                           const KeyValue* keys, std::int64_t* rid) = 0;
+    virtual Outcome Update(const SetDef& set, std::int64_t rid, const std::uint8_t* record,
+                           const KeyValue* keys) = 0;
+    virtual Outcome Delete(const SetDef& set, std::int64_t rid) = 0;
+
+    // Groups the following writes into one transaction until EndBulk, for
+    // loading many records at once (benchmarks, imports). Not for requests
+    // that must each be durable on return.
+    virtual Outcome BeginBulk() = 0;
+    virtual Outcome EndBulk() = 0;
+
+    // The message of the last Error outcome.
+    virtual const std::string& LastError() const = 0;
+};
+
+// Opens (creating when needed) a SQLite database file.
+std::unique_ptr<Engine> OpenSqliteEngine(const std::string& path, std::string& error);
+
+// Connects to a PostgreSQL server with a libpq connection string.
+std::unique_ptr<Engine> OpenPostgresEngine(const std::string& conninfo, std::string& error);
+
+// The first column of `key` in SQL: "rid" or "k<n>".
+std::string KeyColumn(const SetDef& set, int key);
+
+// The SQL that creates a set's table and indexes, in either dialect.
+std::string CreateTableSql(const SetDef& set, bool postgres);
+
+}  // namespace kv
