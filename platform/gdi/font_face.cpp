@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <string>
@@ -227,6 +228,9 @@ struct FontSystem {
 
     FontSystem() {
         if (FT_Init_FreeType(&library) != 0) library = nullptr;
+        // Fontconfig keeps its configuration in globals until FcFini.
+        FcInit();
+        std::atexit([] { FcFini(); });
     }
     ~FontSystem() {
         faces.clear();
@@ -234,9 +238,11 @@ struct FontSystem {
     }
 };
 
+// Never destroyed: GDI objects still holding faces may outlive any static
+// destructor order at exit.
 FontSystem& System() {
-    static FontSystem system;
-    return system;
+    static FontSystem* system = new FontSystem;
+    return *system;
 }
 
 }  // namespace

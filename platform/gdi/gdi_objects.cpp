@@ -20,9 +20,10 @@ struct Table {
     std::array<HGDIOBJ, 17> stock{};
 };
 
+// Never destroyed, so objects stay valid for code that runs at exit.
 Table& table() {
-    static Table t;
-    return t;
+    static Table* t = new Table;
+    return *t;
 }
 
 HGDIOBJ MakeStockBrush(COLORREF color, UINT style) {
