@@ -1,0 +1,125 @@
+// File instances: a file found in a path on a workstation, kept as one
+// shared PATH_RECORD, one shared FILE_RECORD and one WKST_RECORD tying them
+// to the workstation.
+#include "inventory/ops/dbfunc.h"
+#include "inventory/ops/key_numbers.h"
+#include "inventory/ops/scan.h"
+#include "inventory/store/cursor.h"
+
+using namespace dbfunc;
+
+namespace {
+
+// Positions the cursor (built on the record's identity key) on the stored
+// record with the identity of `record`, inserting a copy with a new
+// identifier when there is none. Afterwards the cursor's record is the
+// stored one, with its ID.
+//
+// Only "no such record" leads to the insert: after any other failure the
+// record may well be stored, and inserting it again would split its
+// instances over two records.
+template <typename CURSOR, typename RECORD>
+WORD FINDORADD(CURSOR& cursor, const RECORD& record) {
+    cursor.Rec() = record;
+    WORD status = cursor.Call(KV_GETEQUAL);
+    if (!ENDOFSCAN(status)) {
+        return status;
+    }
+    cursor.Rec() = record;
+    cursor.Rec().ID = 0;
+    return cursor.Call(KV_INSERT);
+}
+
+// Positions the cursor on the stored record with the identity of `record`.
+template <typename CURSOR, typename RECORD>
+WORD FIND(CURSOR& cursor, const RECORD& record) {
+    cursor.Rec() = record;
+    return cursor.Call(KV_GETEQUAL);
+}
+
+void FILLINSTANCE(WKST_RECORD& instance, DWORD wkstId, DWORD pathId, DWORD fileId) {
+    instance = {};  // the reserved bytes stay zero
+    instance.WKST_ID = wkstId;
+    instance.PATH_ID = pathId;
+    instance.FILE_ID = fileId;
+}
+
+}  // namespace
+
+WORD ADD_INST(DWORD wkstId, const PATH_RECORD& path, const FILE_RECORD& file) {
+    PATH_CURSOR paths(USMGTCOMMHANDLE, PATH_KEY_TEXT);
+    WORD status = FINDORADD(paths, path);
+    if (status != KV_OK) {
+        return status;
+    }
+    FILE_CURSOR files(USMGTCOMMHANDLE, FILE_KEY_IDENTITY);
+    status = FINDORADD(files, file);
+    if (status != KV_OK) {
+        return status;  // a path added above stays
+    }
+    // An identical instance is not looked for: the store decides whether
+    // it takes a second one.
+    WKST_CURSOR instances(USMGTCOMMHANDLE, WKST_KEY_INSTANCE);
+    FILLINSTANCE(instances.Rec(), wkstId, paths.Rec().ID, files.Rec().ID);
+    return instances.Call(KV_INSERT);
+}
+
+WORD DEL_INST(DWORD wkstId, const PATH_RECORD& path, const FILE_RECORD& file) {
+    PATH_CURSOR paths(USMGTCOMMHANDLE, PATH_KEY_TEXT);
+    WORD status = FIND(paths, path);
+    if (status != KV_OK) {
+        return status;
+    }
+    FILE_CURSOR files(USMGTCOMMHANDLE, FILE_KEY_IDENTITY);
+    status = FIND(files, file);
+    if (status != KV_OK) {
+        return status;
+    }
+    WKST_CURSOR instances(USMGTCOMMHANDLE, WKST_KEY_INSTANCE);
+    FILLINSTANCE(instances.Rec(), wkstId, paths.Rec().ID, files.Rec().ID);
+    status = instances.Call(KV_GETEQUAL);
+    if (status != KV_OK) {
+        return status;
+    }
+    return instances.Call(KV_DELETE);
+}
+
+WORD DEL_FILE(DWORD fileId) {
+    // Every product link of the file, hand-made or made by a rule.
+    LINK_CURSOR links(USMGTCOMMHANDLE, LINK_KEY_ITEM);
+    links.Rec() = {};
+    links.Rec().TYPE = LINK_TYPE_FILE;
+    links.Rec().ITEM_ID = fileId;
+    WORD status = DELETERUN(links, KV_GETEQUAL, [fileId](const LINK_RECORD& l) {
+        return l.TYPE == LINK_TYPE_FILE && l.ITEM_ID == fileId;
+    });
+    if (status != KV_OK) {
+        return status;
+    }
+    // Its instances on every workstation.
+    WKST_CURSOR instances(USMGTCOMMHANDLE, WKST_KEY_FILE);
+    FILLINSTANCE(instances.Rec(), 0, 0, fileId);
+    status = DELETERUN(instances, KV_GETEQUAL,
+                       [fileId](const WKST_RECORD& i) { return i.FILE_ID == fileId; });
+    if (status != KV_OK) {
+        return status;
+    }
+    FILE_CURSOR files(USMGTCOMMHANDLE, KEY_ID);
+    return DELETEBYID(files, fileId);
+}
+
+WORD DEL_PATH(DWORD pathId) {
+    // The path's instances follow one another under key 1 (PATH_ID,
+    // FILE_ID); FILE_ID 0 lands on the first. After each delete the record
+    // still holds the deleted instance's fields, so positioning at or after
+    // them again lands on the next one.
+    WKST_CURSOR instances(USMGTCOMMHANDLE, WKST_KEY_PATH_FILE);
+    FILLINSTANCE(instances.Rec(), 0, pathId, 0);
+    WORD status = DELETERUN(instances, KV_GETGE,
+                            [pathId](const WKST_RECORD& i) { return i.PATH_ID == pathId; });
+    if (status != KV_OK) {
+        return status;
+    }
+    PATH_CURSOR paths(USMGTCOMMHANDLE, KEY_ID);
+    return DELETEBYID(paths, pathId);
+}
