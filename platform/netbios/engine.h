@@ -1,0 +1,242 @@
+// The NCB engine: NetBIOS over TCP/IP for a B-node (RFC 1001/1002). The name
+// service (UDP), the datagram service (UDP) and the session service (TCP)
+// run on one network thread; wait-mode commands are carried out on the
+// thread that submits them, no-wait ones that must wait for the network on a
+// worker thread or in the network thread's queues, and every no-wait
+// command finishes by publishing its code in ncb_retcode and ncb_cmd_cplt
+// after all its other results (see NcbCompletionCode).
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/netbios/adapter_status.h"
+#include "platform/netbios/config.h"
+#include "platform/netbios/netbios.h"
+#include "platform/netbios/packets.h"
+#include "platform/netbios/wire_name.h"
+
+namespace nbt {
+
+using Clock = std::chrono::steady_clock;
+
+// A command's inputs, copied from the NCB when it is submitted.
+struct Request {
+    ncb* block = nullptr;
+    BYTE command = 0;  // without the no-wait bit
+    bool nowait = false;
+    BYTE lsn = 0;
+    BYTE num = 0;
+    BYTE* buffer = nullptr;
+    WORD length = 0;
+    NbName callname{};
+    NbName name{};
+    BYTE rto = 0;
+    BYTE sto = 0;
+};
+
+// A command that waits in a queue for the network: Listen, Receive, Receive Datagram.
+struct Pending {
+    Request req;
+    bool done = false;
+    bool has_deadline = false;
+    Clock::time_point deadline{};
+};
+using PendingPtr = std::shared_ptr<Pending>;
+
+struct LocalName {
+    NbName name{};
+    BYTE number = 0;
+    bool group = false;
+    BYTE state = kNameRegistering;
+    WORD trn_id = 0;  // of the registration under way
+    bool conflict = false;
+};
+
+struct Session {
+    ~Session();
+    int fd = -1;
+    BYTE lsn = 0;
+    BYTE name_num = 0;
+    NbName local{};
+    NbName remote{};
+    BYTE rto = 0;
+    BYTE sto = 0;
+    std::vector<BYTE> inbuf;                 // bytes read, not yet a whole packet
+    std::deque<std::vector<BYTE>> messages;  // whole messages no Receive has taken yet
+    std::size_t queued_bytes = 0;
+    std::size_t delivered = 0;  // of messages.front(), handed out in part
+    std::deque<PendingPtr> receives;
+    BYTE end_code = 0;   // set once the session is over
+    std::mutex send_mu;  // one Send on the connection at a time
+};
+using SessionPtr = std::shared_ptr<Session>;
+
+class Engine {
+  public:
+    explicit Engine(const Config& config);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Opens the sockets and starts the network thread; false with a message.
+    bool Start(std::string& error);
+
+    // Carries out BLOCK as interrupt 5Ch does.
+    void Submit(ncb* block);
+
+    const Config& config() const { return config_; }
+
+  private:
+    struct QueryWait {
+        WORD type = 0;
+        bool answered = false;
+        std::uint32_t addr = 0;
+        bool group = false;
+        std::vector<BYTE> rdata;
+    };
+    struct CacheEntry {
+        NbName name{};
+        std::uint32_t addr = 0;
+        bool group = false;
+        Clock::time_point expiry{};
+    };
+    struct Incoming {
+        int fd = -1;
+        std::vector<BYTE> buf;
+        Clock::time_point deadline{};
+    };
+    struct Closing {
+        SessionPtr session;
+        Clock::time_point deadline{};
+    };
+    struct ScheduledSend {
+        Clock::time_point when{};
+        std::vector<BYTE> data;
+    };
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<bool> done;  // guarded by mu_
+    };
+
+    // engine.cpp: submission, completion, cancel
+    static Request Capture(ncb* block);
+    static void Publish(ncb* block, BYTE rc);
+    void RunBlocking(const Request& r);
+    BYTE Execute(const Request& r);
+    void Post(const Request& r);
+    void CompletePending(const PendingPtr& p, BYTE rc);  // mu_ held
+    BYTE Cancel(const Request& r);
+    bool RemovePending(std::deque<PendingPtr>& q, const ncb* target);  // mu_ held
+    void ReapWorkers();                                                // mu_ held
+    void Wake();
+
+    // io_loop.cpp: the network thread
+    void Loop();
+    void ReadUdp(int fd, bool name_service);
+    void AcceptConnections();
+    void ReadIncoming(Incoming& in);
+    void ReadSession(const SessionPtr& s);
+    void DrainClosing(Closing& c);
+    void RunTimers(Clock::time_point now);  // mu_ held
+    void SendUdp(int fd, const std::vector<BYTE>& data, std::uint32_t addr, WORD port);
+
+    // name_service.cpp
+    BYTE AddName(const Request& r, bool group);
+    BYTE DeleteName(const Request& r);
+    bool Resolve(const NbName& name, std::uint32_t& addr, bool& group);
+    bool Query(const NbName& name, WORD type, std::uint32_t addr, bool broadcast,
+               QueryWait& result);
+    void OnNamePacket(const BYTE* data, std::size_t len, std::uint32_t src, WORD sport);
+    void OnNameRequest(const NsPacket& p, std::uint32_t src, WORD sport);
+    void OnNameResponse(const NsPacket& p);
+    void ScheduleRelease(const LocalName& n);  // mu_ held
+    void Forget(const NbName& name);           // mu_ held
+    LocalName* FindName(const NbName& name);   // mu_ held
+    LocalName* NameByNumber(BYTE number);      // mu_ held
+    bool IsSelf(std::uint32_t src, WORD sport) const;
+    WORD NextTrnId();  // mu_ held
+
+    // datagram_service.cpp
+    BYTE SendDatagram(const Request& r);
+    void OnDatagramPacket(const BYTE* data, std::size_t len);
+
+    // session_service.cpp
+    BYTE Call(const Request& r);
+    BYTE Send(const Request& r);
+    BYTE HangUp(const Request& r);
+    void OnSessionRequest(Incoming& in, const WireName& called, const WireName& calling);
+    BYTE AddSession(int fd, const LocalName& local, const NbName& remote, BYTE rto, BYTE sto);
+    void DeliverMessages(const SessionPtr& s);        // mu_ held
+    void EndSession(const SessionPtr& s, BYTE code);  // mu_ held
+    void DropSession(const SessionPtr& s);            // mu_ held
+    void FinishDeletion(BYTE name_num);               // mu_ held
+
+    // status.cpp
+    BYTE AdapterStatus(const Request& r);
+    BYTE SessionStatus(const Request& r);
+    _astatbuf LocalStatusHeader() const;              // mu_ held
+    std::vector<NameEntry> LocalNameEntries() const;  // mu_ held
+
+    Config config_;
+    BYTE adapter_address_[6] = {};
+    NbName permanent_name_{};
+
+    int ns_ucast_ = -1;
+    int ns_bcast_ = -1;
+    int dg_ucast_ = -1;
+    int dg_bcast_ = -1;
+    int ss_listen_ = -1;
+    int wake_[2] = {-1, -1};
+    std::thread io_thread_;
+
+    std::mutex mu_;
+    std::condition_variable cv_;  // any completion or name-service answer
+    bool stop_ = false;
+    std::map<BYTE, LocalName> names_;
+    BYTE next_name_num_ = 2;
+    std::map<WORD, std::shared_ptr<QueryWait>> queries_;
+    std::map<WORD, BYTE> registrations_;  // registration trn_id -> name number
+    std::vector<CacheEntry> cache_;
+    WORD next_trn_id_ = 1;
+    WORD next_dgm_id_ = 1;
+    std::map<BYTE, SessionPtr> sessions_;
+    BYTE next_lsn_ = 1;
+    std::deque<PendingPtr> listens_;
+    std::deque<PendingPtr> dgram_receives_;
+    std::list<Incoming> incoming_;  // network thread only
+    std::list<Closing> closing_;
+    std::vector<ScheduledSend> scheduled_;
+    std::set<const ncb*> running_;  // blocking commands under way, for Cancel
+    std::vector<Worker> workers_;
+
+    // Counters shown by Adapter Status.
+    DWORD xmit_success_ = 0;
+    DWORD recv_success_ = 0;
+    WORD malformed_ = 0;    // packets dropped as malformed (iframe_recv_err)
+    WORD no_receive_ = 0;   // datagrams that found no Receive posted (recv_buff_unavail)
+    WORD xmit_aborts_ = 0;  // sends that failed
+    Clock::time_point started_ = Clock::now();
+};
+
+// The engine behind interrupt 5Ch, made from the environment on first use;
+// nullptr (after a message on standard error) when its settings or sockets fail.
+Engine* DefaultEngine();
+
+// Limits of this engine.
+constexpr std::size_t kMaxNames = 254;
+constexpr std::size_t kMaxSessions = 64;
+constexpr std::size_t kMaxIncoming = 32;
+constexpr std::size_t kMaxQueuedSessionBytes = 256 * 1024;
+
+}  // namespace nbt

@@ -1,0 +1,51 @@
+// Interrupt 5Ch: its vector and NetBiosSubmit.
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/netbios/engine.h"
+#include "platform/netbios/netbios.h"
+
+namespace {
+
+void EngineService(ncb* block) {
+    nbt::Engine* engine = nbt::DefaultEngine();
+    if (engine == nullptr) {
+        block->ncb_retcode = NRC_OPENERR;
+        block->ncb_cmd_cplt = NRC_OPENERR;
+        return;
+    }
+    engine->Submit(block);
+}
+
+std::atomic<Int5CHandler>& Vector() {
+    static std::atomic<Int5CHandler> vector{[] {
+        const char* absent = std::getenv("CORVANE_NB_ABSENT");
+        bool none = absent != nullptr && std::strcmp(absent, "1") == 0;
+        return none ? nullptr : &EngineService;
+    }()};
+    return vector;
+}
+
+}  // namespace
+
+Int5CHandler GetInt5CVector() {
+    return Vector().load();
+}
+
+void SetInt5CVector(Int5CHandler handler) {
+    Vector().store(handler);
+}
+
+unsigned NetBiosSubmit(ncb* block) {
+    Int5CHandler handler = GetInt5CVector();
+    if (handler == nullptr) {
+        // Calling through a null vector would crash a DOS machine; here the
+        // block is answered "NetBIOS not loaded".
+        block->ncb_retcode = NRC_OPENERR;
+        block->ncb_cmd_cplt = NRC_OPENERR;
+        return NRC_OPENERR;
+    }
+    handler(block);
+    return NcbReturnCode(block);
+}

@@ -1,0 +1,235 @@
+// The network thread: waits on every socket of the node, hands packets to
+// the services and runs the timers (receive time-outs, scheduled releases,
+// connections that never sent their session request).
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/netbios/engine.h"
+
+namespace nbt {
+
+namespace {
+
+constexpr int kTickMs = 50;  // timers are checked at least this often
+constexpr std::size_t kUdpMax = 2048;
+
+enum class Source {
+    kWake,
+    kNameUcast,
+    kNameBcast,
+    kDgmUcast,
+    kDgmBcast,
+    kListen,
+    kIncoming,
+    kSession,
+    kClosing
+};
+
+struct Watch {
+    Source source;
+    SessionPtr session;
+    void* item = nullptr;  // Incoming or Closing, which only this thread touches
+};
+
+}  // namespace
+
+void Engine::SendUdp(int fd, const std::vector<BYTE>& data, std::uint32_t addr, WORD port) {
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(addr);
+    to.sin_port = htons(port);
+    sendto(fd, data.data(), data.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+}
+
+void Engine::Loop() {
+    std::vector<pollfd> fds;
+    std::vector<Watch> watches;
+    for (;;) {
+        fds.clear();
+        watches.clear();
+        auto add = [&](int fd, Source src, SessionPtr s = nullptr, void* item = nullptr) {
+            if (fd < 0) return;
+            fds.push_back(pollfd{fd, POLLIN, 0});
+            watches.push_back(Watch{src, std::move(s), item});
+        };
+        {
+            std::lock_guard<std::mutex> lock(mu_);
+            if (stop_) return;
+            add(wake_[0], Source::kWake);
+            add(ns_ucast_, Source::kNameUcast);
+            add(ns_bcast_, Source::kNameBcast);
+            add(dg_ucast_, Source::kDgmUcast);
+            add(dg_bcast_, Source::kDgmBcast);
+            add(ss_listen_, Source::kListen);
+            for (Incoming& in : incoming_)
+                add(in.fd, Source::kIncoming, nullptr, &in);
+            for (auto& [lsn, s] : sessions_) {
+                // A session whose unreceived messages pile up is not read until
+                // the program catches up; TCP then holds the partner back.
+                if (s->end_code == 0 && s->queued_bytes < kMaxQueuedSessionBytes) {
+                    add(s->fd, Source::kSession, s);
+                }
+            }
+            for (Closing& c : closing_)
+                add(c.session->fd, Source::kClosing, nullptr, &c);
+        }
+        int n = poll(fds.data(), fds.size(), kTickMs);
+        if (n < 0 && errno != EINTR) return;
+        for (std::size_t i = 0; n > 0 && i < fds.size(); ++i) {
+            if (fds[i].revents == 0) continue;
+            Watch& w = watches[i];
+            switch (w.source) {
+                case Source::kWake: {
+                    char buf[64];
+                    while (read(wake_[0], buf, sizeof buf) > 0) {
+                    }
+                    break;
+                }
+                case Source::kNameUcast:
+                case Source::kNameBcast:
+                    ReadUdp(fds[i].fd, true);
+                    break;
+                case Source::kDgmUcast:
+                case Source::kDgmBcast:
+                    ReadUdp(fds[i].fd, false);
+                    break;
+                case Source::kListen:
+                    AcceptConnections();
+                    break;
+                case Source::kIncoming:
+                    ReadIncoming(*static_cast<Incoming*>(w.item));
+                    break;
+                case Source::kSession:
+                    ReadSession(w.session);
+                    break;
+                case Source::kClosing:
+                    DrainClosing(*static_cast<Closing*>(w.item));
+                    break;
+            }
+        }
+        std::lock_guard<std::mutex> lock(mu_);
+        RunTimers(Clock::now());
+    }
+}
+
+void Engine::ReadUdp(int fd, bool name_service) {
+    BYTE buf[kUdpMax];
+    for (;;) {
+        sockaddr_in from{};
+        socklen_t fromlen = sizeof from;
+        ssize_t n =
+            recvfrom(fd, buf, sizeof buf, MSG_TRUNC, reinterpret_cast<sockaddr*>(&from), &fromlen);
+        if (n < 0) return;
+        std::lock_guard<std::mutex> lock(mu_);
+        if (static_cast<std::size_t>(n) > sizeof buf) {
+            ++malformed_;  // larger than any packet of these services
+            continue;
+        }
+        auto len = static_cast<std::size_t>(n);
+        if (name_service) {
+            OnNamePacket(buf, len, ntohl(from.sin_addr.s_addr), ntohs(from.sin_port));
+        } else {
+            OnDatagramPacket(buf, len);
+        }
+    }
+}
+
+void Engine::AcceptConnections() {
+    for (;;) {
+        int fd = accept4(ss_listen_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) return;
+        if (incoming_.size() >= kMaxIncoming) {
+            close(fd);
+            continue;
+        }
+        incoming_.push_back(Incoming{fd, {}, Clock::now() + std::chrono::seconds(10)});
+    }
+}
+
+// A connection before its session request: keep-alives are skipped, the
+// request is answered, anything else ends the connection.
+void Engine::ReadIncoming(Incoming& in) {
+    BYTE buf[1024];
+    ssize_t n = recv(in.fd, buf, sizeof buf, 0);
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
+    bool drop = n <= 0;
+    if (!drop) in.buf.insert(in.buf.end(), buf, buf + n);
+    std::lock_guard<std::mutex> lock(mu_);
+    while (!drop && in.buf.size() >= kSsHeader) {
+        SsHeader h;
+        if (!ParseSsHeader(in.buf.data(), in.buf.size(), h) || h.length > 600 ||
+            (h.type != kKeepAlive && h.type != kSessionRequest)) {
+            ++malformed_;
+            drop = true;
+            break;
+        }
+        if (in.buf.size() < kSsHeader + h.length) return;  // wait for the rest
+        if (h.type == kKeepAlive) {
+            in.buf.erase(in.buf.begin(), in.buf.begin() + kSsHeader + h.length);
+            continue;
+        }
+        WireName called;
+        WireName calling;
+        if (!ParseSessionRequest(in.buf.data() + kSsHeader, h.length, called, calling)) {
+            ++malformed_;
+            drop = true;
+            break;
+        }
+        OnSessionRequest(in, called, calling);
+        return;
+    }
+    if (!drop) return;
+    if (in.fd >= 0) close(in.fd);
+    in.fd = -1;
+    in.deadline = Clock::time_point{};  // removed by the timers
+}
+
+void Engine::DrainClosing(Closing& c) {
+    BYTE buf[4096];
+    ssize_t n = recv(c.session->fd, buf, sizeof buf, 0);
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
+    if (n <= 0) {
+        std::lock_guard<std::mutex> lock(mu_);
+        c.deadline = Clock::time_point{};  // the partner closed too: done
+    }
+}
+
+void Engine::RunTimers(Clock::time_point now) {
+    for (auto it = incoming_.begin(); it != incoming_.end();) {
+        if (it->deadline <= now) {
+            if (it->fd >= 0) close(it->fd);
+            it = incoming_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    closing_.remove_if([&](const Closing& c) { return c.deadline <= now; });
+    for (auto it = scheduled_.begin(); it != scheduled_.end();) {
+        if (it->when <= now) {
+            SendUdp(ns_ucast_, it->data, config_.broadcast, config_.name_port);
+            it = scheduled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& [lsn, s] : sessions_) {
+        for (auto it = s->receives.begin(); it != s->receives.end();) {
+            if ((*it)->has_deadline && (*it)->deadline <= now) {
+                PendingPtr p = *it;
+                it = s->receives.erase(it);
+                CompletePending(p, NRC_CMDTMO);
+            } else {
+                ++it;
+            }
+        }
+    }
+    auto expired = [&](const CacheEntry& e) { return e.expiry <= now; };
+    cache_.erase(std::remove_if(cache_.begin(), cache_.end(), expired), cache_.end());
+}
+
+}  // namespace nbt

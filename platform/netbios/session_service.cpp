@@ -1,0 +1,299 @@
+// Session service (RFC 1001 16, RFC 1002 4.3): Call, Listen, Send, Receive
+// and Hang Up over TCP. One NCB Send is one session message; a Receive gets
+// one message (or its next part when the buffer was too small). Keep-alive
+// packets may come at any time and are dropped.
+//
+// Network events and the codes they give:
+//   no node answers the name query for the called name            0x14
+//   the called node has no session service (connection refused)   0x14
+//   negative response "called name not present"                  0x14
+//   negative response "not listening on called name" / "... for
+//     calling name" / "insufficient resources" / unspecified       0x12
+//   no connection or no answer within the time allowed            0x05
+//   the calling name is not in the local table                    0x15
+//   the partner closing the session (TCP end of stream)           0x0A
+//   a reset, a socket error or a packet that makes no sense        0x18
+//   a Receive time-out (ncb_rto)                                  0x05
+//   a Send time-out (ncb_sto): the session is ended               0x05
+//   a session number not in use                                   0x08
+//   a message longer than the receive buffer                      0x06
+//   receives pending when this side hangs up                      0x0A
+#include <arpa/inet.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/netbios/engine.h"
+#include "platform/netbios/sockets.h"
+
+namespace nbt {
+
+namespace {
+
+constexpr auto kConnectTimeout = std::chrono::seconds(5);
+constexpr auto kResponseTimeout = std::chrono::seconds(10);
+constexpr int kMaxRetargets = 3;
+
+std::chrono::milliseconds HalfSeconds(BYTE n) {
+    return std::chrono::milliseconds(500) * n;
+}
+
+}  // namespace
+
+BYTE Engine::AddSession(int fd, const LocalName& local, const NbName& remote, BYTE rto, BYTE sto) {
+    if (sessions_.size() >= kMaxSessions) {
+        close(fd);
+        return 0;
+    }
+    while (sessions_.count(next_lsn_) != 0)
+        next_lsn_ = next_lsn_ >= 254 ? 1 : next_lsn_ + 1;
+    BYTE lsn = next_lsn_;
+    next_lsn_ = next_lsn_ >= 254 ? 1 : next_lsn_ + 1;
+    auto s = std::make_shared<Session>();
+    s->fd = fd;
+    s->lsn = lsn;
+    s->name_num = local.number;
+    s->local = local.name;
+    s->remote = remote;
+    s->rto = rto;
+    s->sto = sto;
+    sessions_[lsn] = s;
+    Wake();
+    return lsn;
+}
+
+BYTE Engine::Call(const Request& r) {
+    LocalName local;
+    {
+        std::lock_guard<std::mutex> lock(mu_);
+        LocalName* n = FindName(r.name);
+        if (n == nullptr || n->state != kNameRegistered) return NRC_NOWILD;
+        local = *n;
+    }
+    std::uint32_t addr = 0;
+    bool group = false;
+    if (!Resolve(r.callname, addr, group)) return NRC_NOCALL;
+    WORD port = config_.session_port;
+    std::vector<BYTE> request = BuildSessionRequest(r.callname, local.name, config_.scope);
+    for (int attempt = 0; attempt <= kMaxRetargets; ++attempt) {
+        int err = 0;
+        int fd = ConnectTcp(config_.address, addr, port, kConnectTimeout, err);
+        if (fd < 0) return err == ETIMEDOUT ? NRC_CMDTMO : NRC_NOCALL;
+        BYTE head[kSsHeader];
+        SsHeader h;
+        err = WriteAll(fd, request.data(), request.size(), kResponseTimeout);
+        do {  // keep-alives may come before the answer
+            if (err == 0) err = ReadExact(fd, head, sizeof head, kResponseTimeout);
+            if (err == 0 && !ParseSsHeader(head, sizeof head, h)) err = EPROTO;
+            if (err == 0 && h.type == kKeepAlive && h.length != 0) err = EPROTO;
+        } while (err == 0 && h.type == kKeepAlive);
+        BYTE body[6] = {};
+        if (err == 0 && h.length > sizeof body) err = EPROTO;
+        if (err == 0 && h.length > 0) err = ReadExact(fd, body, h.length, kResponseTimeout);
+        if (err != 0) {
+            close(fd);
+            return err == ETIMEDOUT ? NRC_CMDTMO : NRC_SABORT;
+        }
+        if (h.type == kPositiveResponse && h.length == 0) {
+            std::lock_guard<std::mutex> lock(mu_);
+            BYTE lsn = AddSession(fd, local, r.callname, r.rto, r.sto);
+            if (lsn == 0) return NRC_LOCTFUL;
+            r.block->ncb_lsn = lsn;
+            return NRC_GOODRET;
+        }
+        close(fd);
+        if (h.type == kNegativeResponse && h.length == 1) {
+            return body[0] == kCalledNotPresent ? NRC_NOCALL : NRC_REMTFUL;
+        }
+        if (h.type != kRetarget || h.length != 6) return NRC_SABORT;
+        addr = Get32(body);
+        port = Get16(body + 4);
+    }
+    return NRC_REMTFUL;
+}
+
+// A session request on an accepted connection: answered positively when a
+// Listen waits for it, negatively otherwise.
+void Engine::OnSessionRequest(Incoming& in, const WireName& called, const WireName& calling) {
+    int fd = in.fd;
+    in.fd = -1;
+    in.deadline = Clock::time_point{};  // leaves the incoming list at the next timer run
+    LocalName* n = SameScope(called.scope, config_.scope) ? FindName(called.name) : nullptr;
+    BYTE refusal = kCalledNotPresent;
+    PendingPtr listen;
+    if (n != nullptr && n->state == kNameRegistered) {
+        refusal = kNotListeningOnCalled;
+        for (auto it = listens_.begin(); it != listens_.end(); ++it) {
+            const Request& lr = (*it)->req;
+            if (!SameName(lr.name, n->name)) continue;
+            refusal = kNotListeningForCalling;
+            if (lr.callname[0] == '*' || SameName(lr.callname, calling.name)) {
+                listen = *it;
+                listens_.erase(it);
+                break;
+            }
+        }
+    }
+    std::vector<BYTE> answer;
+    if (!listen) {
+        AppendSsHeader(kNegativeResponse, 1, answer);
+        answer.push_back(refusal);
+        send(fd, answer.data(), answer.size(), MSG_NOSIGNAL);
+        shutdown(fd, SHUT_WR);
+        close(fd);
+        return;
+    }
+    AppendSsHeader(kPositiveResponse, 0, answer);
+    if (send(fd, answer.data(), answer.size(), MSG_NOSIGNAL) != 4) {
+        close(fd);
+        listens_.push_front(listen);  // still waiting for a caller
+        return;
+    }
+    const Request& lr = listen->req;
+    BYTE lsn = AddSession(fd, *n, calling.name, lr.rto, lr.sto);
+    if (lsn == 0) {
+        CompletePending(listen, NRC_LOCTFUL);
+        return;
+    }
+    lr.block->ncb_lsn = lsn;
+    std::memcpy(lr.block->ncb_callname, calling.name.data(), 16);
+    CompletePending(listen, NRC_GOODRET);
+}
+
+BYTE Engine::Send(const Request& r) {
+    SessionPtr s;
+    {
+        std::lock_guard<std::mutex> lock(mu_);
+        auto it = sessions_.find(r.lsn);
+        if (it == sessions_.end()) return NRC_SNUMOUT;
+        s = it->second;
+        if (s->end_code != 0) return s->end_code;
+    }
+    std::vector<BYTE> packet;
+    AppendSsHeader(kSessionMessage, r.length, packet);
+    packet.insert(packet.end(), r.buffer, r.buffer + r.length);
+    int err = 0;
+    {
+        std::lock_guard<std::mutex> send_lock(s->send_mu);
+        err = WriteAll(s->fd, packet.data(), packet.size(), HalfSeconds(s->sto));
+    }
+    std::lock_guard<std::mutex> lock(mu_);
+    if (err == 0) {
+        ++xmit_success_;
+        return NRC_GOODRET;
+    }
+    ++xmit_aborts_;
+    BYTE code = err == ETIMEDOUT ? NRC_CMDTMO : NRC_SABORT;
+    if (sessions_.count(r.lsn) != 0 && sessions_[r.lsn] == s) EndSession(s, NRC_SABORT);
+    return code;
+}
+
+BYTE Engine::HangUp(const Request& r) {
+    std::lock_guard<std::mutex> lock(mu_);
+    auto it = sessions_.find(r.lsn);
+    if (it == sessions_.end()) return NRC_SNUMOUT;
+    SessionPtr s = it->second;
+    while (!s->receives.empty()) {
+        PendingPtr p = s->receives.front();
+        s->receives.pop_front();
+        CompletePending(p, NRC_SCLOSED);
+    }
+    DropSession(s);
+    // An orderly close: our side ends, the partner's end of stream is
+    // awaited (briefly) so that unread bytes do not turn the close into a reset.
+    shutdown(s->fd, SHUT_WR);
+    closing_.push_back(Closing{s, Clock::now() + std::chrono::seconds(2)});
+    Wake();
+    return NRC_GOODRET;
+}
+
+// Takes a session out of the table; a name waiting for its sessions to end
+// is deleted with the last one.
+void Engine::DropSession(const SessionPtr& s) {
+    sessions_.erase(s->lsn);
+    LocalName* n = NameByNumber(s->name_num);
+    if (n == nullptr || n->state != kNameDeregistered) return;
+    for (const auto& [lsn, other] : sessions_) {
+        if (other->name_num == s->name_num) return;
+    }
+    FinishDeletion(s->name_num);
+}
+
+void Engine::EndSession(const SessionPtr& s, BYTE code) {
+    if (s->end_code == 0) s->end_code = code;
+    shutdown(s->fd, SHUT_RDWR);
+    DeliverMessages(s);
+}
+
+// Hands waiting messages to posted Receives; once the session is over and
+// nothing is left to receive, the remaining Receives end with its code and
+// the session number is free again.
+void Engine::DeliverMessages(const SessionPtr& s) {
+    while (!s->receives.empty() && !s->messages.empty()) {
+        PendingPtr p = s->receives.front();
+        s->receives.pop_front();
+        std::vector<BYTE>& m = s->messages.front();
+        std::size_t left = m.size() - s->delivered;
+        std::size_t n = std::min<std::size_t>(left, p->req.length);
+        if (n > 0) std::memcpy(p->req.buffer, m.data() + s->delivered, n);
+        p->req.block->ncb_length = static_cast<WORD>(n);
+        BYTE rc = NRC_GOODRET;
+        if (n < left) {
+            s->delivered += n;
+            rc = NRC_INCOMP;
+        } else {
+            s->queued_bytes -= m.size();
+            s->messages.pop_front();
+            s->delivered = 0;
+        }
+        ++recv_success_;
+        CompletePending(p, rc);
+    }
+    if (s->end_code == 0 || !s->messages.empty()) return;
+    while (!s->receives.empty()) {
+        PendingPtr p = s->receives.front();
+        s->receives.pop_front();
+        CompletePending(p, s->end_code);
+    }
+    if (sessions_.count(s->lsn) != 0 && sessions_[s->lsn] == s) DropSession(s);
+}
+
+void Engine::ReadSession(const SessionPtr& s) {
+    BYTE buf[16384];
+    ssize_t n = recv(s->fd, buf, sizeof buf, 0);
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
+    std::lock_guard<std::mutex> lock(mu_);
+    if (s->end_code != 0) return;
+    if (n == 0) {
+        EndSession(s, NRC_SCLOSED);
+        return;
+    }
+    if (n < 0) {
+        EndSession(s, NRC_SABORT);
+        return;
+    }
+    s->inbuf.insert(s->inbuf.end(), buf, buf + n);
+    std::size_t pos = 0;
+    while (s->inbuf.size() - pos >= kSsHeader) {
+        SsHeader h;
+        bool ok = ParseSsHeader(s->inbuf.data() + pos, s->inbuf.size() - pos, h);
+        if (!ok || (h.type != kSessionMessage && h.type != kKeepAlive)) {
+            ++malformed_;
+            EndSession(s, NRC_SABORT);
+            return;
+        }
+        if (s->inbuf.size() - pos < kSsHeader + h.length) break;
+        if (h.type == kSessionMessage) {
+            auto first = s->inbuf.begin() + static_cast<std::ptrdiff_t>(pos + kSsHeader);
+            s->messages.emplace_back(first, first + static_cast<std::ptrdiff_t>(h.length));
+            s->queued_bytes += h.length;
+        }
+        pos += kSsHeader + h.length;
+    }
+    s->inbuf.erase(s->inbuf.begin(), s->inbuf.begin() + static_cast<std::ptrdiff_t>(pos));
+    DeliverMessages(s);
+}
+
+}  // namespace nbt

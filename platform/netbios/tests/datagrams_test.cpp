@@ -1,0 +1,103 @@
+// Datagrams between two nodes: unique and group names, receives not posted,
+// truncation and Cancel.
+#include <thread>
+
+#include "platform/netbios/tests/engine_fixture.h"
+
+namespace nbtest {
+namespace {
+
+using DatagramTest = TwoNodes;
+
+TEST_F(DatagramTest, UniqueDatagramArrivesWithSenderNameInItsCase) {
+    BYTE rnum = 0;
+    BYTE snum = 0;
+    ASSERT_EQ(AddName(*b_, "Corvane Server", false, &rnum), 0);
+    ASSERT_EQ(AddName(*a_, "Sender Test", false, &snum), 0);
+    char in[100] = {};
+    ncb recv = Block(NCBDGRECV | ASYNCH, nullptr, nullptr, in, sizeof in);
+    recv.ncb_num = rnum;
+    ASSERT_EQ(Run(*b_, recv), NRC_PENDING);
+    char text[17] = "x - Hello World!";
+    nbt::NbName dst = Name("CORVANE SERVER");  // peers may call it in upper case
+    ncb send = Block(NCBDGSEND, nullptr, &dst, text, sizeof text);
+    send.ncb_num = snum;
+    ASSERT_EQ(Run(*a_, send), 0);
+    ASSERT_EQ(WaitDone(recv), 0);
+    EXPECT_EQ(recv.ncb_length, 17);
+    EXPECT_EQ(std::memcmp(in, text, 17), 0);
+    nbt::NbName src = Name("Sender Test");
+    EXPECT_EQ(std::memcmp(recv.ncb_callname, src.data(), 16), 0);
+}
+
+TEST_F(DatagramTest, GroupDatagramReachesEveryMemberAndLongOnesAreCut) {
+    BYTE na = 0;
+    BYTE nb = 0;
+    ASSERT_EQ(AddName(*a_, "Team", true, &na), 0);
+    ASSERT_EQ(AddName(*b_, "Team", true, &nb), 0);
+    char ina[100] = {};
+    char inb[4] = {};
+    ncb ra = Block(NCBDGRECV | ASYNCH, nullptr, nullptr, ina, sizeof ina);
+    ra.ncb_num = na;
+    ncb rb = Block(NCBDGRECV | ASYNCH, nullptr, nullptr, inb, sizeof inb);
+    rb.ncb_num = 0xFF;  // any name
+    Run(*a_, ra);
+    Run(*b_, rb);
+    char text[10] = "012345678";
+    nbt::NbName team = Name("Team");
+    ncb send = Block(NCBDGSEND, nullptr, &team, text, sizeof text);
+    send.ncb_num = 1;  // from the permanent node name
+    ASSERT_EQ(Run(*b_, send), 0);
+    EXPECT_EQ(WaitDone(ra), 0);
+    EXPECT_EQ(ra.ncb_length, 10);
+    EXPECT_EQ(WaitDone(rb), NRC_INCOMP);
+    EXPECT_EQ(rb.ncb_length, 4);
+    EXPECT_EQ(std::memcmp(inb, "0123", 4), 0);
+    EXPECT_EQ(rb.ncb_num, nb);
+}
+
+// A datagram that finds no receive posted is lost, not kept for later.
+TEST_F(DatagramTest, DatagramWithoutPostedReceiveIsDropped) {
+    BYTE rnum = 0;
+    ASSERT_EQ(AddName(*b_, "Sink", false, &rnum), 0);
+    nbt::NbName sink = Name("Sink");
+    char first[] = "first";
+    char second[] = "second";
+    ncb s1 = Block(NCBDGSEND, nullptr, &sink, first, sizeof first);
+    s1.ncb_num = 1;
+    ASSERT_EQ(Run(*a_, s1), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    char in[100] = {};
+    ncb recv = Block(NCBDGRECV | ASYNCH, nullptr, nullptr, in, sizeof in);
+    recv.ncb_num = rnum;
+    Run(*b_, recv);
+    ncb s2 = Block(NCBDGSEND, nullptr, &sink, second, sizeof second);
+    s2.ncb_num = 1;
+    ASSERT_EQ(Run(*a_, s2), 0);
+    ASSERT_EQ(WaitDone(recv), 0);
+    EXPECT_STREQ(in, "second");
+}
+
+TEST_F(DatagramTest, CancelEndsPendingReceiveOnlyOnce) {
+    BYTE rnum = 0;
+    ASSERT_EQ(AddName(*a_, "Waiter", false, &rnum), 0);
+    char in[100];
+    ncb recv = Block(NCBDGRECV | ASYNCH, nullptr, nullptr, in, sizeof in);
+    recv.ncb_num = rnum;
+    ASSERT_EQ(Run(*a_, recv), NRC_PENDING);
+    ncb cancel = Block(NCBCANCEL, nullptr, nullptr, &recv, 0);
+    EXPECT_EQ(Run(*a_, cancel), 0);
+    EXPECT_EQ(NcbCompletionCode(&recv), NRC_CMDCAN);
+    EXPECT_EQ(Run(*a_, cancel), NRC_CANOCCR);
+    recv.ncb_num = 77;  // a name number not in the table
+    recv.ncb_command = NCBDGRECV | ASYNCH;
+    EXPECT_EQ(Run(*a_, recv), NRC_ILLNN);
+    nbt::NbName waiter = Name("Waiter");
+    static char large[600];
+    ncb big = Block(NCBDGSEND, nullptr, &waiter, large, 513);
+    big.ncb_num = 1;
+    EXPECT_EQ(Run(*a_, big), NRC_BUFLEN);
+}
+
+}  // namespace
+}  // namespace nbtest

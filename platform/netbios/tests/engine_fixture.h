@@ -1,0 +1,52 @@
+// Two NetBIOS nodes on loopback (127.0.0.1 and 127.0.0.2) on ports of their
+// own, so test processes running side by side do not hear each other.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "platform/dos/farptr.h"
+#include "platform/netbios/engine.h"
+
+namespace nbtest {
+
+// A 16-byte name: TEXT padded with blanks.
+nbt::NbName Name(const char* text);
+
+struct Ports {
+    std::uint16_t name = 0;
+    std::uint16_t dgram = 0;
+    std::uint16_t session = 0;
+};
+Ports FreePorts();
+nbt::Config NodeConfig(std::uint32_t address, const Ports& ports);
+
+class TwoNodes : public ::testing::Test {
+  public:
+    // A cleared NCB for COMMAND with its names and buffer.
+    static ncb Block(BYTE command, const nbt::NbName* name = nullptr,
+                     const nbt::NbName* callname = nullptr, void* buffer = nullptr,
+                     WORD length = 0);
+    // Submits and returns the return code (for a no-wait command: at once).
+    static BYTE Run(nbt::Engine& e, ncb& block);
+    BYTE AddName(nbt::Engine& e, const char* name, bool group, BYTE* num = nullptr);
+    // Waits (bounded) until a no-wait BLOCK completes; its completion code or 0xFF.
+    static BYTE WaitDone(const ncb& block, int ms = 5000);
+    // Establishes a session: A listens as LISTENER, B calls it from CALLER.
+    void Connect(const char* listener, const char* caller, BYTE& lsn_a, BYTE& lsn_b);
+
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    Ports ports_;
+    nbt::Config config_a_;
+    nbt::Config config_b_;
+    std::unique_ptr<nbt::Engine> a_;
+    std::unique_ptr<nbt::Engine> b_;
+};
+
+}  // namespace nbtest

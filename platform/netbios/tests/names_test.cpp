@@ -1,0 +1,89 @@
+// Name registration, defence and deletion between two nodes.
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "platform/netbios/tests/engine_fixture.h"
+
+namespace nbtest {
+namespace {
+
+using NameTest = TwoNodes;
+
+TEST_F(NameTest, NumbersStartAtTwoAndLocalDuplicatesAreRefused) {
+    BYTE n1 = 0;
+    BYTE n2 = 0;
+    EXPECT_EQ(AddName(*a_, "Alpha", false, &n1), 0);
+    EXPECT_EQ(AddName(*a_, "Beta", true, &n2), 0);
+    EXPECT_EQ(n1, 2);
+    EXPECT_EQ(n2, 3);
+    EXPECT_EQ(AddName(*a_, "Alpha", false), NRC_DUPNAME);
+    EXPECT_EQ(AddName(*a_, "ALPHA", true), NRC_DUPNAME);  // the same name on the wire
+    EXPECT_EQ(AddName(*a_, "*", false), NRC_NOWILD);
+}
+
+// A node defends its names: unique against everything, a group only
+// against a unique registration. A node never defends against itself.
+TEST_F(NameTest, RemoteRegistrationsAreDefended) {
+    struct Case {
+        const char* name;
+        bool held_group;
+        bool wanted_group;
+        BYTE expected;
+    };
+    const Case cases[] = {
+        {"Uniq", false, false, NRC_INUSE},
+        {"Uniq2", false, true, NRC_INUSE},
+        {"Grp", true, true, NRC_GOODRET},
+        {"Grp2", true, false, NRC_INUSE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(AddName(*a_, c.name, c.held_group), 0);
+        EXPECT_EQ(AddName(*b_, c.name, c.wanted_group), c.expected);
+    }
+    // The loser's attempt left nothing behind on the holder.
+    nbt::NbName uniq = Name("uniq");  // any case: peers compare without it
+    ncb del = Block(NCBDELNAME, &uniq);
+    EXPECT_EQ(Run(*b_, del), NRC_NOWILD);
+    EXPECT_EQ(Run(*a_, del), 0);
+}
+
+TEST_F(NameTest, ReleasedNameCanBeTakenByAnotherNode) {
+    ASSERT_EQ(AddName(*a_, "Moving", false), 0);
+    nbt::NbName n = Name("Moving");
+    ncb del = Block(NCBDELNAME, &n);
+    EXPECT_EQ(Run(*a_, del), 0);
+    EXPECT_EQ(Run(*a_, del), NRC_NOWILD);
+    EXPECT_EQ(AddName(*b_, "Moving", false), 0);
+}
+
+// Garbage on the name port is dropped and counted; the node goes on working.
+TEST_F(NameTest, MalformedPacketsAreCountedAndDropped) {
+    int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(config_a_.address);
+    to.sin_port = htons(ports_.name);
+    const unsigned char junk[][14] = {
+        {0x12, 0x34, 0x28, 0x10, 0, 1, 0, 0, 0, 0, 0, 1, 0xC0, 0x0C},  // pointer to itself
+        {0x12, 0x34, 0x00, 0x00, 0xFF, 0xFF},                          // counts beyond the packet
+        {0x12, 0x34, 0x00, 0x00, 0, 1, 0, 0, 0, 0, 0, 0, 0x20, 'A'},   // truncated name
+    };
+    for (const auto& j : junk) {
+        sendto(fd, j, sizeof j, 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    }
+    close(fd);
+    ASSERT_EQ(AddName(*a_, "Still", false), 0);  // takes 750 ms: the junk has arrived by then
+    nbt::NbName star = Name("*");
+    BYTE buf[200] = {};
+    ncb astat = Block(NCBASTAT, nullptr, &star, buf, sizeof buf);
+    ASSERT_EQ(Run(*a_, astat), 0);
+    _astatbuf h;
+    std::memcpy(&h, buf, sizeof h);
+    EXPECT_EQ(h.iframe_recv_err, 3);
+    EXPECT_EQ(h.name_count, 1);
+}
+
+}  // namespace
+}  // namespace nbtest

@@ -1,0 +1,156 @@
+// Sessions between two nodes, and with a raw TCP peer that sends what a
+// real one may send (keep-alives, a reset).
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <vector>
+
+#include "platform/netbios/packets.h"
+#include "platform/netbios/tests/engine_fixture.h"
+
+namespace nbtest {
+namespace {
+
+using SessionTest = TwoNodes;
+
+ncb Receive(BYTE lsn, char* buf, WORD len) {
+    ncb r = TwoNodes::Block(NCBRECV | ASYNCH, nullptr, nullptr, buf, len);
+    r.ncb_lsn = lsn;
+    return r;
+}
+
+BYTE SendText(nbt::Engine& e, BYTE lsn, const char* text, WORD len) {
+    ncb s = TwoNodes::Block(NCBSEND, nullptr, nullptr, const_cast<char*>(text), len);
+    s.ncb_lsn = lsn;
+    return TwoNodes::Run(e, s);
+}
+
+TEST_F(SessionTest, MessagesKeepTheirBoundariesBothWays) {
+    BYTE la = 0;
+    BYTE lb = 0;
+    Connect("Corvane Server", "Sender Test", la, lb);
+    ASSERT_NE(la, 0);
+    ASSERT_EQ(SendText(*b_, lb, "a was sent!", 12), 0);
+    ASSERT_EQ(SendText(*b_, lb, "0123456789", 10), 0);
+    char buf[100] = {};
+    ncb r = Receive(la, buf, sizeof buf);
+    Run(*a_, r);
+    ASSERT_EQ(WaitDone(r), 0);
+    EXPECT_EQ(r.ncb_length, 12);
+    EXPECT_STREQ(buf, "a was sent!");
+    // A message longer than the buffer comes in parts, the first marked incomplete.
+    char small[6] = {};
+    r = Receive(la, small, sizeof small);
+    Run(*a_, r);
+    EXPECT_EQ(WaitDone(r), NRC_INCOMP);
+    EXPECT_EQ(std::string(small, 6), "012345");
+    r = Receive(la, small, sizeof small);
+    Run(*a_, r);
+    EXPECT_EQ(WaitDone(r), 0);
+    EXPECT_EQ(std::string(small, r.ncb_length), "6789");
+    ASSERT_EQ(SendText(*a_, la, "back", 4), 0);
+    r = Receive(lb, buf, sizeof buf);
+    Run(*b_, r);
+    EXPECT_EQ(WaitDone(r), 0);
+    EXPECT_EQ(std::string(buf, r.ncb_length), "back");
+}
+
+TEST_F(SessionTest, PartnerHangingUpEndsPendingReceiveWithSessionClosed) {
+    BYTE la = 0;
+    BYTE lb = 0;
+    Connect("Corvane Server", "Sender Test", la, lb);
+    char buf[100];
+    ncb r = Receive(la, buf, sizeof buf);
+    ASSERT_EQ(Run(*a_, r), NRC_PENDING);
+    ncb hang = Block(NCBHANGUP);
+    hang.ncb_lsn = lb;
+    EXPECT_EQ(Run(*b_, hang), 0);
+    EXPECT_EQ(WaitDone(r), NRC_SCLOSED);
+    EXPECT_EQ(Run(*b_, hang), NRC_SNUMOUT);
+    EXPECT_EQ(SendText(*a_, la, "late", 4), NRC_SNUMOUT);  // the session is gone
+}
+
+TEST_F(SessionTest, RefusedCallsGiveTheirCodes) {
+    ASSERT_EQ(AddName(*a_, "Server", false), 0);
+    ASSERT_EQ(AddName(*b_, "Caller", false), 0);
+    nbt::NbName server = Name("Server");
+    nbt::NbName caller = Name("Caller");
+    nbt::NbName other = Name("Somebody Else");
+    nbt::NbName nobody = Name("Nobody");
+    ncb call = Block(NCBCALL, &caller, &server);
+    EXPECT_EQ(Run(*b_, call), NRC_REMTFUL);  // no Listen on the called name
+    ncb listen = Block(NCBLISTEN | ASYNCH, &server, &other);
+    Run(*a_, listen);
+    call = Block(NCBCALL, &caller, &server);
+    EXPECT_EQ(Run(*b_, call), NRC_REMTFUL);  // listening for another caller
+    call = Block(NCBCALL, &caller, &nobody);
+    EXPECT_EQ(Run(*b_, call), NRC_NOCALL);  // no node has the name
+    call = Block(NCBCALL, &nobody, &server);
+    EXPECT_EQ(Run(*b_, call), NRC_NOWILD);  // calling name not ours
+    ncb cancel = Block(NCBCANCEL, nullptr, nullptr, &listen, 0);
+    EXPECT_EQ(Run(*a_, cancel), 0);
+    EXPECT_EQ(NcbCompletionCode(&listen), NRC_CMDCAN);
+}
+
+// A raw peer: calls node A, sends keep-alives around a message, then resets.
+class RawPeerTest : public TwoNodes {
+  protected:
+    int ConnectRaw(const char* called, const char* calling) {
+        int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_addr.s_addr = htonl(config_a_.address);
+        to.sin_port = htons(ports_.session);
+        EXPECT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+        std::vector<BYTE> req = nbt::BuildSessionRequest(Name(called), Name(calling), "");
+        EXPECT_EQ(write(fd, req.data(), req.size()), static_cast<ssize_t>(req.size()));
+        BYTE answer[4] = {};
+        EXPECT_EQ(read(fd, answer, 4), 4);
+        EXPECT_EQ(answer[0], nbt::kPositiveResponse);
+        return fd;
+    }
+};
+
+TEST_F(RawPeerTest, KeepAlivesAreDroppedAndResetEndsAbnormally) {
+    ASSERT_EQ(AddName(*a_, "Server", false), 0);
+    nbt::NbName server = Name("Server");
+    nbt::NbName any = Name("*");
+    ncb listen = Block(NCBLISTEN | ASYNCH, &server, &any);
+    Run(*a_, listen);
+    int fd = ConnectRaw("Server", "raw peer");
+    ASSERT_EQ(WaitDone(listen), 0);
+    EXPECT_EQ(std::memcmp(listen.ncb_callname, Name("raw peer").data(), 16), 0);
+    const BYTE stream[] = {0x85, 0, 0, 0, 0x00, 0, 0, 2, 'h', 'i', 0x85, 0, 0, 0};
+    ASSERT_EQ(write(fd, stream, sizeof stream), static_cast<ssize_t>(sizeof stream));
+    char buf[100];
+    ncb r = Receive(listen.ncb_lsn, buf, sizeof buf);
+    Run(*a_, r);
+    ASSERT_EQ(WaitDone(r), 0);
+    EXPECT_EQ(std::string(buf, r.ncb_length), "hi");
+    r = Receive(listen.ncb_lsn, buf, sizeof buf);
+    Run(*a_, r);
+    linger hard{1, 0};  // close with a reset
+    setsockopt(fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+    close(fd);
+    EXPECT_EQ(WaitDone(r), NRC_SABORT);
+}
+
+TEST_F(RawPeerTest, SessionRequestForUnknownNameIsRefused) {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(config_a_.address);
+    to.sin_port = htons(ports_.session);
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+    std::vector<BYTE> req = nbt::BuildSessionRequest(Name("Absent"), Name("peer"), "");
+    ASSERT_EQ(write(fd, req.data(), req.size()), static_cast<ssize_t>(req.size()));
+    BYTE answer[5] = {};
+    EXPECT_EQ(read(fd, answer, 5), 5);
+    EXPECT_EQ(answer[0], nbt::kNegativeResponse);
+    EXPECT_EQ(answer[4], nbt::kCalledNotPresent);
+    close(fd);
+}
+
+}  // namespace
+}  // namespace nbtest
