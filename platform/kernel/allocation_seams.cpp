@@ -15,7 +15,9 @@ std::atomic<int> lockCountdown{0};
 bool Spend(std::atomic<int>& countdown) {
     int n = countdown.load();
     while (n > 0) {
-        if (countdown.compare_exchange_weak(n, n - 1)) return n == 1;
+        if (countdown.compare_exchange_weak(n, n - 1)) {
+            return n == 1;
+        }
     }
     return false;
 }

@@ -81,20 +81,30 @@ UINT DosError(int error, const std::string& path) {
 }
 
 long ReadAll(HFILE hf, void* buffer, long count) {
-    if (!IsOurs(hf) || buffer == nullptr || count < 0) return -1;
+    if (!IsOurs(hf) || buffer == nullptr || count < 0) {
+        return -1;
+    }
     long done = 0;
     while (done < count) {
         ssize_t n = read(hf, static_cast<char*>(buffer) + done, static_cast<size_t>(count - done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return -1;
-        if (n == 0) break;
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return -1;
+        }
+        if (n == 0) {
+            break;
+        }
         done += n;
     }
     return done;
 }
 
 long WriteAll(HFILE hf, const void* buffer, long count) {
-    if (!IsOurs(hf) || count < 0 || (buffer == nullptr && count > 0)) return -1;
+    if (!IsOurs(hf) || count < 0 || (buffer == nullptr && count > 0)) {
+        return -1;
+    }
     if (count == 0) {
         // Writing nothing cuts the file at the current position, as in DOS.
         off_t pos = lseek(hf, 0, SEEK_CUR);
@@ -104,8 +114,12 @@ long WriteAll(HFILE hf, const void* buffer, long count) {
     while (done < count) {
         ssize_t n =
             write(hf, static_cast<const char*>(buffer) + done, static_cast<size_t>(count - done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return done > 0 ? done : -1;
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return done > 0 ? done : -1;
+        }
         done += n;
     }
     return done;
@@ -115,13 +129,17 @@ long WriteAll(HFILE hf, const void* buffer, long count) {
 
 HFILE _lopen(LPCSTR lpszFileName, int fnOpenMode) {
     const int access = AccessFlags(static_cast<unsigned>(fnOpenMode));
-    if (lpszFileName == nullptr || access < 0) return HFILE_ERROR;
+    if (lpszFileName == nullptr || access < 0) {
+        return HFILE_ERROR;
+    }
     int error = 0;
     return OpenHost(ResolveDosPath(lpszFileName), access, 0, &error);
 }
 
 HFILE _lcreat(LPCSTR lpszFileName, int fnAttribute) {
-    if (lpszFileName == nullptr) return HFILE_ERROR;
+    if (lpszFileName == nullptr) {
+        return HFILE_ERROR;
+    }
     const mode_t mode = (fnAttribute & 1) != 0 ? 0444 : 0666;  // bit 0: read-only
     int error = 0;
     return OpenHost(ResolveDosPath(lpszFileName), O_RDWR | O_CREAT | O_TRUNC, mode, &error);
@@ -149,7 +167,9 @@ LONG _hwrite(HFILE hf, const void* hpvBuffer, LONG cbBuffer) {
 
 LONG _llseek(HFILE hf, LONG lOffset, int nOrigin) {
     static const int whence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
-    if (!IsOurs(hf) || nOrigin < FILE_BEGIN || nOrigin > FILE_END) return HFILE_ERROR;
+    if (!IsOurs(hf) || nOrigin < FILE_BEGIN || nOrigin > FILE_END) {
+        return HFILE_ERROR;
+    }
     const off_t pos = lseek(hf, lOffset, whence[nOrigin]);
     return pos < 0 || pos > INT32_MAX ? HFILE_ERROR : static_cast<LONG>(pos);
 }
@@ -157,16 +177,22 @@ LONG _llseek(HFILE hf, LONG lOffset, int nOrigin) {
 HFILE _lclose(HFILE hf) {
     OpenFiles& f = Files();
     std::lock_guard lock(f.mutex);
-    if (f.fds.erase(hf) == 0) return HFILE_ERROR;
+    if (f.fds.erase(hf) == 0) {
+        return HFILE_ERROR;
+    }
     return close(hf) == 0 ? 0 : HFILE_ERROR;
 }
 
 HFILE OpenFile(LPCSTR lpszFileName, OFSTRUCT* lpOpenBuff, UINT fuMode) {
-    if (lpOpenBuff == nullptr) return HFILE_ERROR;
+    if (lpOpenBuff == nullptr) {
+        return HFILE_ERROR;
+    }
     // OF_REOPEN opens the path an earlier call left in the structure.
     char name[OFS_MAXPATHNAME];
     const char* source = (fuMode & OF_REOPEN) != 0 ? lpOpenBuff->szPathName : lpszFileName;
-    if (source == nullptr) return HFILE_ERROR;
+    if (source == nullptr) {
+        return HFILE_ERROR;
+    }
     std::strncpy(name, source, sizeof name - 1);
     name[sizeof name - 1] = '\0';
     const std::string path =
@@ -176,23 +202,33 @@ HFILE OpenFile(LPCSTR lpszFileName, OFSTRUCT* lpOpenBuff, UINT fuMode) {
     lpOpenBuff->cBytes = sizeof *lpOpenBuff;
     lpOpenBuff->fFixedDisk = 1;
     std::strncpy(lpOpenBuff->szPathName, path.c_str(), OFS_MAXPATHNAME - 1);
-    if ((fuMode & OF_PARSE) != 0) return 0;
+    if ((fuMode & OF_PARSE) != 0) {
+        return 0;
+    }
 
     int error = 0;
     HFILE hf = HFILE_ERROR;
     if ((fuMode & OF_DELETE) != 0) {
-        if (unlink(path.c_str()) == 0) return 1;
+        if (unlink(path.c_str()) == 0) {
+            return 1;
+        }
         error = errno;
     } else {
         const int access = AccessFlags(fuMode);
         const int create = (fuMode & OF_CREATE) != 0 ? O_CREAT | O_TRUNC : 0;
-        if (access >= 0) hf = OpenHost(path, access | create, 0666, &error);
-        if (access < 0) error = EINVAL;
+        if (access >= 0) {
+            hf = OpenHost(path, access | create, 0666, &error);
+        }
+        if (access < 0) {
+            error = EINVAL;
+        }
     }
     if (hf == HFILE_ERROR) {
         lpOpenBuff->nErrCode = DosError(error, path);
         return HFILE_ERROR;
     }
-    if ((fuMode & OF_EXIST) != 0) _lclose(hf);
+    if ((fuMode & OF_EXIST) != 0) {
+        _lclose(hf);
+    }
     return hf;
 }

@@ -17,22 +17,29 @@ std::string Stem(const std::string& file) {
 }
 
 std::string Transformed(std::string s, int (*fn)(int)) {
-    for (char& c : s)
+    for (char& c : s) {
         c = static_cast<char>(fn(static_cast<unsigned char>(c)));
+    }
     return s;
 }
 
 }  // namespace
 
 std::string ModuleFileOfDosName(const char* dosName) {
-    if (dosName == nullptr) return {};
+    if (dosName == nullptr) {
+        return {};
+    }
     const std::string stem = Stem(LastComponent(dosName));
-    if (stem.empty() || stem == "." || stem == "..") return {};
+    if (stem.empty() || stem == "." || stem == "..") {
+        return {};
+    }
     return Transformed(stem, std::tolower) + ".so";
 }
 
 std::string ModuleNameOfDosName(const char* dosName) {
-    if (dosName == nullptr) return {};
+    if (dosName == nullptr) {
+        return {};
+    }
     return Transformed(Stem(LastComponent(dosName)), std::toupper);
 }
 

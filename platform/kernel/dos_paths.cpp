@@ -28,7 +28,9 @@ bool Exists(const std::string& path) {
 // byte order when several do, so the choice does not depend on the directory.
 std::string MatchInDirectory(const std::string& dir, const std::string& name) {
     DIR* d = opendir(dir.empty() ? "." : dir.c_str());
-    if (d == nullptr) return {};
+    if (d == nullptr) {
+        return {};
+    }
     std::string best;
     while (const dirent* e = readdir(d)) {
         if (strcasecmp(e->d_name, name.c_str()) == 0 && (best.empty() || e->d_name < best)) {
@@ -46,11 +48,13 @@ std::string ApplyDrive(const std::string& path) {
     if (path.size() < 2 || path[1] != ':' || !std::isalpha(static_cast<unsigned char>(path[0]))) {
         return path;
     }
-    const std::string rest = path.substr(2);
+    std::string rest = path.substr(2);
     const std::string var =
         std::string("CORVANE_DRIVE_") + static_cast<char>(std::toupper(path[0]));
     const char* root = std::getenv(var.c_str());
-    if (root == nullptr || *root == '\0') return rest;
+    if (root == nullptr || *root == '\0') {
+        return rest;
+    }
     return std::string(root) + "/" + rest;
 }
 
@@ -59,20 +63,26 @@ std::vector<std::string> Components(const std::string& path) {
     std::string part;
     for (char c : path) {
         if (IsSeparator(c)) {
-            if (!part.empty()) parts.push_back(part);
+            if (!part.empty()) {
+                parts.push_back(part);
+            }
             part.clear();
         } else {
             part += c;
         }
     }
-    if (!part.empty()) parts.push_back(part);
+    if (!part.empty()) {
+        parts.push_back(part);
+    }
     return parts;
 }
 
 }  // namespace
 
 std::string ResolveDosPath(const char* dosPath) {
-    if (dosPath == nullptr) return {};
+    if (dosPath == nullptr) {
+        return {};
+    }
     const std::string path = ApplyDrive(dosPath);
     std::string result = !path.empty() && IsSeparator(path[0]) ? "/" : "";
     bool searching = true;  // stops at the first component that does not exist
@@ -91,6 +101,8 @@ std::string ResolveDosPath(const char* dosPath) {
         result += name;
         result += '/';
     }
-    if (result.size() > 1 && result.back() == '/') result.pop_back();
+    if (result.size() > 1 && result.back() == '/') {
+        result.pop_back();
+    }
     return result;
 }

@@ -26,7 +26,9 @@ HANDLE MemoryHeap::NextFreeHandle() {
     for (unsigned tries = 0; tries < span; ++tries) {
         HANDLE h = next_;
         next_ = (next_ == last_) ? first_ : static_cast<HANDLE>(next_ + 1);
-        if (blocks_.find(h) == blocks_.end()) return h;
+        if (blocks_.find(h) == blocks_.end()) {
+            return h;
+        }
     }
     return 0;
 }
@@ -35,12 +37,18 @@ HANDLE MemoryHeap::NextFreeHandle() {
 // buffer always moves, so code that kept a pointer past GlobalUnlock is caught
 // by the address sanitizer instead of working by luck.
 bool MemoryHeap::Resize(Block& block, std::uint32_t size, UINT flags) {
-    if (size > maxBlockSize_) return false;
+    if (size > maxBlockSize_) {
+        return false;
+    }
     const std::uint32_t capacity = size == 0 ? 1 : size;
     std::unique_ptr<unsigned char[]> data(new (std::nothrow) unsigned char[capacity]);
-    if (!data) return false;
+    if (!data) {
+        return false;
+    }
     const std::uint32_t kept = block.discarded ? 0 : std::min(block.size, size);
-    if (kept > 0) std::memcpy(data.get(), block.data.get(), kept);
+    if (kept > 0) {
+        std::memcpy(data.get(), block.data.get(), kept);
+    }
     if (size > kept) {
         if ((flags & f_.zeroInit) != 0) {
             std::memset(data.get() + kept, 0, size - kept);
@@ -57,12 +65,18 @@ bool MemoryHeap::Resize(Block& block, std::uint32_t size, UINT flags) {
 
 HANDLE MemoryHeap::Alloc(UINT flags, std::uint32_t size) {
     std::lock_guard lock(mutex_);
-    if (AllocationShouldFail() || size > maxBlockSize_) return 0;
+    if (AllocationShouldFail() || size > maxBlockSize_) {
+        return 0;
+    }
     HANDLE h = NextFreeHandle();
-    if (h == 0) return 0;
+    if (h == 0) {
+        return 0;
+    }
     Block block;
     block.flags = flags & (f_.moveable | f_.discardable);
-    if (!Resize(block, size, flags)) return 0;
+    if (!Resize(block, size, flags)) {
+        return 0;
+    }
     blocks_.emplace(h, std::move(block));
     return h;
 }
@@ -70,16 +84,22 @@ HANDLE MemoryHeap::Alloc(UINT flags, std::uint32_t size) {
 HANDLE MemoryHeap::ReAlloc(HANDLE h, std::uint32_t size, UINT flags) {
     std::lock_guard lock(mutex_);
     Block* block = Find(h);
-    if (block == nullptr) return 0;
+    if (block == nullptr) {
+        return 0;
+    }
     if ((flags & f_.modify) != 0) {
         const UINT kept = block->flags & ~(f_.moveable | f_.discardable);
         block->flags = kept | (flags & (f_.moveable | f_.discardable));
         return h;
     }
-    if (AllocationShouldFail()) return 0;
+    if (AllocationShouldFail()) {
+        return 0;
+    }
     // Size 0 on an unlocked movable block discards it, as Windows does.
     if (size == 0 && (flags & f_.moveable) != 0 && (block->flags & f_.moveable) != 0) {
-        if (block->locks > 0) return 0;
+        if (block->locks > 0) {
+            return 0;
+        }
         block->data.reset();
         block->size = 0;
         block->capacity = 0;
@@ -88,7 +108,9 @@ HANDLE MemoryHeap::ReAlloc(HANDLE h, std::uint32_t size, UINT flags) {
     }
     if (block->locks > 0) {
         // Locked pointers must stay valid: resize in place or fail.
-        if (block->discarded || size > block->capacity) return 0;
+        if (block->discarded || size > block->capacity) {
+            return 0;
+        }
         if (size > block->size && (flags & f_.zeroInit) != 0) {
             std::memset(block->data.get() + block->size, 0, size - block->size);
         }
@@ -106,7 +128,9 @@ HANDLE MemoryHeap::Free(HANDLE h) {
 void* MemoryHeap::Lock(HANDLE h) {
     std::lock_guard lock(mutex_);
     Block* block = Find(h);
-    if (block == nullptr || block->discarded || LockShouldFail()) return nullptr;
+    if (block == nullptr || block->discarded || LockShouldFail()) {
+        return nullptr;
+    }
     ++block->locks;
     return block->data.get();
 }
@@ -114,7 +138,9 @@ void* MemoryHeap::Lock(HANDLE h) {
 BOOL MemoryHeap::Unlock(HANDLE h) {
     std::lock_guard lock(mutex_);
     Block* block = Find(h);
-    if (block == nullptr || block->locks == 0) return FALSE;
+    if (block == nullptr || block->locks == 0) {
+        return FALSE;
+    }
     --block->locks;
     return block->locks > 0 ? TRUE : FALSE;
 }
@@ -128,10 +154,16 @@ std::uint32_t MemoryHeap::Size(HANDLE h) {
 UINT MemoryHeap::Flags(HANDLE h) {
     std::lock_guard lock(mutex_);
     Block* block = Find(h);
-    if (block == nullptr) return 0;
+    if (block == nullptr) {
+        return 0;
+    }
     UINT result = static_cast<UINT>(std::min(block->locks, 0xFF));
-    if ((block->flags & f_.discardable) != 0) result |= f_.discardable;
-    if (block->discarded) result |= f_.discarded;
+    if ((block->flags & f_.discardable) != 0) {
+        result |= f_.discardable;
+    }
+    if (block->discarded) {
+        result |= f_.discarded;
+    }
     return result;
 }
 
@@ -140,7 +172,9 @@ HANDLE MemoryHeap::HandleOf(const void* address) {
     const auto* p = static_cast<const unsigned char*>(address);
     for (auto& [h, block] : blocks_) {
         const unsigned char* start = block.data.get();
-        if (start != nullptr && p >= start && p < start + block.capacity) return h;
+        if (start != nullptr && p >= start && p < start + block.capacity) {
+            return h;
+        }
     }
     return 0;
 }
@@ -152,13 +186,17 @@ int MemoryHeap::Count() {
 
 void MemoryHeap::SetTag(HANDLE h, std::uint32_t tag) {
     std::lock_guard lock(mutex_);
-    if (Block* block = Find(h)) block->tag = tag;
+    if (Block* block = Find(h)) {
+        block->tag = tag;
+    }
 }
 
 void MemoryHeap::Fill(HANDLE h, const void* data, std::uint32_t size) {
     std::lock_guard lock(mutex_);
     Block* block = Find(h);
-    if (block == nullptr || block->discarded || size == 0) return;
+    if (block == nullptr || block->discarded || size == 0) {
+        return;
+    }
     std::memcpy(block->data.get(), data, std::min(size, block->size));
 }
 

@@ -46,7 +46,9 @@ class ModuleTable {
 
     HINSTANCE FindByMap(const void* map) {
         for (auto& [h, m] : modules) {
-            if (m.map == map) return h;
+            if (m.map == map) {
+                return h;
+            }
         }
         return 0;
     }
@@ -56,7 +58,9 @@ class ModuleTable {
         for (int tries = 0; tries < kLast - kFirst + 1; ++tries) {
             HINSTANCE h = next_;
             next_ = next_ == kLast ? kFirst : static_cast<HINSTANCE>(next_ + 1);
-            if (modules.find(h) == modules.end()) return h;
+            if (modules.find(h) == modules.end()) {
+                return h;
+            }
         }
         return 0;
     }
@@ -74,14 +78,18 @@ ModuleTable& Table() {
 
 const void* MapOfHandle(void* dl) {
     link_map* map = nullptr;
-    if (dlinfo(dl, RTLD_DI_LINKMAP, &map) != 0) return nullptr;
+    if (dlinfo(dl, RTLD_DI_LINKMAP, &map) != 0) {
+        return nullptr;
+    }
     return map;
 }
 
 std::string ProgramPath() {
     char buf[4096];
     ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return {};
+    if (n <= 0) {
+        return {};
+    }
     return std::string(buf, static_cast<size_t>(n));
 }
 
@@ -95,7 +103,9 @@ Fn Symbol(void* dl, const char* name) {
 }
 
 HINSTANCE ProgramInstanceLocked(ModuleTable& t) {
-    if (t.program != 0) return t.program;
+    if (t.program != 0) {
+        return t.program;
+    }
     Module m;
     m.dl = dlopen(nullptr, RTLD_NOW);
     m.map = MapOfHandle(m.dl);
@@ -115,7 +125,9 @@ HINSTANCE PinnedInstanceLocked(ModuleTable& t, const link_map* map) {
     Module m;
     m.path = map->l_name != nullptr ? map->l_name : "";
     m.dl = dlopen(m.path.c_str(), RTLD_NOW | RTLD_NOLOAD);
-    if (m.dl == nullptr) return 0;
+    if (m.dl == nullptr) {
+        return 0;
+    }
     m.map = map;
     m.name = ModuleNameOfFile(m.path);
     m.usage = 1;
@@ -131,10 +143,14 @@ HINSTANCE PinnedInstanceLocked(ModuleTable& t, const link_map* map) {
 
 // Runs LIBMAIN once; a module without one needs no initialisation.
 bool Initialise(HINSTANCE h, Module& m) {
-    if (m.initialised) return true;
+    if (m.initialised) {
+        return true;
+    }
     static char emptyCommandLine[1] = {'\0'};
     if (auto libMain = Symbol<LIBMAINPROC>(m.dl, "LIBMAIN")) {
-        if (libMain(h, h, 0, emptyCommandLine) == 0) return false;
+        if (libMain(h, h, 0, emptyCommandLine) == 0) {
+            return false;
+        }
     }
     m.initialised = true;
     return true;
@@ -143,17 +159,23 @@ bool Initialise(HINSTANCE h, Module& m) {
 void Unload(ModuleTable& t, HINSTANCE h) {
     Module* m = t.Find(h);
     if (m->initialised) {
-        if (auto wep = Symbol<WEPPROC>(m->dl, "WEP")) wep(WEP_FREE_DLL);
+        if (auto wep = Symbol<WEPPROC>(m->dl, "WEP")) {
+            wep(WEP_FREE_DLL);
+        }
     }
     ReleaseInstanceResources(h);
     m = t.Find(h);  // WEP may have loaded or freed other modules
     void* dl = m->dl;
     t.modules.erase(h);
-    if (dl != nullptr) dlclose(dl);
+    if (dl != nullptr) {
+        dlclose(dl);
+    }
 }
 
 HINSTANCE LoadFile(ModuleTable& t, const std::string& path) {
-    if (access(path.c_str(), F_OK) != 0) return LOADERR_FILE_NOT_FOUND;
+    if (access(path.c_str(), F_OK) != 0) {
+        return LOADERR_FILE_NOT_FOUND;
+    }
     void* dl = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (dl == nullptr) {
         std::fprintf(stderr, "LoadLibrary: %s\n", dlerror());
@@ -221,7 +243,9 @@ std::string ModuleDirectory() {
 
 HINSTANCE LoadLibrary(LPCSTR lpszLibFileName) {
     std::string file = ModuleFileOfDosName(lpszLibFileName);
-    if (file.empty()) return LOADERR_FILE_NOT_FOUND;
+    if (file.empty()) {
+        return LOADERR_FILE_NOT_FOUND;
+    }
     ModuleTable& t = Table();
     std::lock_guard lock(t.mutex);
     ProgramInstanceLocked(t);
@@ -232,32 +256,46 @@ void FreeLibrary(HINSTANCE hinst) {
     ModuleTable& t = Table();
     std::lock_guard lock(t.mutex);
     Module* m = t.Find(hinst);
-    if (m == nullptr || m->usage <= 0) return;
-    if (m->pinned) {
-        if (m->usage > 1) --m->usage;
+    if (m == nullptr || m->usage <= 0) {
         return;
     }
-    if (--m->usage == 0) Unload(t, hinst);
+    if (m->pinned) {
+        if (m->usage > 1) {
+            --m->usage;
+        }
+        return;
+    }
+    if (--m->usage == 0) {
+        Unload(t, hinst);
+    }
 }
 
 FARPROC GetProcAddress(HINSTANCE hinst, LPCSTR lpszProcName) {
     // Exports are linked by name; ordinals are kept only as documentation.
-    if (lpszProcName == nullptr || IS_INTRESOURCE(lpszProcName)) return nullptr;
+    if (lpszProcName == nullptr || IS_INTRESOURCE(lpszProcName)) {
+        return nullptr;
+    }
     ModuleTable& t = Table();
     std::lock_guard lock(t.mutex);
     const Module* m = t.Find(hinst);
-    if (m == nullptr) return nullptr;
+    if (m == nullptr) {
+        return nullptr;
+    }
     return Symbol<FARPROC>(m->dl, lpszProcName);
 }
 
 HMODULE GetModuleHandle(LPCSTR lpszModuleName) {
-    if (lpszModuleName == nullptr) return GetProgramInstance();
+    if (lpszModuleName == nullptr) {
+        return GetProgramInstance();
+    }
     std::string wanted = ModuleNameOfDosName(lpszModuleName);
     ModuleTable& t = Table();
     std::lock_guard lock(t.mutex);
     ProgramInstanceLocked(t);
     for (auto& [h, m] : t.modules) {
-        if (m.name == wanted) return h;
+        if (m.name == wanted) {
+            return h;
+        }
     }
     return 0;
 }
@@ -270,7 +308,9 @@ int GetModuleUsage(HINSTANCE hinst) {
 }
 
 int GetModuleFileName(HINSTANCE hinst, LPSTR lpszFileName, int cbFileName) {
-    if (lpszFileName == nullptr || cbFileName <= 0) return 0;
+    if (lpszFileName == nullptr || cbFileName <= 0) {
+        return 0;
+    }
     ModuleTable& t = Table();
     std::lock_guard lock(t.mutex);
     const Module* m = t.Find(hinst);
@@ -289,11 +329,15 @@ HINSTANCE GetProgramInstance() {
 
 HINSTANCE GetInstanceOfAddress(const void* address) {
     const auto* map = static_cast<const link_map*>(LinkMapOfAddress(address));
-    if (map == nullptr) return 0;
+    if (map == nullptr) {
+        return 0;
+    }
     ModuleTable& t = Table();
     std::lock_guard lock(t.mutex);
     HINSTANCE program = ProgramInstanceLocked(t);
-    if (HINSTANCE h = t.FindByMap(map)) return h;
+    if (HINSTANCE h = t.FindByMap(map)) {
+        return h;
+    }
     (void)program;
     return PinnedInstanceLocked(t, map);
 }

@@ -41,7 +41,9 @@ Key KeyOf(LPCSTR name) {
     if (name[0] == '#' && std::isdigit(static_cast<unsigned char>(name[1]))) {
         char* end = nullptr;
         unsigned long n = std::strtoul(name + 1, &end, 10);
-        if (*end == '\0' && n <= 0xFFFF) return {true, static_cast<std::uint16_t>(n), nullptr};
+        if (*end == '\0' && n <= 0xFFFF) {
+            return {true, static_cast<std::uint16_t>(n), nullptr};
+        }
     }
     return {false, 0, name};
 }
@@ -57,20 +59,26 @@ bool SameText(const char* a, const char* b) {
 }
 
 bool Matches(const Key& key, const char* text, std::uint16_t number) {
-    if (key.isNumber) return text == nullptr && number == key.number;
+    if (key.isNumber) {
+        return text == nullptr && number == key.number;
+    }
     return text != nullptr && SameText(text, key.text);
 }
 
 }  // namespace
 
 const ResourceEntry* FindResourceEntry(const void* linkMap, LPCSTR type, LPCSTR name) {
-    if (linkMap == nullptr || type == nullptr || name == nullptr) return nullptr;
+    if (linkMap == nullptr || type == nullptr || name == nullptr) {
+        return nullptr;
+    }
     const Key typeKey = KeyOf(type);
     const Key nameKey = KeyOf(name);
     Registry& r = TheRegistry();
     std::lock_guard lock(r.mutex);
     for (const Table& table : r.tables) {
-        if (table.linkMap != linkMap) continue;
+        if (table.linkMap != linkMap) {
+            continue;
+        }
         for (std::size_t i = 0; i < table.count; ++i) {
             const ResourceEntry& e = table.entries[i];
             if (Matches(typeKey, e.typeName, e.typeId) && Matches(nameKey, e.name, e.nameId)) {

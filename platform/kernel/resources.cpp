@@ -36,7 +36,9 @@ struct ResourceHandles {
 
     HRSRC HandleFor(HINSTANCE inst, const ResourceEntry* entry) {
         for (auto& [h, r] : found) {
-            if (r.instance == inst && r.entry == entry) return h;
+            if (r.instance == inst && r.entry == entry) {
+                return h;
+            }
         }
         for (int tries = 0; tries <= kLast - kFirst; ++tries) {
             HRSRC h = next;
@@ -51,9 +53,13 @@ struct ResourceHandles {
 
     // The resource whose loaded block is `hglb`, if it still is.
     FoundResource* FindLoaded(HGLOBAL hglb) {
-        if (hglb == 0) return nullptr;
+        if (hglb == 0) {
+            return nullptr;
+        }
         for (auto& [h, r] : found) {
-            if (r.loaded == hglb) return StillLoaded(h, r) ? &r : nullptr;
+            if (r.loaded == hglb) {
+                return StillLoaded(h, r) ? &r : nullptr;
+            }
         }
         return nullptr;
     }
@@ -85,7 +91,9 @@ void ReleaseInstanceResources(HINSTANCE hinst) {
             ++it;
             continue;
         }
-        if (ResourceHandles::StillLoaded(it->first, it->second)) GlobalFree(it->second.loaded);
+        if (ResourceHandles::StillLoaded(it->first, it->second)) {
+            GlobalFree(it->second.loaded);
+        }
         it = rh.found.erase(it);
     }
 }
@@ -97,7 +105,9 @@ using namespace corvane::kernel;
 HRSRC FindResource(HINSTANCE hinst, LPCSTR lpszName, LPCSTR lpszType) {
     const corvane::ResourceEntry* entry =
         FindResourceEntry(LinkMapOfInstance(hinst), lpszType, lpszName);
-    if (entry == nullptr) return 0;
+    if (entry == nullptr) {
+        return 0;
+    }
     ResourceHandles& rh = Handles();
     std::lock_guard lock(rh.mutex);
     return rh.HandleFor(hinst, entry);
@@ -107,14 +117,18 @@ HGLOBAL LoadResource(HINSTANCE hinst, HRSRC hrsrc) {
     ResourceHandles& rh = Handles();
     std::lock_guard lock(rh.mutex);
     FoundResource* r = rh.Find(hrsrc);
-    if (r == nullptr || (hinst != 0 && r->instance != hinst)) return 0;
+    if (r == nullptr || (hinst != 0 && r->instance != hinst)) {
+        return 0;
+    }
     if (ResourceHandles::StillLoaded(hrsrc, *r)) {
         ++r->loads;
         return r->loaded;
     }
     MemoryHeap& heap = GlobalHeap();
     HGLOBAL block = heap.Alloc(GMEM_MOVEABLE, r->entry->size);
-    if (block == 0) return 0;
+    if (block == 0) {
+        return 0;
+    }
     heap.Fill(block, r->entry->data, r->entry->size);
     heap.SetTag(block, ResourceHandles::TagOf(hrsrc));
     r->loaded = block;
@@ -133,7 +147,9 @@ BOOL FreeResource(HGLOBAL hglb) {
     ResourceHandles& rh = Handles();
     std::lock_guard lock(rh.mutex);
     FoundResource* r = rh.FindLoaded(hglb);
-    if (r == nullptr) return TRUE;
+    if (r == nullptr) {
+        return TRUE;
+    }
     if (--r->loads == 0) {
         GlobalFree(r->loaded);
         r->loaded = 0;
@@ -145,6 +161,8 @@ DWORD SizeofResource(HINSTANCE hinst, HRSRC hrsrc) {
     ResourceHandles& rh = Handles();
     std::lock_guard lock(rh.mutex);
     const FoundResource* r = rh.Find(hrsrc);
-    if (r == nullptr || (hinst != 0 && r->instance != hinst)) return 0;
+    if (r == nullptr || (hinst != 0 && r->instance != hinst)) {
+        return 0;
+    }
     return r->entry->size;
 }

@@ -20,12 +20,18 @@ bool FindString(const corvane::ResourceEntry& block, UINT id, const unsigned cha
                 std::size_t& length) {
     std::size_t pos = 0;
     for (UINT i = 0; i < id % 16; ++i) {
-        if (pos >= block.size) return false;
+        if (pos >= block.size) {
+            return false;
+        }
         pos += 1 + block.data[pos];
     }
-    if (pos >= block.size) return false;
+    if (pos >= block.size) {
+        return false;
+    }
     length = block.data[pos];
-    if (length == 0 || pos + 1 + length > block.size) return false;
+    if (length == 0 || pos + 1 + length > block.size) {
+        return false;
+    }
     text = block.data + pos + 1;
     return true;
 }
@@ -33,14 +39,18 @@ bool FindString(const corvane::ResourceEntry& block, UINT id, const unsigned cha
 }  // namespace
 
 int LoadString(HINSTANCE hinst, UINT idResource, LPSTR lpszBuffer, int cbBuffer) {
-    if (lpszBuffer == nullptr || cbBuffer <= 0) return 0;
+    if (lpszBuffer == nullptr || cbBuffer <= 0) {
+        return 0;
+    }
     lpszBuffer[0] = '\0';
     const WORD blockId = static_cast<WORD>(idResource / 16 + 1);
     const auto* block =
         FindResourceEntry(LinkMapOfInstance(hinst), RT_STRING, MAKEINTRESOURCE(blockId));
     const unsigned char* text = nullptr;
     std::size_t length = 0;
-    if (block == nullptr || !FindString(*block, idResource, text, length)) return 0;
+    if (block == nullptr || !FindString(*block, idResource, text, length)) {
+        return 0;
+    }
     const std::size_t n = std::min(length, static_cast<std::size_t>(cbBuffer - 1));
     std::memcpy(lpszBuffer, text, n);
     lpszBuffer[n] = '\0';
@@ -52,13 +62,17 @@ int lstrlen(LPCSTR lpszString) {
 }
 
 LPSTR lstrcpy(LPSTR lpszString1, LPCSTR lpszString2) {
-    if (lpszString1 == nullptr || lpszString2 == nullptr) return nullptr;
+    if (lpszString1 == nullptr || lpszString2 == nullptr) {
+        return nullptr;
+    }
     return std::strcpy(lpszString1, lpszString2);
 }
 
 // Copies at most cChars - 1 characters and always terminates.
 LPSTR lstrcpyn(LPSTR lpszString1, LPCSTR lpszString2, int cChars) {
-    if (lpszString1 == nullptr || lpszString2 == nullptr || cChars <= 0) return nullptr;
+    if (lpszString1 == nullptr || lpszString2 == nullptr || cChars <= 0) {
+        return nullptr;
+    }
     const std::size_t n = strnlen(lpszString2, static_cast<std::size_t>(cChars - 1));
     std::memmove(lpszString1, lpszString2, n);
     lpszString1[n] = '\0';
@@ -66,6 +80,8 @@ LPSTR lstrcpyn(LPSTR lpszString1, LPCSTR lpszString2, int cChars) {
 }
 
 LPSTR lstrcat(LPSTR lpszString1, LPCSTR lpszString2) {
-    if (lpszString1 == nullptr || lpszString2 == nullptr) return nullptr;
+    if (lpszString1 == nullptr || lpszString2 == nullptr) {
+        return nullptr;
+    }
     return std::strcat(lpszString1, lpszString2);
 }

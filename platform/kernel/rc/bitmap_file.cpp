@@ -24,7 +24,9 @@ constexpr size_t kInfoHeader = 40;
 
 std::vector<unsigned char> ReadBitmapFile(const std::string& path, const Location& where) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw RcError(where, "cannot open bitmap file '" + path + "'");
+    if (!in) {
+        throw RcError(where, "cannot open bitmap file '" + path + "'");
+    }
     const std::vector<unsigned char> file((std::istreambuf_iterator<char>(in)),
                                           std::istreambuf_iterator<char>());
     auto bad = [&](const std::string& why) { return RcError(where, "'" + path + "': " + why); };
@@ -47,9 +49,13 @@ std::vector<unsigned char> ReadBitmapFile(const std::string& path, const Locatio
     if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 24) {
         throw bad("unsupported colour depth " + std::to_string(bitCount));
     }
-    if (compression > 2) throw bad("unsupported compression");
+    if (compression > 2) {
+        throw bad("unsupported compression");
+    }
     const std::uint32_t colours = clrUsed != 0 ? clrUsed : (bitCount <= 8 ? 1u << bitCount : 0u);
-    if (bitCount <= 8 && colours > (1u << bitCount)) throw bad("colour table too large");
+    if (bitCount <= 8 && colours > (1u << bitCount)) {
+        throw bad("colour table too large");
+    }
     const std::uint64_t rows = static_cast<std::uint64_t>(height < 0 ? -height : height);
     const std::uint64_t stride = ((static_cast<std::uint64_t>(width) * bitCount + 31) / 32) * 4;
     const std::uint64_t bits = compression == 0 ? stride * rows : sizeImage;

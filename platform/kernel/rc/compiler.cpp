@@ -30,8 +30,12 @@ std::string CString(const std::string& s) {
 std::string DepfileEscape(const std::string& path) {
     std::string out;
     for (char c : path) {
-        if (c == ' ' || c == '#' || c == '\\') out += '\\';
-        if (c == '$') out += '$';
+        if (c == ' ' || c == '#' || c == '\\') {
+            out += '\\';
+        }
+        if (c == '$') {
+            out += '$';
+        }
         out += c;
     }
     return out;
@@ -45,8 +49,9 @@ CompiledScript CompileScript(const std::string& path, const std::vector<std::str
     Script script = ParseScript(tokens);
     CompiledScript out;
     out.resources = std::move(script.resources);
-    for (Resource& block : EncodeStringBlocks(script))
+    for (Resource& block : EncodeStringBlocks(script)) {
         out.resources.push_back(std::move(block));
+    }
     out.filesRead = pp.FilesRead();
     out.filesRead.insert(out.filesRead.end(), script.bitmapFiles.begin(), script.bitmapFiles.end());
     return out;

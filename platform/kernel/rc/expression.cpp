@@ -22,24 +22,60 @@ const std::array<std::vector<const char*>, 10> kLevels = {{
 constexpr int kOrLevel = 2;
 
 std::int64_t Apply(const std::string& op, std::int64_t a, std::int64_t b, const Token& at) {
-    if ((op == "/" || op == "%") && b == 0) throw RcError(at.where, "division by zero");
-    if (op == "||") return (a != 0 || b != 0) ? 1 : 0;
-    if (op == "&&") return (a != 0 && b != 0) ? 1 : 0;
-    if (op == "|") return a | b;
-    if (op == "^") return a ^ b;
-    if (op == "&") return a & b;
-    if (op == "==") return a == b ? 1 : 0;
-    if (op == "!=") return a != b ? 1 : 0;
-    if (op == "<") return a < b ? 1 : 0;
-    if (op == ">") return a > b ? 1 : 0;
-    if (op == "<=") return a <= b ? 1 : 0;
-    if (op == ">=") return a >= b ? 1 : 0;
-    if (op == "<<") return b >= 0 && b < 63 ? a << b : 0;
-    if (op == ">>") return b >= 0 && b < 63 ? a >> b : 0;
-    if (op == "+") return a + b;
-    if (op == "-") return a - b;
-    if (op == "*") return a * b;
-    if (op == "/") return a / b;
+    if ((op == "/" || op == "%") && b == 0) {
+        throw RcError(at.where, "division by zero");
+    }
+    if (op == "||") {
+        return (a != 0 || b != 0) ? 1 : 0;
+    }
+    if (op == "&&") {
+        return (a != 0 && b != 0) ? 1 : 0;
+    }
+    if (op == "|") {
+        return a | b;
+    }
+    if (op == "^") {
+        return a ^ b;
+    }
+    if (op == "&") {
+        return a & b;
+    }
+    if (op == "==") {
+        return a == b ? 1 : 0;
+    }
+    if (op == "!=") {
+        return a != b ? 1 : 0;
+    }
+    if (op == "<") {
+        return a < b ? 1 : 0;
+    }
+    if (op == ">") {
+        return a > b ? 1 : 0;
+    }
+    if (op == "<=") {
+        return a <= b ? 1 : 0;
+    }
+    if (op == ">=") {
+        return a >= b ? 1 : 0;
+    }
+    if (op == "<<") {
+        return b >= 0 && b < 63 ? a << b : 0;
+    }
+    if (op == ">>") {
+        return b >= 0 && b < 63 ? a >> b : 0;
+    }
+    if (op == "+") {
+        return a + b;
+    }
+    if (op == "-") {
+        return a - b;
+    }
+    if (op == "*") {
+        return a * b;
+    }
+    if (op == "/") {
+        return a / b;
+    }
     return a % b;
 }
 
@@ -51,7 +87,9 @@ const Token& ExpressionParser::Peek() const {
 }
 
 bool ExpressionParser::Accept(const char* punct) {
-    if (!Peek().IsPunct(punct)) return false;
+    if (!Peek().IsPunct(punct)) {
+        return false;
+    }
     ++pos_;
     return true;
 }
@@ -64,7 +102,9 @@ std::int64_t ExpressionParser::ParseStyle(std::int64_t initial) {
     std::int64_t value = initial;
     do {
         const bool clear = Peek().IsKeyword("NOT");
-        if (clear) ++pos_;
+        if (clear) {
+            ++pos_;
+        }
         const std::int64_t term = Binary(kOrLevel + 1);
         value = clear ? (value & ~term) : (value | term);
     } while (Accept("|"));
@@ -73,23 +113,33 @@ std::int64_t ExpressionParser::ParseStyle(std::int64_t initial) {
 
 std::int64_t ExpressionParser::Conditional() {
     const std::int64_t cond = Binary(0);
-    if (!Accept("?")) return cond;
+    if (!Accept("?")) {
+        return cond;
+    }
     const std::int64_t a = Conditional();
-    if (!Accept(":")) throw RcError(Peek().where, "expected ':' in conditional expression");
+    if (!Accept(":")) {
+        throw RcError(Peek().where, "expected ':' in conditional expression");
+    }
     const std::int64_t b = Conditional();
     return cond != 0 ? a : b;
 }
 
 std::int64_t ExpressionParser::Binary(int level) {
-    if (level == static_cast<int>(kLevels.size())) return Unary();
+    if (level == static_cast<int>(kLevels.size())) {
+        return Unary();
+    }
     std::int64_t value = Binary(level + 1);
     while (true) {
         const Token& t = Peek();
         const char* found = nullptr;
         for (const char* op : kLevels[level]) {
-            if (t.IsPunct(op)) found = op;
+            if (t.IsPunct(op)) {
+                found = op;
+            }
         }
-        if (found == nullptr) return value;
+        if (found == nullptr) {
+            return value;
+        }
         ++pos_;
         const std::int64_t rhs = Binary(level + 1);
         value = Apply(found, value, rhs, t);
@@ -97,10 +147,18 @@ std::int64_t ExpressionParser::Binary(int level) {
 }
 
 std::int64_t ExpressionParser::Unary() {
-    if (Accept("-")) return -Unary();
-    if (Accept("+")) return Unary();
-    if (Accept("~")) return ~Unary();
-    if (Accept("!")) return Unary() == 0 ? 1 : 0;
+    if (Accept("-")) {
+        return -Unary();
+    }
+    if (Accept("+")) {
+        return Unary();
+    }
+    if (Accept("~")) {
+        return ~Unary();
+    }
+    if (Accept("!")) {
+        return Unary() == 0 ? 1 : 0;
+    }
     return Primary();
 }
 
@@ -112,16 +170,21 @@ std::int64_t ExpressionParser::Primary() {
     }
     if (Accept("(")) {
         const std::int64_t v = Conditional();
-        if (!Accept(")")) throw RcError(Peek().where, "expected ')'");
+        if (!Accept(")")) {
+            throw RcError(Peek().where, "expected ')'");
+        }
         return v;
     }
     if (t.kind == Token::Identifier) {
         ++pos_;
-        if (auto v = identifiers_(t)) return *v;
+        if (auto v = identifiers_(t)) {
+            return *v;
+        }
         throw RcError(t.where, "unknown identifier '" + t.text + "'");
     }
-    if (t.kind == Token::End)
+    if (t.kind == Token::End) {
         throw RcError(t.where, "expected a number, found the end of the input");
+    }
     throw RcError(t.where, "expected a number, found '" + t.text + "'");
 }
 

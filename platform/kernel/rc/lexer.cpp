@@ -17,9 +17,15 @@ bool IsIdentChar(char c) {
 }
 
 int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
     return -1;
 }
 
@@ -70,7 +76,9 @@ size_t Escape(const std::string& line, size_t i, std::string& out, const Locatio
         for (; j < line.size() && j < i + 3 && line[j] >= '0' && line[j] <= '7'; ++j) {
             value = value * 8 + (line[j] - '0');
         }
-        if (value > 0xFF) throw RcError(where, "octal escape out of range");
+        if (value > 0xFF) {
+            throw RcError(where, "octal escape out of range");
+        }
         out += static_cast<char>(value);
         return j;
     }
@@ -80,7 +88,9 @@ size_t Escape(const std::string& line, size_t i, std::string& out, const Locatio
         for (; j < line.size() && j < i + 3 && HexDigit(line[j]) >= 0; ++j) {
             value = value * 16 + HexDigit(line[j]);
         }
-        if (j == i + 1) throw RcError(where, "\\x escape without hexadecimal digits");
+        if (j == i + 1) {
+            throw RcError(where, "\\x escape without hexadecimal digits");
+        }
         out += static_cast<char>(value);
         return j;
     }
@@ -92,7 +102,9 @@ size_t LexString(const std::string& line, size_t i, Token& tok) {
     tok.kind = Token::String;
     size_t j = i + 1;
     while (true) {
-        if (j >= line.size()) throw RcError(tok.where, "unterminated string");
+        if (j >= line.size()) {
+            throw RcError(tok.where, "unterminated string");
+        }
         const char c = line[j];
         if (c == '"') {
             if (j + 1 < line.size() && line[j + 1] == '"') {
@@ -109,7 +121,9 @@ size_t LexString(const std::string& line, size_t i, Token& tok) {
                 next = Escape(line, j + 1, tok.text, tok.where);
             } catch (const RcError& e) {
                 // File names keep their backslashes; only the text needs the escape.
-                if (tok.badEscape.empty()) tok.badEscape = e.what();
+                if (tok.badEscape.empty()) {
+                    tok.badEscape = e.what();
+                }
                 tok.text.append(line, j, 2);
             }
             tok.raw.append(line, j, next - j);
@@ -136,13 +150,20 @@ size_t LexNumber(const std::string& line, size_t i, Token& tok) {
     const size_t digits = j;
     for (; j < line.size(); ++j) {
         const int d = HexDigit(line[j]);
-        if (d < 0 || d >= base) break;
+        if (d < 0 || d >= base) {
+            break;
+        }
         value = value * base + d;
-        if (value > 0xFFFFFFFFull) throw RcError(tok.where, "number too large");
+        if (value > 0xFFFFFFFFull) {
+            throw RcError(tok.where, "number too large");
+        }
     }
-    if (base == 16 && j == digits) throw RcError(tok.where, "malformed hexadecimal number");
-    while (j < line.size() && std::strchr("lLuU", line[j]) != nullptr && line[j] != '\0')
+    if (base == 16 && j == digits) {
+        throw RcError(tok.where, "malformed hexadecimal number");
+    }
+    while (j < line.size() && std::strchr("lLuU", line[j]) != nullptr && line[j] != '\0') {
         ++j;
+    }
     if (j < line.size() && IsIdentChar(line[j])) {
         throw RcError(tok.where, "malformed number '" + line.substr(i, j - i + 1) + "'");
     }
@@ -218,8 +239,9 @@ Tokens TokenizeLine(const std::string& line, const Location& where) {
                     break;
                 }
             }
-            if (tok.text.empty())
+            if (tok.text.empty()) {
                 throw RcError(where, std::string("unexpected character '") + c + "'");
+            }
             i += tok.text.size();
         }
         tokens.push_back(std::move(tok));

@@ -15,14 +15,18 @@ constexpr int kMaxIncludeDepth = 32;
 bool IsHeader(const std::string& path) {
     const std::string ext = std::filesystem::path(path).extension().string();
     for (const char* h : {".h", ".hh", ".hpp", ".hxx", ".c", ".cc", ".cpp", ".inl"}) {
-        if (ext == h) return true;
+        if (ext == h) {
+            return true;
+        }
     }
     return false;
 }
 
 bool ReadFile(const std::string& path, std::string& text) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+    if (!in) {
+        return false;
+    }
     std::ostringstream s;
     s << in.rdbuf();
     text = s.str();
@@ -38,7 +42,9 @@ std::vector<std::pair<int, std::string>> LogicalLines(const std::string& text) {
     int start = 1;
     for (size_t i = 0; i <= text.size(); ++i) {
         const char c = i < text.size() ? text[i] : '\n';
-        if (c == '\r') continue;
+        if (c == '\r') {
+            continue;
+        }
         if (c != '\n') {
             current += c;
             continue;
@@ -58,18 +64,24 @@ std::vector<std::pair<int, std::string>> LogicalLines(const std::string& text) {
 // The directive name and what follows it, from a line starting with '#'.
 std::pair<std::string, std::string> SplitDirective(const std::string& line) {
     size_t i = line.find('#') + 1;
-    while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i])))
+    while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) {
         ++i;
+    }
     size_t j = i;
-    while (j < line.size() && std::isalpha(static_cast<unsigned char>(line[j])))
+    while (j < line.size() && std::isalpha(static_cast<unsigned char>(line[j]))) {
         ++j;
+    }
     return {line.substr(i, j - i), line.substr(j)};
 }
 
 bool IsDirective(const std::string& line) {
     for (char c : line) {
-        if (c == '#') return true;
-        if (!std::isspace(static_cast<unsigned char>(c))) return false;
+        if (c == '#') {
+            return true;
+        }
+        if (!std::isspace(static_cast<unsigned char>(c))) {
+            return false;
+        }
     }
     return false;
 }
@@ -96,12 +108,15 @@ std::string StripComments(const std::string& text) {
             out += c;
             ++i;
         } else if (text.compare(i, 2, "//") == 0) {
-            while (i < text.size() && text[i] != '\n')
+            while (i < text.size() && text[i] != '\n') {
                 ++i;
+            }
         } else if (text.compare(i, 2, "/*") == 0) {
             i += 2;
             while (i < text.size() && text.compare(i, 2, "*/") != 0) {
-                if (text[i] == '\n') out += '\n';
+                if (text[i] == '\n') {
+                    out += '\n';
+                }
                 ++i;
             }
             i += 2;
@@ -141,10 +156,14 @@ Tokens Preprocessor::Run(const std::string& file) {
 
 void Preprocessor::ProcessFile(const std::string& path, bool headerOnly, int depth,
                                const Location& from) {
-    if (onceFiles_.count(path) != 0) return;
+    if (onceFiles_.count(path) != 0) {
+        return;
+    }
     std::string text;
     if (!ReadFile(path, text)) {
-        if (from.file) throw RcError(from, "cannot open '" + path + "'");
+        if (from.file) {
+            throw RcError(from, "cannot open '" + path + "'");
+        }
         throw RcError("cannot open '" + path + "'");
     }
     filesRead_.push_back(path);
@@ -184,7 +203,9 @@ void Preprocessor::Directive(const std::string& line, const Location& where,
         return;
     }
     if (name == "elif" || name == "else" || name == "endif") {
-        if (conditionals_.empty()) throw RcError(where, "#" + name + " without #if");
+        if (conditionals_.empty()) {
+            throw RcError(where, "#" + name + " without #if");
+        }
         Conditional& c = conditionals_.back();
         if (name == "endif") {
             conditionals_.pop_back();
@@ -197,17 +218,23 @@ void Preprocessor::Directive(const std::string& line, const Location& where,
         }
         return;
     }
-    if (!Active()) return;
+    if (!Active()) {
+        return;
+    }
     if (name == "define") {
         DefineFrom(rest, where);
     } else if (name == "undef") {
         const Tokens args = TokenizeLine(rest, where);
-        if (!args.empty()) macros_.erase(args[0].text);
+        if (!args.empty()) {
+            macros_.erase(args[0].text);
+        }
     } else if (name == "include") {
         Include(TokenizeLine(rest, where), where, path, headerOnly, depth);
     } else if (name == "pragma") {
         const Tokens args = TokenizeLine(rest, where);
-        if (!args.empty() && args[0].text == "once") onceFiles_.insert(path);
+        if (!args.empty() && args[0].text == "once") {
+            onceFiles_.insert(path);
+        }
     } else if (name == "error") {
         throw RcError(where, "#error" + rest);
     } else if (name == "line" || name == "warning" || name.empty()) {
@@ -219,23 +246,28 @@ void Preprocessor::Directive(const std::string& line, const Location& where,
 
 void Preprocessor::Include(const Tokens& args, const Location& where, const std::string& path,
                            bool headerOnly, int depth) {
-    if (depth >= kMaxIncludeDepth) throw RcError(where, "#include nested too deeply");
+    if (depth >= kMaxIncludeDepth) {
+        throw RcError(where, "#include nested too deeply");
+    }
     std::string target;
     bool system = false;
     if (!args.empty() && args[0].kind == Token::String) {
         target = args[0].raw;
     } else if (!args.empty() && args[0].IsPunct("<")) {
         system = true;
-        for (size_t i = 1; i < args.size() && !args[i].IsPunct(">"); ++i)
+        for (size_t i = 1; i < args.size() && !args[i].IsPunct(">"); ++i) {
             target += args[i].text;
+        }
     } else {
         throw RcError(where, "#include needs \"file\" or <file>");
     }
     std::vector<std::string> candidates;
-    if (!system)
+    if (!system) {
         candidates.push_back((std::filesystem::path(path).parent_path() / target).string());
-    for (const auto& dir : includeDirs_)
+    }
+    for (const auto& dir : includeDirs_) {
         candidates.push_back((std::filesystem::path(dir) / target).string());
+    }
     for (const auto& c : candidates) {
         if (std::filesystem::is_regular_file(c)) {
             ProcessFile(std::filesystem::path(c).lexically_normal().string(),
@@ -244,18 +276,25 @@ void Preprocessor::Include(const Tokens& args, const Location& where, const std:
         }
     }
     // Headers pull in system headers that a script has no use for.
-    if (system && (headerOnly || IsHeader(target))) return;
+    if (system && (headerOnly || IsHeader(target))) {
+        return;
+    }
     throw RcError(where, "cannot find include file '" + target + "'");
 }
 
 void Preprocessor::DefineFrom(const std::string& rest, const Location& where) {
     size_t i = 0;
-    while (i < rest.size() && std::isspace(static_cast<unsigned char>(rest[i])))
+    while (i < rest.size() && std::isspace(static_cast<unsigned char>(rest[i]))) {
         ++i;
+    }
     size_t j = i;
-    while (j < rest.size() && (std::isalnum(static_cast<unsigned char>(rest[j])) || rest[j] == '_'))
+    while (j < rest.size() &&
+           (std::isalnum(static_cast<unsigned char>(rest[j])) || rest[j] == '_')) {
         ++j;
-    if (j == i) throw RcError(where, "#define needs a macro name");
+    }
+    if (j == i) {
+        throw RcError(where, "#define needs a macro name");
+    }
     Macro macro;
     macro.functionLike = j < rest.size() && rest[j] == '(';
     if (!macro.functionLike) {
@@ -292,12 +331,15 @@ bool Preprocessor::Evaluate(Tokens args, const Location& where) {
     Tokens expanded;
     std::set<std::string> expanding;
     Expand(replaced, expanded, expanding);
-    if (expanded.empty()) throw RcError(where, "#if without an expression");
+    if (expanded.empty()) {
+        throw RcError(where, "#if without an expression");
+    }
     size_t pos = 0;
     ExpressionParser parser(expanded, pos, [](const Token&) { return std::int64_t{0}; });
     const bool value = parser.Parse() != 0;
-    if (pos != expanded.size())
+    if (pos != expanded.size()) {
         throw RcError(where, "unexpected '" + expanded[pos].text + "' in #if");
+    }
     return value;
 }
 
@@ -313,8 +355,9 @@ void Preprocessor::Expand(const Tokens& in, Tokens& out, std::set<std::string>& 
         }
         // The expansion reports errors at the place of use.
         Tokens body = it->second.body;
-        for (Token& b : body)
+        for (Token& b : body) {
             b.where = t.where;
+        }
         active.insert(t.text);
         Expand(body, out, active);
         active.erase(t.text);

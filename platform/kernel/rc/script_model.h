@@ -17,7 +17,9 @@ struct ResourceName {
     std::string text;
 
     bool operator<(const ResourceName& o) const {
-        if (isNumber != o.isNumber) return isNumber;
+        if (isNumber != o.isNumber) {
+            return isNumber;
+        }
         return isNumber ? number < o.number : text < o.text;
     }
     bool operator==(const ResourceName& o) const { return !(*this < o) && !(o < *this); }

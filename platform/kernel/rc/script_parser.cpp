@@ -42,8 +42,9 @@ const char* const kMemoryOptions[] = {"MOVEABLE",   "FIXED",       "PURE",   "IM
                                       "LOADONCALL", "DISCARDABLE", "SHARED", "NONSHARED"};
 
 std::string Upper(std::string s) {
-    for (char& c : s)
+    for (char& c : s) {
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
     return s;
 }
 
@@ -67,7 +68,9 @@ class Parser {
     const Token& Peek() const { return tokens_[pos_]; }
     const Token& Next() {
         const Token& t = tokens_[pos_];
-        if (t.kind != Token::End) ++pos_;
+        if (t.kind != Token::End) {
+            ++pos_;
+        }
         return t;
     }
     [[noreturn]] void Fail(const std::string& what) const {
@@ -78,11 +81,15 @@ class Parser {
         throw RcError(t.where, what + ", found " + found);
     }
     void Expect(const char* punct) {
-        if (!Peek().IsPunct(punct)) Fail(std::string("expected '") + punct + "'");
+        if (!Peek().IsPunct(punct)) {
+            Fail(std::string("expected '") + punct + "'");
+        }
         ++pos_;
     }
     bool Accept(const char* punct) {
-        if (!Peek().IsPunct(punct)) return false;
+        if (!Peek().IsPunct(punct)) {
+            return false;
+        }
         ++pos_;
         return true;
     }
@@ -115,8 +122,9 @@ class Parser {
     std::int16_t Coordinate() {
         const Location at = Peek().where;
         const std::int64_t v = Value();
-        if (v < -32768 || v > 32767)
+        if (v < -32768 || v > 32767) {
             throw RcError(at, "coordinate out of range: " + std::to_string(v));
+        }
         return static_cast<std::int16_t>(v);
     }
     std::uint16_t Word(const char* what) {
@@ -130,13 +138,19 @@ class Parser {
     std::uint32_t Style(std::uint32_t initial) {
         const Location at = Peek().where;
         const std::int64_t v = Expressions().ParseStyle(initial);
-        if (v < -0x80000000LL || v > 0xFFFFFFFFLL) throw RcError(at, "style out of range");
+        if (v < -0x80000000LL || v > 0xFFFFFFFFLL) {
+            throw RcError(at, "style out of range");
+        }
         return static_cast<std::uint32_t>(v);
     }
     std::string Text(const char* what) {
-        if (Peek().kind != Token::String) Fail(std::string("expected ") + what);
+        if (Peek().kind != Token::String) {
+            Fail(std::string("expected ") + what);
+        }
         const Token& t = Next();
-        if (!t.badEscape.empty()) throw std::runtime_error(t.badEscape);
+        if (!t.badEscape.empty()) {
+            throw std::runtime_error(t.badEscape);
+        }
         return t.text;
     }
 
@@ -145,14 +159,17 @@ class Parser {
         const Token& t = Peek();
         if (t.kind == Token::String || t.kind == Token::Identifier) {
             name.text = Upper(Next().text);
-            if (name.text.empty()) throw RcError(t.where, "empty resource name");
+            if (name.text.empty()) {
+                throw RcError(t.where, "empty resource name");
+            }
             return name;
         }
         if (t.kind == Token::Number || t.IsPunct("(") || t.IsPunct("-")) {
             const Location at = t.where;
             const std::int64_t v = Value();
-            if (v < 1 || v > 65535)
+            if (v < 1 || v > 65535) {
                 throw RcError(at, "resource number out of range: " + std::to_string(v));
+            }
             name.isNumber = true;
             name.number = static_cast<std::uint16_t>(v);
             return name;
@@ -206,7 +223,9 @@ class Parser {
         for (size_t i = 0; i < file.size(); ++i) {
             if (file[i] == '\\') {
                 path += '/';
-                if (i + 1 < file.size() && file[i + 1] == '\\') ++i;
+                if (i + 1 < file.size() && file[i + 1] == '\\') {
+                    ++i;
+                }
             } else {
                 path += file[i];
             }
@@ -234,7 +253,9 @@ class Parser {
         bool hasFont = false;
         while (!Peek().IsKeyword("BEGIN") && !Peek().IsPunct("{")) {
             const Token& option = Peek();
-            if (option.kind == Token::End) Fail("expected BEGIN");
+            if (option.kind == Token::End) {
+                Fail("expected BEGIN");
+            }
             ++pos_;
             if (option.IsKeyword("STYLE")) {
                 d.style = Style(0);
@@ -262,15 +283,25 @@ class Parser {
                 Fail("unknown dialog option");
             }
         }
-        if (!styleGiven) d.style = kWsPopup | kWsBorder | kWsSysMenu;
-        if (hasCaption) d.style |= kWsCaption;
-        if (hasFont) d.style |= kDsSetFont;
+        if (!styleGiven) {
+            d.style = kWsPopup | kWsBorder | kWsSysMenu;
+        }
+        if (hasCaption) {
+            d.style |= kWsCaption;
+        }
+        if (hasFont) {
+            d.style |= kDsSetFont;
+        }
         Begin();
         while (!AtEnd()) {
-            if (Peek().kind == Token::End) Fail("expected END");
+            if (Peek().kind == Token::End) {
+                Fail("expected END");
+            }
             const Location at = Peek().where;
             d.items.push_back(Control());
-            if (d.items.size() > 255) throw RcError(at, "a dialog holds at most 255 controls");
+            if (d.items.size() > 255) {
+                throw RcError(at, "a dialog holds at most 255 controls");
+            }
         }
         ++pos_;
         return d;
@@ -280,7 +311,9 @@ class Parser {
         item.x = Coordinate();
         Expect(",");
         item.y = Coordinate();
-        if (sizeOptional && !Peek().IsPunct(",")) return;
+        if (sizeOptional && !Peek().IsPunct(",")) {
+            return;
+        }
         Expect(",");
         item.cx = Coordinate();
         Expect(",");
@@ -294,10 +327,14 @@ class Parser {
 
     DialogItem Control() {
         const Token& keyword = Peek();
-        if (keyword.kind != Token::Identifier) Fail("expected a control statement");
+        if (keyword.kind != Token::Identifier) {
+            Fail("expected a control statement");
+        }
         ++pos_;
         DialogItem item;
-        if (keyword.IsKeyword("CONTROL")) return GenericControl();
+        if (keyword.IsKeyword("CONTROL")) {
+            return GenericControl();
+        }
         if (keyword.IsKeyword("ICON")) {
             // ICON name, id, x, y [, cx, cy [, style]]
             const ResourceName icon = Name();
@@ -308,11 +345,15 @@ class Parser {
             Rectangle(item, true);
             SetClass(item, "STATIC");
             item.style = kChildVisible | 0x0003;
-            if (Accept(",")) item.style = Style(item.style);
+            if (Accept(",")) {
+                item.style = Style(item.style);
+            }
             return item;
         }
         for (const ShortForm& form : kShortForms) {
-            if (!keyword.IsKeyword(form.keyword)) continue;
+            if (!keyword.IsKeyword(form.keyword)) {
+                continue;
+            }
             if (form.hasText) {
                 item.text = Text("the control's text");
                 Expect(",");
@@ -322,7 +363,9 @@ class Parser {
             Rectangle(item, false);
             SetClass(item, form.className);
             item.style = kChildVisible | form.style;
-            if (Accept(",")) item.style = Style(item.style);
+            if (Accept(",")) {
+                item.style = Style(item.style);
+            }
             return item;
         }
         --pos_;
@@ -348,7 +391,9 @@ class Parser {
         item.style = Style(kChildVisible);
         Expect(",");
         Rectangle(item, false);
-        if (Accept(",")) Value();  // an extended style has no place in a 16-bit template
+        if (Accept(",")) {
+            Value();  // an extended style has no place in a 16-bit template
+        }
         return item;
     }
 
@@ -356,7 +401,9 @@ class Parser {
         SkipMemoryOptions();
         Begin();
         while (!AtEnd()) {
-            if (Peek().kind == Token::End) Fail("expected END");
+            if (Peek().kind == Token::End) {
+                Fail("expected END");
+            }
             const Location at = Peek().where;
             const std::uint16_t id = Word("string id");
             Accept(",");

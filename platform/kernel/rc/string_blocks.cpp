@@ -20,7 +20,9 @@ std::vector<Resource> EncodeStringBlocks(const Script& script) {
         for (const std::string* s : strings) {
             const size_t n = s == nullptr ? 0 : s->size();
             r.data.push_back(static_cast<unsigned char>(n));
-            if (s != nullptr) r.data.insert(r.data.end(), s->begin(), s->end());
+            if (s != nullptr) {
+                r.data.insert(r.data.end(), s->begin(), s->end());
+            }
         }
         out.push_back(std::move(r));
     }

@@ -140,7 +140,9 @@ const std::unordered_map<std::string, std::int64_t>& Constants() {
 std::optional<std::int64_t> BuiltinConstant(const std::string& name) {
     const auto& table = Constants();
     auto it = table.find(name);
-    if (it == table.end()) return std::nullopt;
+    if (it == table.end()) {
+        return std::nullopt;
+    }
     return it->second;
 }
 
@@ -148,8 +150,9 @@ std::uint8_t PredefinedClassCode(const std::string& className) {
     static const char* const kClasses[] = {"BUTTON",  "EDIT",      "STATIC",
                                            "LISTBOX", "SCROLLBAR", "COMBOBOX"};
     for (int i = 0; i < 6; ++i) {
-        if (strcasecmp(className.c_str(), kClasses[i]) == 0)
+        if (strcasecmp(className.c_str(), kClasses[i]) == 0) {
             return static_cast<std::uint8_t>(0x80 + i);
+        }
     }
     return 0;
 }

@@ -44,9 +44,12 @@ class TemplateReader {
             d.pointSize = Word();
             d.faceName = Text();
         }
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
             d.items.push_back(Item());
-        if (pos_ != size_) throw std::runtime_error("bytes left after the last item");
+        }
+        if (pos_ != size_) {
+            throw std::runtime_error("bytes left after the last item");
+        }
         return d;
     }
 
@@ -71,7 +74,9 @@ class TemplateReader {
         return item;
     }
     unsigned Peek() {
-        if (pos_ >= size_) throw std::runtime_error("template ends early");
+        if (pos_ >= size_) {
+            throw std::runtime_error("template ends early");
+        }
         return p_[pos_];
     }
     unsigned Byte() {
@@ -90,8 +95,9 @@ class TemplateReader {
     }
     std::string Text() {
         std::string s;
-        while (unsigned c = Byte())
+        while (unsigned c = Byte()) {
             s += static_cast<char>(c);
+        }
         return s;
     }
 

@@ -138,8 +138,9 @@ TEST_F(DosFiles, OpenFileReportsPathAndDosErrors) {
 
 TEST_F(DosFiles, LongPathsAreCutToTheStructureField) {
     std::string deep = root;
-    for (int i = 0; i < 12; ++i)
+    for (int i = 0; i < 12; ++i) {
         deep += "/directory_with_a_long_name";
+    }
     fs::create_directories(deep);
     std::ofstream(deep + "/F.TXT") << "y";
     OFSTRUCT of;

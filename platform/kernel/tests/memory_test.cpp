@@ -54,7 +54,9 @@ class Memory : public ::testing::TestWithParam<Family> {
 bool AllBytes(const void* p, size_t n, unsigned char v) {
     const auto* b = static_cast<const unsigned char*>(p);
     for (size_t i = 0; i < n; ++i) {
-        if (b[i] != v) return false;
+        if (b[i] != v) {
+            return false;
+        }
     }
     return true;
 }

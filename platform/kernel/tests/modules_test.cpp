@@ -28,7 +28,9 @@ Fn Proc(HINSTANCE h, const char* name) {
 bool Mapped(const char* file) {
     const std::string path = std::string(KERNEL_TEST_MODULE_DIR) + "/" + file;
     void* dl = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
-    if (dl != nullptr) dlclose(dl);
+    if (dl != nullptr) {
+        dlclose(dl);
+    }
     return dl != nullptr;
 }
 

@@ -46,7 +46,9 @@ class RcCompiler : public ::testing::Test {
     }
     const corvane::rc::Resource* Find(const CompiledScript& c, int type, int number) {
         for (const auto& r : c.resources) {
-            if (r.type == type && r.name.isNumber && r.name.number == number) return &r;
+            if (r.type == type && r.name.isNumber && r.name.number == number) {
+                return &r;
+            }
         }
         return nullptr;
     }

@@ -17,7 +17,9 @@ namespace {
 std::vector<unsigned char> ResourceBytes(LPCSTR name, LPCSTR type) {
     HINSTANCE inst = GetProgramInstance();
     HRSRC found = FindResource(inst, name, type);
-    if (found == 0) return {};
+    if (found == 0) {
+        return {};
+    }
     HGLOBAL loaded = LoadResource(inst, found);
     const auto* p = static_cast<const unsigned char*>(LockResource(loaded));
     std::vector<unsigned char> bytes(p, p + SizeofResource(inst, found));

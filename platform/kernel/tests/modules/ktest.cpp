@@ -16,8 +16,12 @@ extern "C" int LIBMAIN(HINSTANCE hInstance, WORD, WORD, LPSTR) {
 }
 
 extern "C" int WEP(int) {
-    if (inner >= HINSTANCE_ERROR) FreeLibrary(inner);
-    if (wepCalls != nullptr) ++*wepCalls;
+    if (inner >= HINSTANCE_ERROR) {
+        FreeLibrary(inner);
+    }
+    if (wepCalls != nullptr) {
+        ++*wepCalls;
+    }
     return 1;
 }
 
