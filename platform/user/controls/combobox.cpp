@@ -32,6 +32,7 @@ struct ComboState {
     bool quiet = false;  // the combo box writes the edit part itself
     bool laidOut = false;
     WNDPROC editProc = nullptr;
+    DWORD listBars = 0;  // the scroll bar styles given to the combo box
 };
 
 ControlStateTable<ComboState> g_combos;
@@ -413,7 +414,7 @@ void Create(HWND hwnd, ComboState& s, const CREATESTRUCT* cs) {
                               hwnd, static_cast<HMENU>(kComboEditId), inst, nullptr);
         if (s.edit) s.editProc = SubclassWindow(s.edit, ComboEditProc);
     }
-    DWORD listStyle = WS_BORDER | WS_VSCROLL | LBS_NOTIFY | ((style & CBS_SORT) ? LBS_SORT : 0);
+    DWORD listStyle = WS_BORDER | s.listBars | LBS_NOTIFY | ((style & CBS_SORT) ? LBS_SORT : 0);
     if (Simple(hwnd)) {
         s.list =
             CreateWindow("LISTBOX", "", listStyle | WS_CHILD | WS_VISIBLE | LBS_NOINTEGRALHEIGHT, 0,
@@ -436,7 +437,12 @@ void SetFont(HWND hwnd, ComboState& s, WPARAM font, LPARAM redraw) {
 
 LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_NCCREATE) {
-        g_combos.Create(hwnd);
+        // The scroll bar styles of a combo box are its list's; the field itself
+        // has none.
+        auto s = g_combos.Create(hwnd);
+        DWORD style = StyleOf(hwnd);
+        s->listBars = style & (WS_VSCROLL | WS_HSCROLL);
+        SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG>(style & ~(WS_VSCROLL | WS_HSCROLL)));
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }
     std::shared_ptr<ComboState> s = g_combos.Find(hwnd);

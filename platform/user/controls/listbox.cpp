@@ -27,6 +27,8 @@ struct ListBoxState {
     bool tracking = false;  // mouse button held down in the list
     HWND notify = 0;        // receives the notifications (the parent unless set)
     int anchor = 0;         // where a Shift selection of several lines starts
+    bool wantV = false;     // created with WS_VSCROLL / WS_HSCROLL: the window
+    bool wantH = false;     // system hides a bar while its range is empty
 };
 
 ControlStateTable<ListBoxState> g_lists;
@@ -68,13 +70,12 @@ void Redraw(HWND hwnd, ListBoxState& s) {
 
 void UpdateScrollBars(HWND hwnd, ListBoxState& s) {
     if (!s.redraw) return;
-    DWORD style = StyleOf(hwnd);
-    if (style & WS_VSCROLL) {
+    if (s.wantV) {
         int maxTop = MaxTop(hwnd, s);
         SetScrollRange(hwnd, SB_VERT, 0, maxTop, FALSE);
         SetScrollPos(hwnd, SB_VERT, std::min(s.top, maxTop), TRUE);
     }
-    if (style & WS_HSCROLL) {
+    if (s.wantH) {
         RECT rc = ClientRect(hwnd);
         int maxX = std::max(0, s.hExtent - (rc.right - rc.left));
         SetScrollRange(hwnd, SB_HORZ, 0, maxX, FALSE);
@@ -571,7 +572,10 @@ LRESULT ListMessage(HWND hwnd, ListBoxState& s, UINT msg, WPARAM wParam, LPARAM 
 
 LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_NCCREATE) {
-        g_lists.Create(hwnd);
+        auto s = g_lists.Create(hwnd);
+        DWORD style = StyleOf(hwnd);
+        s->wantV = (style & WS_VSCROLL) != 0;
+        s->wantH = (style & WS_HSCROLL) != 0;
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }
     std::shared_ptr<ListBoxState> s = g_lists.Find(hwnd);
