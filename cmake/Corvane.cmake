@@ -67,12 +67,14 @@ endfunction()
 
 # corvane_resources(TARGET t FILES a.rc ... [INCLUDES dir ...])
 # Compiles resource scripts with corvane-rc into C++ linked into t (a program
-# or a shared library), so that t's instance handle reaches the resources.
+# or a shared library), so that t's instance handle reaches the resources. For
+# a static library the resources go into whatever links it.
 # Bitmap files are named relative to the script; #include looks beside the
 # script, in the folder that calls this function, in INCLUDES and in the
 # source root.
 function(corvane_resources)
   cmake_parse_arguments(R "" "TARGET" "FILES;INCLUDES" ${ARGN})
+  set(outputs "")
   foreach(rc IN LISTS R_FILES)
     get_filename_component(script ${rc} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
     get_filename_component(stem ${rc} NAME_WE)
@@ -90,7 +92,19 @@ function(corvane_resources)
       DEPFILE ${out}.d
       COMMENT "Compiling resource script ${rc}"
       VERBATIM)
-    target_sources(${R_TARGET} PRIVATE ${out})
+    list(APPEND outputs ${out})
   endforeach()
-  target_link_libraries(${R_TARGET} PRIVATE win16_kernel)
+  get_target_property(kind ${R_TARGET} TYPE)
+  if(kind STREQUAL "STATIC_LIBRARY")
+    # An unreferenced object in an archive would be dropped by the linker, and
+    # the resources belong to the program or module the archive ends up in:
+    # each one that links the archive compiles the tables in itself.
+    add_custom_target(${R_TARGET}_resources DEPENDS ${outputs})
+    add_dependencies(${R_TARGET} ${R_TARGET}_resources)
+    target_sources(${R_TARGET} INTERFACE ${outputs})
+    target_link_libraries(${R_TARGET} PUBLIC win16_kernel)
+  else()
+    target_sources(${R_TARGET} PRIVATE ${outputs})
+    target_link_libraries(${R_TARGET} PRIVATE win16_kernel)
+  endif()
 endfunction()

@@ -139,6 +139,12 @@ TEST(Strings, LoadStringFindsEveryBlockAndAppliesEscapes) {
     }
 }
 
+TEST(Strings, ResourcesOfALinkedArchiveBelongToTheProgram) {
+    char buf[32];
+    EXPECT_EQ(LoadString(GetProgramInstance(), 7000, buf, sizeof buf), 15);
+    EXPECT_STREQ(buf, "from an archive");
+}
+
 TEST(Strings, LoadStringCutsAtTheBufferAndReportsMissingStrings) {
     char buf[8];
     EXPECT_EQ(LoadString(GetProgramInstance(), IDS_BASE + 1, buf, 5), 4);
