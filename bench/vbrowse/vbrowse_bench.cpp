@@ -1,7 +1,7 @@
 // Paging through "bordlg_VLISTBOX" over an owner of N generated items.
 //
-// The owner computes item i on demand (text "%010u", data i), so it holds no
-// data either and what is measured is the control alone: the cost of one line
+// The owner computes item i on demand (GeneratedOwner), so it holds no data
+// either and what is measured is the control alone: the cost of one line
 // or page step, the owner requests each step makes, and the memory the
 // control keeps (its lines and the heap it grows), for N = 1,000 and
 // N = 10,000,000. Each benchmark walks down and back up around the middle of
@@ -15,6 +15,7 @@
 #include <cstring>
 #include <vector>
 
+#include "controls/vbrowse/demo/generated_owner.h"
 #include "controls/vbrowse/vbrowse.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/testing_seams.h"
@@ -24,64 +25,11 @@ namespace {
 
 constexpr int kListId = 101;
 
-struct GeneratedOwner {
-    DWORD count = 0;
-    DWORD cursor = 0;
-    long requests = 0;
-
-    void Deliver(VLBITEM& item, DWORD at) {
-        cursor = at;
-        item.status = 0;
-        std::snprintf(item.text, sizeof item.text, "%010u", static_cast<unsigned>(at));
-        item.data = at;
-    }
-    void Answer(UINT msg, VLBITEM& item) {
-        ++requests;
-        switch (msg) {
-            case VLBN_GETFIRST:
-                if (count > 0)
-                    Deliver(item, 0);
-                else
-                    item.status = 9;
-                break;
-            case VLBN_GETNEXT:
-                if (cursor + 1 < count)
-                    Deliver(item, cursor + 1);
-                else
-                    item.status = 9;
-                break;
-            case VLBN_GETPREV:
-                if (cursor > 0)
-                    Deliver(item, cursor - 1);
-                else
-                    item.status = 9;
-                break;
-            case VLBN_POSITION:
-                if (item.data < count)
-                    Deliver(item, item.data);
-                else
-                    item.status = 4;
-                break;
-            case VLBN_FIND: {
-                DWORD at = static_cast<DWORD>(std::strtoul(item.text, nullptr, 10));
-                if (at < count)
-                    Deliver(item, at);
-                else
-                    item.status = 9;
-                break;
-            }
-            default:
-                --requests;
-                break;
-        }
-    }
-};
-
 GeneratedOwner* g_owner = nullptr;
 
 BOOL OwnerProc(HWND, UINT msg, WPARAM, LPARAM lParam) {
-    if (msg >= VLBN_GETFIRST && msg <= VLBN_FIND && g_owner != nullptr && lParam != 0) {
-        g_owner->Answer(msg, *reinterpret_cast<VLBITEM*>(lParam));
+    if (g_owner != nullptr && lParam != 0 &&
+        g_owner->Answer(msg, *reinterpret_cast<VLBITEM*>(lParam))) {
         return TRUE;
     }
     return msg == WM_INITDIALOG;

@@ -21,7 +21,10 @@ void SortedListOwner::Step(VLBITEM& item, int to) {
     Deliver(item);
 }
 
-bool SortedListOwner::Answer(UINT msg, VLBITEM& item) {
+bool SortedListOwner::Answer(UINT msg, WPARAM wParam, VLBITEM& item) {
+    if (msg < VLBN_GETFIRST || msg > VLBN_SELCHANGE) return false;
+    log.push_back(
+        {msg, wParam, std::string(item.text, strnlen(item.text, sizeof item.text)), item.data});
     switch (msg) {
         case VLBN_GETFIRST:
             Step(item, 0);
@@ -48,15 +51,9 @@ bool SortedListOwner::Answer(UINT msg, VLBITEM& item) {
             Step(item, static_cast<int>(at - items.begin()));
             break;
         }
-        case VLBN_SELCHANGE:
-        case VLBN_DBLCLK:
-            notices.push_back(item);
-            noticeKinds.push_back(msg);
-            return true;
         default:
-            return false;
+            break;  // notifications need no answer
     }
-    ++requests;
     return true;
 }
 
@@ -81,5 +78,5 @@ BOOL OwnerDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     SortedListOwner* owner = OwnerOf(dialog);
     if (owner == nullptr || lParam == 0) return FALSE;
-    return owner->Answer(msg, *reinterpret_cast<VLBITEM*>(lParam)) ? TRUE : FALSE;
+    return owner->Answer(msg, wParam, *reinterpret_cast<VLBITEM*>(lParam)) ? TRUE : FALSE;
 }

@@ -12,17 +12,22 @@
 struct SortedListOwner {
     std::vector<std::string> items;  // sorted; item i has data 1000 + i
     int cursor = -1;
-    bool answersFind = true;       // the maintenance list leaves VLBN_FIND unanswered
-    bool answersPosition = true;   // false: every VLBN_POSITION fails
-    int requests = 0;              // VLBN_ requests received
-    std::vector<VLBITEM> notices;  // VLBN_SELCHANGE and VLBN_DBLCLK records, in order
-    std::vector<UINT> noticeKinds;
+    bool answersFind = true;      // the maintenance list leaves VLBN_FIND unanswered
+    bool answersPosition = true;  // false: every VLBN_POSITION fails
+    // Every VLBN_ message as it arrived: what the control put into the record.
+    struct Arrival {
+        UINT msg;
+        WPARAM wParam;
+        std::string text;
+        DWORD data;
+    };
+    std::vector<Arrival> log;
 
     static constexpr DWORD kFirstData = 1000;
     static constexpr BYTE kNoMore = 9;  // the store's "no further record"
 
     // Answers one VLBN_ message; false for anything else.
-    bool Answer(UINT msg, VLBITEM& item);
+    bool Answer(UINT msg, WPARAM wParam, VLBITEM& item);
 
   private:
     void Deliver(VLBITEM& item) const;
