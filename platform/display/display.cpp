@@ -70,17 +70,23 @@ struct Display {
         if (s.sdl) backend = MakeSdlBackend(s.width, s.height, s.scale);
         if (!backend) backend = std::make_unique<HeadlessBackend>();
         SetScreenSurface(&screen);
-        std::atexit([] {
-            const char* path = std::getenv("CORVANE_SCREENSHOT");
-            if (path != nullptr && *path) WriteScreenshot(path);
-        });
+        std::atexit(AtExit);
     }
-    ~Display() { SetScreenSurface(nullptr); }
+
+    // The screenshot is taken and the window closed when the program ends;
+    // the framebuffer itself stays valid for anything that runs later.
+    static void AtExit();
 };
 
 Display& Get() {
-    static Display d;
-    return d;
+    static Display* d = new Display;
+    return *d;
+}
+
+void Display::AtExit() {
+    const char* path = std::getenv("CORVANE_SCREENSHOT");
+    if (path != nullptr && *path) WriteScreenshot(path);
+    Get().backend = std::make_unique<HeadlessBackend>();
 }
 
 }  // namespace
