@@ -109,8 +109,9 @@ constexpr UINT GMEM_LOCKCOUNT = 0x00FF;
 constexpr DWORD GLOBAL_MAX_BLOCK = 0x00FF0000;
 
 HGLOBAL GlobalAlloc(UINT fuAlloc, DWORD cbAlloc);
-// A locked block is resized in place or not at all (locked pointers stay
-// valid); an unlocked movable block may move. 0 on failure, block unchanged.
+// A locked block, or a fixed block reallocated without GMEM_MOVEABLE, is
+// resized in place or not at all (pointers into it stay valid); any other
+// block may move. 0 on failure, the block unchanged.
 HGLOBAL GlobalReAlloc(HGLOBAL hglb, DWORD cbNewSize, UINT fuAlloc);
 HGLOBAL GlobalFree(HGLOBAL hglb);  // 0 on success, else the handle
 void* GlobalLock(HGLOBAL hglb);

@@ -106,8 +106,10 @@ HANDLE MemoryHeap::ReAlloc(HANDLE h, std::uint32_t size, UINT flags) {
         block->discarded = true;
         return h;
     }
-    if (block->locks > 0) {
-        // Locked pointers must stay valid: resize in place or fail.
+    // Pointers into a locked block, or into a fixed block that the caller
+    // does not allow to move, must stay valid: resize in place or fail.
+    const bool mayMove = (block->flags & f_.moveable) != 0 || (flags & f_.moveable) != 0;
+    if (block->locks > 0 || !mayMove) {
         if (block->discarded || size > block->capacity) {
             return 0;
         }

@@ -196,6 +196,18 @@ TEST(GlobalMemory, FixedBlocksAndSizeLimits) {
     EXPECT_EQ(GlobalFlags(g) & GMEM_DISCARDED, 0u);
     GlobalFree(g);
     EXPECT_EQ(GlobalAlloc(GHND, GLOBAL_MAX_BLOCK + 1), 0);
+
+    // A fixed block stays where it is unless the caller lets it move.
+    HGLOBAL fixed = GlobalAlloc(GMEM_FIXED, 16);
+    void* at = GlobalLock(fixed);
+    GlobalUnlock(fixed);
+    EXPECT_EQ(GlobalReAlloc(fixed, 64, 0), 0);
+    EXPECT_EQ(GlobalReAlloc(fixed, 8, 0), fixed);
+    EXPECT_EQ(GlobalLock(fixed), at);
+    GlobalUnlock(fixed);
+    EXPECT_EQ(GlobalReAlloc(fixed, 64, GMEM_MOVEABLE), fixed);
+    EXPECT_EQ(GlobalSize(fixed), 64u);
+    GlobalFree(fixed);
     // Freeing a block that is still locked frees it.
     HGLOBAL locked = GlobalAlloc(GHND, 8);
     GlobalLock(locked);
