@@ -1,0 +1,510 @@
+#!/usr/bin/env python3
+"""Runs NETBIOS as its users do and checks what it prints.
+
+    netbios_e2e.py PROGRAM SCENARIO
+
+"alone" runs the program without a network peer. Every other scenario
+builds its own small network: a bridge in a hub namespace and one namespace
+per node, linked by veth pairs, with addresses from 198.18.0.0/15 (set aside
+for network tests). The namespaces are named after this process's pid, so
+scenarios can run side by side, and are removed on every way out. Nothing is
+sent outside them. Creating namespaces needs root: without it the scenario
+fails and says so.
+
+Each NETBIOS process is driven through its standard input (keys) and read
+on its standard output; every wait is bounded.
+"""
+
+import os
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+PROGRAM = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else ""
+SCENARIO = sys.argv[2] if len(sys.argv) > 2 else ""
+PID = os.getpid()
+SUBNET = "198.18.7"
+BROADCAST = SUBNET + ".255"
+ESC = b"\x1b"
+
+USAGE = (b"NetBios Test Program\n\n"
+         b"    Syntax: NetBios s      - Send Mode (Permanent Name)\n"
+         b"            NetBios sg     - Send Mode (Group Name)\n"
+         b"            NetBios su     - Send Mode (Unique Name)\n"
+         b"            NetBios r      - Recieve Mode (Unique Name)\n"
+         b"            NetBios rg     - Recieve Mode (Group Name)\n"
+         b"\n"
+         b"            NetBios d      - Delete All Names\n"
+         b"\n"
+         b"            NetBios l[ug]  - Listen Mode\n"
+         b"            NetBios c[ug]  - Call Mode\n"
+         b"\n"
+         b"            NetBios S      - Status\n"
+         b"            NetBios D num  - Delete Name\n")
+
+DATAGRAM = b" - Hello World!\x00"   # after the key: 17 bytes in all
+SESSION_MSG = b" was sent!\x00"      # after the key: 12 bytes in all
+
+
+class Failure(Exception):
+    pass
+
+
+def check(cond, what):
+    if not cond:
+        raise Failure(what)
+
+
+def run(cmd, timeout=30, check_rc=True):
+    r = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                       timeout=timeout)
+    if check_rc and r.returncode != 0:
+        raise Failure("%s failed (%d): %s" % (" ".join(cmd), r.returncode,
+                                              r.stdout.decode(errors="replace")))
+    return r.stdout.decode(errors="replace")
+
+
+class Proc:
+    """A program in a namespace, fed keys on stdin, read on stdout."""
+
+    def __init__(self, argv, env, label):
+        self.label = label
+        self.p = subprocess.Popen(argv, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                  stderr=subprocess.PIPE, env=env)
+        self.out = b""
+        self.seen = 0  # output already matched by expect
+
+    def _read(self, timeout):
+        r, _, _ = select.select([self.p.stdout], [], [], timeout)
+        if not r:
+            return False
+        chunk = os.read(self.p.stdout.fileno(), 65536)
+        if not chunk:
+            return None
+        self.out += chunk
+        return True
+
+    def expect(self, data, timeout=10.0):
+        """Waits until DATA follows what was matched before; returns the text in between."""
+        deadline = time.monotonic() + timeout
+        while True:
+            at = self.out.find(data, self.seen)
+            if at >= 0:
+                skipped = self.out[self.seen:at]
+                self.seen = at + len(data)
+                return skipped
+            left = deadline - time.monotonic()
+            if left <= 0 or self._read(left) is None:
+                raise Failure("%s: expected %r, output so far %r" % (self.label, data, self.out))
+
+    def expect_exact(self, data, timeout=10.0):
+        skipped = self.expect(data, timeout)
+        check(skipped == b"", "%s: unexpected %r before %r" % (self.label, skipped, data))
+
+    def keys(self, data):
+        self.p.stdin.write(data)
+        self.p.stdin.flush()
+
+    def finish(self, timeout=15.0):
+        """Waits for the exit; returns (exit code, rest of the output)."""
+        deadline = time.monotonic() + timeout
+        while self._read(max(0.0, deadline - time.monotonic())) and time.monotonic() < deadline:
+            pass
+        try:
+            rc = self.p.wait(max(0.1, deadline - time.monotonic()))
+        except subprocess.TimeoutExpired:
+            self.p.kill()
+            raise Failure("%s did not end; output %r" % (self.label, self.out))
+        err = self.p.stderr.read()
+        if err:
+            sys.stderr.write("[%s stderr] %s\n" % (self.label, err.decode(errors="replace")))
+        rest = self.out[self.seen:]
+        self.seen = len(self.out)
+        return rc, rest
+
+    def kill(self):
+        if self.p.poll() is None:
+            self.p.kill()
+            self.p.wait()
+
+
+def program_env(address=None, extra=None):
+    env = dict(os.environ)
+    if address:
+        env["CORVANE_NB_ADDRESS"] = address
+        env["CORVANE_NB_BROADCAST"] = BROADCAST
+    env.update(extra or {})
+    return env
+
+
+class Network:
+    """A hub namespace with a bridge and one namespace per node."""
+
+    def __init__(self, count):
+        self.hub = "cvnb%dh" % PID
+        self.count = count
+        self.nodes = []
+        self.procs = []
+        self.tmp = tempfile.mkdtemp(prefix="cvnb%d" % PID)
+
+    def build(self):
+        run(["ip", "netns", "add", self.hub])
+        run(["ip", "-n", self.hub, "link", "add", "br0", "type", "bridge"])
+        run(["ip", "-n", self.hub, "link", "set", "br0", "up"])
+        for i in range(self.count):
+            ns = "cvnb%d%c" % (PID, "abcdefgh"[i])
+            addr = "%s.%d" % (SUBNET, i + 1)
+            hub_end = "h%d" % i
+            run(["ip", "netns", "add", ns])
+            self.nodes.append((ns, addr))
+            # No IPv6: the nodes' own chatter stays out of the captures.
+            run(["ip", "netns", "exec", ns, "sh", "-c",
+                 "echo 1 > /proc/sys/net/ipv6/conf/all/disable_ipv6; "
+                 "echo 1 > /proc/sys/net/ipv6/conf/default/disable_ipv6"])
+            run(["ip", "-n", ns, "link", "add", "eth0", "type", "veth", "peer", "name", hub_end,
+                 "netns", self.hub])
+            run(["ip", "-n", ns, "link", "set", "eth0", "address", "02:00:00:00:00:%02x" % (i + 10)])
+            run(["ip", "-n", ns, "addr", "add", addr + "/24", "brd", BROADCAST, "dev", "eth0"])
+            run(["ip", "-n", ns, "link", "set", "eth0", "up"])
+            run(["ip", "-n", ns, "link", "set", "lo", "up"])
+            run(["ip", "-n", self.hub, "link", "set", hub_end, "master", "br0"])
+            run(["ip", "-n", self.hub, "link", "set", hub_end, "up"])
+        # Links come up after a moment: wait until every port forwards.
+        def ready():
+            ports = run(["bridge", "-n", self.hub, "link", "show"]).count("state forwarding")
+            links = all("state UP" in run(["ip", "-n", ns, "-o", "link", "show", "eth0"])
+                        for ns, _ in self.nodes)
+            return ports == self.count and links
+        self.wait_for(ready, "the links to come up", 15)
+
+    @staticmethod
+    def wait_for(pred, what, timeout):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if pred():
+                return
+            time.sleep(0.2)
+        raise Failure("timed out waiting for " + what)
+
+    def netbios(self, i, *args, extra=None):
+        ns, addr = self.nodes[i]
+        p = Proc(["ip", "netns", "exec", ns, PROGRAM] + list(args), program_env(addr, extra),
+                 "NETBIOS %s on node %d" % (" ".join(args), i))
+        self.procs.append(p)
+        return p
+
+    def command(self, i, argv, timeout=30, check_rc=True):
+        return run(["ip", "netns", "exec", self.nodes[i][0]] + argv, timeout, check_rc)
+
+    def spawn(self, i, argv, label):
+        p = Proc(["ip", "netns", "exec", self.nodes[i][0]] + argv, dict(os.environ), label)
+        self.procs.append(p)
+        return p
+
+    def samba_conf(self, i, extra=""):
+        """A smb.conf for Samba tools on node I, with every state in a scratch folder."""
+        ns, addr = self.nodes[i]
+        d = os.path.join(self.tmp, "samba%d" % i)
+        for sub in ("lock", "state", "cache", "private", "pid", "log"):
+            os.makedirs(os.path.join(d, sub), exist_ok=True)
+        conf = os.path.join(d, "smb.conf")
+        with open(conf, "w") as f:
+            f.write("[global]\n"
+                    "  interfaces = %s/24\n  bind interfaces only = yes\n"
+                    "  lock directory = %s/lock\n  state directory = %s/state\n"
+                    "  cache directory = %s/cache\n  private dir = %s/private\n"
+                    "  pid directory = %s/pid\n  log file = %s/log/%%m.log\n"
+                    "  ncalrpc dir = %s/state\n"
+                    "  name resolve order = bcast\n  disable netbios = no\n"
+                    "%s" % ((addr,) + (d,) * 7 + (extra,)))
+        return conf
+
+    def close(self):
+        for p in self.procs:
+            p.kill()
+        for ns, _ in self.nodes:
+            subprocess.run(["ip", "netns", "del", ns], stderr=subprocess.DEVNULL)
+        subprocess.run(["ip", "netns", "del", self.hub], stderr=subprocess.DEVNULL)
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+
+def expect_exit(proc, code, rest=None):
+    rc, tail = proc.finish()
+    check(rc == code, "%s: exit code %d, wanted %d; output %r" % (proc.label, rc, code, proc.out))
+    if rest is not None:
+        check(tail == rest, "%s: ended with %r, wanted %r" % (proc.label, tail, rest))
+
+
+# ---- the scenarios ----
+
+def start_receiver(net, i, mode="r"):
+    r = net.netbios(i, mode)
+    kind = b"Group" if mode == "rg" else b"Unique"
+    r.expect_exact(b"Add " + kind + b" Name: x00\nName Number x02\nRecieve Mode.  <ESC> - Quit\n")
+    return r
+
+
+def send_keys(sender, receivers, keys):
+    """Each key arrives at every receiver as the 17 bytes of the datagram text."""
+    for k in keys:
+        sender.keys(k)
+        sender.expect_exact(k)
+        for r in receivers:
+            r.expect_exact(k + DATAGRAM + b"\n")
+
+
+def scenario_datagrams(net):
+    r = start_receiver(net, 0)
+    s = net.netbios(1, "s")
+    s.expect_exact(b"Use Permanent Name\nSend Mode.  <ESC> - Quit\n")
+    send_keys(s, [r], [b"a", b"\x00", b"\x07", b"Z"])
+    r.keys(b"x")  # any key but ESC prints a dot and leaves the receive posted
+    r.expect_exact(b".")
+    send_keys(s, [r], [b"b"])
+    s.keys(ESC)
+    expect_exit(s, 0, b"\n")
+    u = net.netbios(1, "su")
+    u.expect_exact(b"Add Unique Name: x00\nSend Mode.  <ESC> - Quit\n")
+    send_keys(u, [r], [b"q"])
+    u.keys(ESC)
+    expect_exit(u, 0, b"\nDelete Name: x00\n")
+    r.keys(ESC)
+    expect_exit(r, 0, b"Cancel: x00\nDelete Name: x00\n")
+
+
+def scenario_groups(net):
+    r0 = start_receiver(net, 0, "rg")
+    r2 = start_receiver(net, 2, "rg")
+    s = net.netbios(1, "sg")
+    s.expect_exact(b"Add Group Name: x00\nSend Mode.  <ESC> - Quit\n")
+    send_keys(s, [r0, r2], [b"g", b"h"])
+    s.keys(ESC)
+    expect_exit(s, 0, b"\nDelete Name: x00\n")
+    # While the group holds the name, nobody can take it as a unique name.
+    expect_exit(net.netbios(1, "r"), 1, b"Add Unique Name: x16\n")
+    for r in (r0, r2):
+        r.keys(ESC)
+        expect_exit(r, 0, b"Cancel: x00\nDelete Name: x00\n")
+
+
+def start_session(net):
+    listener = net.netbios(0, "lu")
+    listener.expect_exact(b"Add Unique Name: x00\nName Number x02\n")
+    caller = net.netbios(1, "cu")
+    caller.expect_exact(b"Add Unique Name: x00\nName Number x02\nCall Mode: x00\n"
+                        b"Session Established: x01\n")
+    listener.expect_exact(b"Listen Mode: x00\nSession Established: x01\n")
+    return listener, caller
+
+
+def exchange(a, b, keys):
+    """Each key typed on A arrives on B as the 12 bytes of cSendBuf and a line feed."""
+    for k in keys:
+        a.keys(k)
+        b.expect_exact(k + SESSION_MSG + b"\n")
+
+
+def scenario_session(net):
+    listener, caller = start_session(net)
+    exchange(caller, listener, [b"h", b"\x00", b"\r"])
+    exchange(listener, caller, [b"k"])
+    # ESC on the caller cancels its receive, hangs up and deletes its name;
+    # the listener's pending receive ends with "session closed".
+    caller.keys(ESC)
+    expect_exit(caller, 0, b"Cancel: x00\nDelete Name: x00\n")
+    expect_exit(listener, 0, b"Receive NCB: x0a\nDelete Name: x00\n")
+    # Once more, with the listener leaving first.
+    listener, caller = start_session(net)
+    exchange(listener, caller, [b"m"])
+    listener.keys(ESC)
+    expect_exit(listener, 0, b"Cancel: x00\nDelete Name: x00\n")
+    expect_exit(caller, 0, b"Receive NCB: x0a\nDelete Name: x00\n")
+
+
+def scenario_refused(net):
+    holder = start_receiver(net, 0)
+    for mode, out in (("r", b"Add Unique Name: x16\n"),
+                      ("lu", b"Add Unique Name: x16\n"),
+                      ("cu", b"Add Unique Name: x00\nName Number x02\nCall Mode: x12\n"),
+                      ("c", b"Call Mode: x15\n")):
+        p = net.netbios(1, mode)
+        expect_exit(p, 1, out)
+    holder.keys(ESC)
+    expect_exit(holder, 0, b"Cancel: x00\nDelete Name: x00\n")
+    # Released, the name can be taken by the other node.
+    taker = start_receiver(net, 1)
+    taker.keys(ESC)
+    expect_exit(taker, 0, b"Cancel: x00\nDelete Name: x00\n")
+
+
+STATUS_HEAD = (b"Adapter Status: x00\nAdapter Address: x02000000000a\n"
+               b"Max Datagram Size: 512\nMax Session  Size: 65535\n"
+               b"Transmit Success: 0\nRecieve  Success: 0\n")
+
+
+def scenario_status(net):
+    expect_exit(net.netbios(0, "S"), 0, STATUS_HEAD)
+    expect_exit(net.netbios(0, "D", "3"), 0, b"Adapter Status: x00\n")
+    expect_exit(net.netbios(0, "d"), 0, b"Delete Name: x15\nDelete Name: x15\n")
+
+
+def scenario_interop_nmblookup(net):
+    r = start_receiver(net, 0)
+    conf = net.samba_conf(1)
+    out = net.command(1, ["nmblookup", "-s", conf, "-B", BROADCAST, "Corvane Server#20"])
+    check(SUBNET + ".1 Corvane Server<20>" in out or SUBNET + ".1 CORVANE SERVER<20>" in out,
+          "nmblookup did not find the name: " + out)
+    out = net.command(1, ["nmblookup", "-s", conf, "-A", SUBNET + ".1"])
+    check("Corvane Server  <20> -         B <ACTIVE>" in out, "nmblookup -A: " + out)
+    check("MAC Address = 02-00-00-00-00-0A" in out, "nmblookup -A: " + out)
+    out = net.command(1, ["nbtscan", "-v", "-s", ":", SUBNET + ".1"])
+    check(SUBNET + ".1:Corvane Server :20U" in out, "nbtscan -v: " + out)
+    check("02:00:00:00:00:0a" in out.lower(), "nbtscan -v: " + out)
+    out = net.command(1, ["nbtscan", SUBNET + ".1"])
+    # The name table has no workstation name (suffix 00), only a <20> name:
+    # nbtscan calls the node a server with an unknown name.
+    check(SUBNET + ".1       <unknown>        <server>" in out and
+          "02:00:00:00:00:0a" in out.lower(), "nbtscan: " + out)
+    check("broken" not in out.lower(), "nbtscan: " + out)
+    r.keys(ESC)
+    expect_exit(r, 0, b"Cancel: x00\nDelete Name: x00\n")
+
+
+def scenario_interop_nmbd(net):
+    conf = net.samba_conf(1, "  netbios name = CORVANE SERVER\n  workgroup = CVTEST\n")
+    nmbd = net.spawn(1, ["nmbd", "--foreground", "--no-process-group", "-s", conf,
+                         "--debug-stdout", "-d", "1"], "nmbd")
+    probe_conf = net.samba_conf(0)
+    # nmbd registers its names once it has looked at its interfaces.
+    net.wait_for(lambda: "Corvane Server<20>".lower() in net.command(
+        0, ["nmblookup", "-s", probe_conf, "-B", BROADCAST, "CORVANE SERVER#20"],
+        check_rc=False).lower(), "nmbd to register CORVANE SERVER<20>", 60)
+    r = net.netbios(0, "r")
+    expect_exit(r, 1, b"Add Unique Name: x16\n")
+    nmbd.kill()
+
+
+def scenario_interop_tshark(net):
+    capture = os.path.join(net.tmp, "run.pcap")
+    os.chmod(net.tmp, 0o777)
+    ts = net.spawn(0, ["tshark", "-q", "-i", "eth0", "-w", capture], "tshark")
+    net.wait_for(lambda: os.path.exists(capture), "tshark to start capturing", 20)
+    time.sleep(1.0)
+    r = start_receiver(net, 0)
+    s = net.netbios(1, "su")
+    s.expect_exact(b"Add Unique Name: x00\nSend Mode.  <ESC> - Quit\n")
+    send_keys(s, [r], [b"a", b"b"])
+    s.keys(ESC)
+    s.finish()
+    r.keys(ESC)
+    r.finish()
+    listener, caller = start_session(net)
+    exchange(caller, listener, [b"c"])
+    exchange(listener, caller, [b"d"])
+    caller.keys(ESC)
+    caller.finish()
+    listener.finish()
+    time.sleep(1.0)
+    ts.p.send_signal(signal.SIGINT)
+    ts.finish(20)
+    def count(flt):
+        r = subprocess.run(["tshark", "-r", capture, "-Y", flt], stdout=subprocess.PIPE,
+                           stderr=subprocess.DEVNULL, timeout=60)
+        out = r.stdout.decode(errors="replace")
+        check(r.returncode == 0, "tshark -Y %r failed" % flt)
+        return len([l for l in out.splitlines() if l.strip()]), out
+    for proto in ("nbns", "nbdgm", "nbss"):
+        n, out = count(proto)
+        check(n > 0, "no %s packet in the capture" % proto)
+    n, out = count("_ws.malformed || _ws.expert.severity >= error")
+    check(n == 0, "malformed or erroneous packets:\n" + out)
+
+
+def scenario_alone():
+    def alone(args, extra=None, keys=b""):
+        env = program_env(None, dict({"CORVANE_NB_ADDRESS": "127.0.0.1",
+                                      "CORVANE_NB_NAME_PORT": str(20000 + PID % 20000),
+                                      "CORVANE_NB_DGRAM_PORT": str(40001 + PID % 20000),
+                                      "CORVANE_NB_SESSION_PORT": str(40001 + PID % 20000)},
+                                     **(extra or {})))
+        r = subprocess.run([PROGRAM] + args, input=keys, stdout=subprocess.PIPE,
+                           stderr=subprocess.PIPE, env=env, timeout=30)
+        return r.returncode, r.stdout, r.stderr
+    cases = [
+        ([], None, 1, USAGE),
+        (["--help"], None, 0, USAGE),
+        (["D"], None, 1, USAGE),
+        (["D", "x3"], None, 1, USAGE),
+        (["s"], {"CORVANE_NB_ABSENT": "1"}, 1, b"NetBios error: x01\n"),
+        (["r"], {"CORVANE_NB_ADDRESS": "not-an-address"}, 1, b"NetBios error: x01\n"),
+        (["u"], None, 0, b""),
+        (["xyz"], None, 0, b""),
+        (["d"], None, 0, b"Delete Name: x15\nDelete Name: x15\n"),
+    ]
+    for args, extra, code, out in cases:
+        rc, got, err = alone(args, extra)
+        check(rc == code and got == out, "NETBIOS %s: exit %d, output %r (stderr %r)"
+              % (args, rc, got, err))
+    rc, got, err = alone(["r"], {"CORVANE_NB_ADDRESS": "not-an-address"})
+    check(b"CORVANE_NB_ADDRESS" in err, "no reason given for the bad setting: %r" % err)
+    rc, got, _ = alone(["S"])
+    check(rc == 0 and got.startswith(b"Adapter Status: x00\nAdapter Address: x02007f000001\n"),
+          "NETBIOS S: %r" % got)
+    # On a pipe, the end of the input reads as ESC: receive mode ends cleanly.
+    rc, got, _ = alone(["r"], keys=b"..")
+    check(rc == 0 and got == b"Add Unique Name: x00\nName Number x02\n"
+          b"Recieve Mode.  <ESC> - Quit\n..Cancel: x00\nDelete Name: x00\n",
+          "NETBIOS r at end of input: %r" % got)
+
+
+NETWORK_SCENARIOS = {
+    "datagrams": (2, scenario_datagrams),
+    "groups": (3, scenario_groups),
+    "session": (2, scenario_session),
+    "refused": (2, scenario_refused),
+    "status": (1, scenario_status),
+    "interop_nmblookup": (2, scenario_interop_nmblookup),
+    "interop_nmbd": (2, scenario_interop_nmbd),
+    "interop_tshark": (2, scenario_interop_tshark),
+}
+
+
+def main():
+    if not PROGRAM or not SCENARIO:
+        print(__doc__)
+        return 2
+    if SCENARIO == "alone":
+        scenario_alone()
+        print("alone: passed")
+        return 0
+    if SCENARIO not in NETWORK_SCENARIOS:
+        print("unknown scenario " + SCENARIO)
+        return 2
+    if os.geteuid() != 0:
+        print("FAILED: this test creates network namespaces and needs root "
+              "(CAP_NET_ADMIN); run it as root, as CI does.")
+        return 1
+    count, fn = NETWORK_SCENARIOS[SCENARIO]
+    net = None
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    try:
+        net = Network(count)
+        net.build()
+        fn(net)
+    finally:
+        if net:
+            net.close()
+    print(SCENARIO + ": passed")
+    return 0
+
+
+if __name__ == "__main__":
+    try:
+        sys.exit(main())
+    except Failure as e:
+        print("FAILED: %s" % e)
+        sys.exit(1)
