@@ -137,7 +137,8 @@ void DropDown(HWND hwnd, ComboState& s) {
     int wanted = std::max(1, count) * itemHeight + 2;
     int height = std::min(std::max(s.fullHeight - s.fieldHeight, itemHeight + 2), wanted);
     s.dropped = true;
-    SetWindowPos(s.list, HWND_TOPMOST, wr.left, wr.bottom, wr.right - wr.left, height,
+    MoveWindow(s.list, wr.left, wr.bottom, wr.right - wr.left, height, FALSE);
+    SetWindowPos(s.list, HWND_TOP, wr.left, wr.bottom, wr.right - wr.left, height,
                  SWP_NOACTIVATE | SWP_SHOWWINDOW);
     SetCapture(s.list);
     if (s.edit && GetFocus() != s.edit) SetFocus(s.edit);

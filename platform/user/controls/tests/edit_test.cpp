@@ -1,0 +1,132 @@
+// The EDIT control: EN_CHANGE after every change of the text (WM_SETTEXT
+// included), selection messages, the length limit, and the editing keys.
+#include "platform/user/controls/tests/control_fixture.h"
+
+namespace {
+
+class EditTest : public ControlTest {
+  protected:
+    HWND Edit(DWORD style = WS_BORDER | ES_AUTOHSCROLL) {
+        return Make("EDIT", "", style, 10, 10, 200, 24, 105);
+    }
+    static DWORD Sel(HWND edit) { return static_cast<DWORD>(SendMessage(edit, EM_GETSEL, 0, 0)); }
+    static void SetSel(HWND edit, int start, int end) {
+        SendMessage(edit, EM_SETSEL, 0,
+                    MAKELPARAM(static_cast<WORD>(start), static_cast<WORD>(end)));
+    }
+};
+
+TEST_F(EditTest, EveryChangeOfTheTextSaysEnChange) {
+    HWND edit = Edit();
+    TakeHeard();
+    SetWindowText(edit, "hello");
+    EXPECT_EQ(TakeCommands(EN_CHANGE), (std::vector<Heard>{Command(105, EN_CHANGE)}));
+    EXPECT_EQ(TextOf(edit), "hello");
+    SetDlgItemText(parent_, 105, "");
+    EXPECT_EQ(TakeCommands(EN_CHANGE).size(), 1u);
+    SetSel(edit, 0, 0);
+    SendMessage(edit, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>("abc"));
+    EXPECT_EQ(TakeCommands(EN_CHANGE).size(), 1u);
+    SetFocus(edit);
+    Type("de");
+    EXPECT_EQ(TakeCommands(EN_CHANGE).size(), 2u);
+    EXPECT_EQ(TextOf(edit), "abcde");
+    // Moving the caret changes nothing and says nothing.
+    Key(VK_HOME);
+    Key(VK_LEFT);
+    EXPECT_TRUE(TakeCommands(EN_CHANGE).empty());
+    // Backspace at the start has nothing to delete.
+    Key(VK_BACK);
+    EXPECT_TRUE(TakeCommands(EN_CHANGE).empty());
+    EXPECT_EQ(TextOf(edit), "abcde");
+}
+
+TEST_F(EditTest, SelectionMessages) {
+    HWND edit = Edit();
+    SetWindowText(edit, "abcdef");
+    struct {
+        int start, end;
+        WORD wantStart, wantEnd;
+    } rows[] = {
+        {1, 3, 1, 3},   {4, 2, 2, 4},  // reversed: GETSEL gives start <= end
+        {0, -1, 0, 6},                 // to the end
+        {2, 100, 2, 6},                // past the end is the end
+        {-1, 0, 0, 0},                 // -1 removes the selection
+    };
+    for (const auto& r : rows) {
+        SetSel(edit, r.start, r.end);
+        EXPECT_EQ(Sel(edit), MAKELONG(r.wantStart, r.wantEnd)) << r.start << "," << r.end;
+    }
+    SetSel(edit, 1, 4);
+    SendMessage(edit, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>("XY"));
+    EXPECT_EQ(TextOf(edit), "aXYef");
+    EXPECT_EQ(Sel(edit), MAKELONG(3, 3));
+}
+
+TEST_F(EditTest, LimitCutsTypingButNotTheProgram) {
+    HWND edit = Edit();
+    SendMessage(edit, EM_LIMITTEXT, 4, 0);
+    SetFocus(edit);
+    TakeHeard();
+    Type("abcdef");
+    EXPECT_EQ(TextOf(edit), "abcd");
+    EXPECT_EQ(TakeCommands(EN_MAXTEXT).size(), 2u);
+    SetWindowText(edit, "longer than four");
+    EXPECT_EQ(TextOf(edit), "longer than four");
+    // Reading back into a small buffer cuts and terminates.
+    char small[5] = "zzzz";
+    EXPECT_EQ(GetWindowText(edit, small, 4), 3);
+    EXPECT_STREQ(small, "lon");
+}
+
+TEST_F(EditTest, EditingKeysAndShiftSelection) {
+    HWND edit = Edit();
+    SetWindowText(edit, "hello world");
+    SetFocus(edit);
+    SetSel(edit, 0, 0);
+    Key(VK_END);
+    EXPECT_EQ(Sel(edit), MAKELONG(11, 11));
+    Key(VK_LEFT, INPUT_SHIFT);
+    Key(VK_LEFT, INPUT_SHIFT);
+    EXPECT_EQ(Sel(edit), MAKELONG(9, 11));
+    Key(VK_DELETE);
+    EXPECT_EQ(TextOf(edit), "hello wor");
+    Key(VK_HOME, INPUT_SHIFT);  // from the caret to the start
+    EXPECT_EQ(Sel(edit), MAKELONG(0, 9));
+    Type("X");
+    EXPECT_EQ(TextOf(edit), "X");
+    Key(VK_HOME);
+    Key(VK_DELETE);
+    EXPECT_EQ(TextOf(edit), "");
+}
+
+TEST_F(EditTest, MultiLineMakesNewLines) {
+    HWND single = Edit();
+    SetFocus(single);
+    Type("a\rb");
+    EXPECT_EQ(TextOf(single), "ab");
+
+    HWND multi = Make("EDIT", "", WS_BORDER | ES_MULTILINE | ES_WANTRETURN, 10, 40, 200, 80, 106);
+    SetFocus(multi);
+    Type("one\rtwo");
+    EXPECT_EQ(TextOf(multi), "one\r\ntwo");
+    EXPECT_EQ(SendMessage(multi, EM_GETLINECOUNT, 0, 0), 2);
+    EXPECT_EQ(SendMessage(multi, EM_LINEINDEX, 1, 0), 5);
+    // Backspace at the start of a line joins it to the line above.
+    Key(VK_HOME);
+    Key(VK_BACK);
+    EXPECT_EQ(TextOf(multi), "onetwo");
+    EXPECT_EQ(SendMessage(multi, EM_GETLINECOUNT, 0, 0), 1);
+}
+
+TEST_F(EditTest, MouseSetsTheCaretAndSelects) {
+    HWND edit = Edit();
+    SetWindowText(edit, "abcdefgh");
+    Click(edit, 190, 10);  // right of the text: the caret goes to the end
+    EXPECT_EQ(GetFocus(), edit);
+    EXPECT_EQ(Sel(edit), MAKELONG(8, 8));
+    Drag(edit, 190, 10, 0, 10);  // back to the start selects it all
+    EXPECT_EQ(Sel(edit), MAKELONG(0, 8));
+}
+
+}  // namespace
