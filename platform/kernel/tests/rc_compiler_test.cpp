@@ -139,6 +139,52 @@ TEST_F(RcCompiler, HeadersShareDefinesAndConditionalsWork) {
     EXPECT_EQ(c.filesRead.size(), 2u);  // the script and ids.h, once
 }
 
+// A .bmp as newer tools write it: a 124-byte header, a colour table of only
+// the colours used, and a gap before the bits.
+std::string ModernBitmap() {
+    std::string b;
+    auto u16 = [&b](unsigned v) { b += char(v & 0xFF), b += char(v >> 8); };
+    auto u32 = [&](unsigned v) { u16(v & 0xFFFF), u16(v >> 16); };
+    const unsigned offBits = 14 + 124 + 2 * 4 + 6;
+    b += "BM";
+    u32(offBits + 8);
+    u32(0);
+    u32(offBits);
+    u32(124);  // header size
+    u32(3);    // width
+    u32(2);    // height
+    u16(1);
+    u16(4);  // bits per pixel
+    u32(0);  // BI_RGB
+    u32(8);
+    u32(0), u32(0);
+    u32(2);  // colours used
+    u32(0);
+    b.resize(14 + 124, '\x77');                               // the rest of a V5 header
+    b += std::string("\x01\x02\x03\x00\x04\x05\x06\x00", 8);  // two colours
+    b += std::string(6, '\x55');                              // gap
+    b += std::string("\x01\x10\x00\x00\x10\x01\x00\x00", 8);  // bits
+    return b;
+}
+
+TEST_F(RcCompiler, BitmapsBecomeWindows3PackedDibs) {
+    Write("modern.bmp", ModernBitmap());
+    const CompiledScript c = Compile("9 BITMAP modern.bmp\n");
+    ASSERT_EQ(c.resources.size(), 1u);
+    const std::vector<unsigned char>& dib = c.resources[0].data;
+    ASSERT_EQ(dib.size(), 40u + 16 * 4 + 8);
+    EXPECT_EQ(dib[0], 40);  // biSize
+    EXPECT_EQ(dib[14], 4);  // biBitCount
+    EXPECT_EQ(dib[32], 0);  // biClrUsed: the full table of 16
+    EXPECT_EQ(dib[40], 1);  // first colour
+    EXPECT_EQ(dib[44], 4);  // second colour
+    EXPECT_EQ(dib[48], 0);  // padding entries
+    // The bits start at 40 + 2^4 * 4.
+    EXPECT_EQ(dib[104], 0x01);
+    EXPECT_EQ(dib[105], 0x10);
+    EXPECT_EQ(dib[108], 0x10);
+}
+
 TEST_F(RcCompiler, GeneratedSourceAndDependencies) {
     const std::string bmp = std::string(KERNEL_FIXTURES) + "/glyphs.bmp";
     fs::create_directories(dir + "/art");
