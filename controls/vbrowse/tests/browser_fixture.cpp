@@ -31,6 +31,19 @@ LRESULT Browser::Send(UINT msg, WPARAM wParam, LPARAM lParam) const {
     return SendMessage(control_, msg, wParam, lParam);
 }
 
+void Browser::Drive(wintest::Script script) const {
+    SetActiveWindow(dialog_);
+    wintest::ScriptRunner runner(std::move(script));
+    while (!runner.finished() && !runner.failed())
+        wintest::PumpMessages();
+    wintest::PumpMessages();
+}
+
+int Browser::LineY(int index) const {
+    auto height = static_cast<int>(SendMessage(list(), LB_GETITEMHEIGHT, 0, 0));
+    return index * height + height / 2;
+}
+
 std::vector<std::string> Browser::Lines() const {
     std::vector<std::string> lines;
     auto count = static_cast<int>(SendMessage(list(), LB_GETCOUNT, 0, 0));

@@ -8,9 +8,11 @@
 
 #include "controls/vbrowse/tests/sorted_list_owner.h"
 #include "controls/vbrowse/vbrowse.h"
+#include "platform/testing/script.h"
 #include "platform/user/user.h"
 
-constexpr int kBrowserId = 101;
+// Not 100 to 102, so that scripted input finds the control's children by id.
+constexpr int kBrowserId = 300;
 
 class Browser {
   public:
@@ -30,6 +32,11 @@ class Browser {
     LRESULT Send(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) const;
     void Reset() const { Send(VLB_RESET); }
     void Scroll(WPARAM code) const { Send(WM_VSCROLL, code); }
+
+    // Takes the script's steps (real mouse and keyboard input) on this dialog.
+    void Drive(wintest::Script script) const;
+    // Client y of the middle of list line `index`, for clicks.
+    int LineY(int index) const;
 
     std::vector<std::string> Lines() const;
     std::vector<DWORD> LineData() const;

@@ -2,76 +2,56 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 namespace {
 
-const char* NameOf(UINT msg) {
-    switch (msg) {
-        case VLBN_GETFIRST:
-            return "VLBN_GETFIRST";
-        case VLBN_GETLAST:
-            return "VLBN_GETLAST";
-        case VLBN_GETNEXT:
-            return "VLBN_GETNEXT";
-        case VLBN_GETPREV:
-            return "VLBN_GETPREV";
-        case VLBN_POSITION:
-            return "VLBN_POSITION";
-        case VLBN_FIND:
-            return "VLBN_FIND";
-        case VLBN_DBLCLK:
-            return "VLBN_DBLCLK";
-        case VLBN_SELCHANGE:
-            return "VLBN_SELCHANGE";
-        default:
-            return "?";
-    }
+std::vector<UINT> OwnerMessages() {
+    return {VLBN_GETFIRST, VLBN_GETLAST, VLBN_GETNEXT, VLBN_GETPREV,
+            VLBN_POSITION, VLBN_FIND,    VLBN_DBLCLK,  VLBN_SELCHANGE};
 }
 
-bool Matches(const Request& want, const Request& got) {
-    return want.msg == got.msg && want.wParam == got.wParam &&
-           (!want.text || want.text == got.text);
+std::vector<wintest::Expected> Rows(const std::vector<Request>& requests) {
+    std::vector<wintest::Expected> rows;
+    for (const Request& r : requests) {
+        rows.emplace_back(wintest::SentToOwner, r.msg, r.wParam, wintest::Any,
+                          r.text ? "\"" + *r.text + "\"" : "");
+    }
+    return rows;
 }
 
 }  // namespace
 
-std::string Describe(const std::vector<Request>& requests) {
-    std::ostringstream out;
-    for (const Request& r : requests) {
-        out << "  " << NameOf(r.msg) << " wParam=" << r.wParam;
-        if (r.text) out << " text=\"" << *r.text << "\"";
-        out << "\n";
+RequestLog::RequestLog(Browser& browser) : browser_(browser), sequence_(browser.control()) {
+    sequence_.Only(OwnerMessages());
+    browser_.owner().log.clear();
+}
+
+void RequestLog::Clear() {
+    sequence_.Clear();
+    browser_.owner().log.clear();
+}
+
+void RequestLog::CheckTexts(const std::vector<Request>& expected) {
+    const auto& log = browser_.owner().log;
+    for (std::size_t i = 0; i < expected.size() && i < log.size(); ++i) {
+        if (expected[i].text) {
+            EXPECT_EQ(log[i].text, *expected[i].text) << "text of request " << i;
+        }
     }
-    return requests.empty() ? "  (nothing)\n" : out.str();
-}
-
-RequestLog::RequestLog(Browser& browser) : browser_(browser) {
-    browser_.owner().log.clear();
-}
-
-std::vector<Request> RequestLog::Take() {
-    std::vector<Request> got;
-    for (const auto& a : browser_.owner().log)
-        got.push_back({a.msg, a.wParam, a.text});
-    browser_.owner().log.clear();
-    return got;
 }
 
 void RequestLog::Expect(const std::vector<Request>& expected) {
-    std::vector<Request> got = Take();
-    bool same = got.size() == expected.size();
-    for (std::size_t i = 0; same && i < got.size(); ++i)
-        same = Matches(expected[i], got[i]);
-    EXPECT_TRUE(same) << "expected:\n" << Describe(expected) << "actual:\n" << Describe(got);
+    EXPECT_TRUE(sequence_.Matches(Rows(expected)));
+    CheckTexts(expected);
+    Clear();
 }
 
 void RequestLog::ExpectStart(const std::vector<Request>& expected) {
-    std::vector<Request> got = Take();
-    bool same = got.size() >= expected.size();
-    for (std::size_t i = 0; same && i < expected.size(); ++i)
-        same = Matches(expected[i], got[i]);
-    EXPECT_TRUE(same) << "expected to begin with:\n"
-                      << Describe(expected) << "actual:\n"
-                      << Describe(got);
+    const auto& got = sequence_.recorded();
+    ASSERT_GE(got.size(), expected.size()) << "too few requests";
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(got[i].message, expected[i].msg) << "request " << i;
+        EXPECT_EQ(got[i].wParam, expected[i].wParam) << "request " << i;
+    }
+    CheckTexts(expected);
+    Clear();
 }

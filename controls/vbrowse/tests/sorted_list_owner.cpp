@@ -21,7 +21,7 @@ void SortedListOwner::Step(VLBITEM& item, int to) {
     Deliver(item);
 }
 
-bool SortedListOwner::Answer(UINT msg, WPARAM wParam, VLBITEM& item) {
+bool SortedListOwner::Answer(HWND dialog, UINT msg, WPARAM wParam, VLBITEM& item) {
     if (msg < VLBN_GETFIRST || msg > VLBN_SELCHANGE) return false;
     log.push_back(
         {msg, wParam, std::string(item.text, strnlen(item.text, sizeof item.text)), item.data});
@@ -54,6 +54,7 @@ bool SortedListOwner::Answer(UINT msg, WPARAM wParam, VLBITEM& item) {
         default:
             break;  // notifications need no answer
     }
+    if (msg == destroysOn) DestroyWindow(dialog);
     return true;
 }
 
@@ -76,7 +77,11 @@ BOOL OwnerDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
         SetWindowLongPtr(dialog, DWL_USER, lParam);
         return TRUE;
     }
+    if (msg == WM_COMMAND && (wParam == IDOK || wParam == IDCANCEL)) {
+        EndDialog(dialog, wParam);
+        return TRUE;
+    }
     SortedListOwner* owner = OwnerOf(dialog);
     if (owner == nullptr || lParam == 0) return FALSE;
-    return owner->Answer(msg, wParam, *reinterpret_cast<VLBITEM*>(lParam)) ? TRUE : FALSE;
+    return owner->Answer(dialog, msg, wParam, *reinterpret_cast<VLBITEM*>(lParam)) ? TRUE : FALSE;
 }

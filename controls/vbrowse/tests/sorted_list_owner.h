@@ -14,6 +14,7 @@ struct SortedListOwner {
     int cursor = -1;
     bool answersFind = true;      // the maintenance list leaves VLBN_FIND unanswered
     bool answersPosition = true;  // false: every VLBN_POSITION fails
+    UINT destroysOn = 0;          // destroys the dialog while answering this request
     // Every VLBN_ message as it arrived: what the control put into the record.
     struct Arrival {
         UINT msg;
@@ -27,7 +28,7 @@ struct SortedListOwner {
     static constexpr BYTE kNoMore = 9;  // the store's "no further record"
 
     // Answers one VLBN_ message; false for anything else.
-    bool Answer(UINT msg, WPARAM wParam, VLBITEM& item);
+    bool Answer(HWND dialog, UINT msg, WPARAM wParam, VLBITEM& item);
 
   private:
     void Deliver(VLBITEM& item) const;

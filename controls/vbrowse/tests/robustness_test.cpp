@@ -1,0 +1,97 @@
+// The list font, parents without a font, a control too small for one line,
+// and an owner that closes its dialog while it answers.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "controls/vbrowse/tests/browser_fixture.h"
+#include "controls/vbrowse/tests/request_log.h"
+#include "platform/gdi/gdi.h"
+
+namespace {
+
+LOGFONT FontOf(HFONT font) {
+    LOGFONT lf{};
+    EXPECT_EQ(GetObject(font, sizeof lf, &lf), static_cast<int>(sizeof lf));
+    return lf;
+}
+
+TEST(Fonts, ListAndEditGetANormalWeightCopyOfTheDialogFont) {
+    HFONT copy = 0;
+    {
+        Browser b(NumberedItems(3));
+        auto dialogFont = static_cast<HFONT>(SendMessage(b.dialog(), WM_GETFONT, 0, 0));
+        ASSERT_NE(dialogFont, 0);
+        copy = static_cast<HFONT>(SendMessage(b.list(), WM_GETFONT, 0, 0));
+        ASSERT_NE(copy, 0);
+        EXPECT_NE(copy, dialogFont);
+        EXPECT_EQ(static_cast<HFONT>(SendMessage(b.edit(), WM_GETFONT, 0, 0)), copy);
+        LOGFONT want = FontOf(dialogFont);
+        LOGFONT got = FontOf(copy);
+        EXPECT_EQ(got.lfWeight, FW_NORMAL);
+        EXPECT_EQ(got.lfHeight, want.lfHeight);
+        EXPECT_STREQ(got.lfFaceName, want.lfFaceName);
+    }
+    LOGFONT gone{};
+    EXPECT_EQ(GetObject(copy, sizeof gone, &gone), 0);  // deleted with the control
+}
+
+TEST(Fonts, ParentWithoutAFontLeavesTheChildrenOnTheSystemFont) {
+    Browser b(NumberedItems(40), "BROWSE_NOFONT");
+    ASSERT_NE(b.control(), 0);
+    EXPECT_EQ(SendMessage(b.dialog(), WM_GETFONT, 0, 0), 0);
+    EXPECT_EQ(SendMessage(b.list(), WM_GETFONT, 0, 0), 0);
+    b.Reset();
+    EXPECT_GT(b.Lines().size(), 0u);
+    EXPECT_TRUE(b.ScrollEnabled());
+}
+
+TEST(TinyControl, ShowsNothingAndAsksNothing) {
+    Browser b(NumberedItems(10), "BROWSE_TINY");
+    ASSERT_NE(b.control(), 0);
+    RequestLog log(b);
+    EXPECT_EQ(b.Send(VLB_RESET), 1);
+    EXPECT_TRUE(b.Lines().empty());
+    EXPECT_FALSE(b.ScrollEnabled());
+    for (WPARAM code : {SB_LINEDOWN, SB_LINEUP, SB_PAGEDOWN, SB_PAGEUP})
+        b.Scroll(code);
+    SetWindowText(b.edit(), "Item 003");
+    VLBITEM item{};
+    std::snprintf(item.text, sizeof item.text, "Item 003");
+    EXPECT_EQ(b.Send(VLB_FILLFROM, 0, reinterpret_cast<LPARAM>(&item)), 1);
+    log.Expect({});
+    EXPECT_TRUE(b.Lines().empty());
+}
+
+TEST(OwnerCloses, DialogDestroyedWhileAnsweringStopsTheControl) {
+    for (UINT request : {VLBN_GETFIRST, VLBN_GETNEXT}) {
+        SCOPED_TRACE(request);
+        Browser b(NumberedItems(50));
+        b.owner().destroysOn = request;
+        b.Reset();  // must not touch the control after its window is gone
+        EXPECT_FALSE(IsWindow(b.control()));
+    }
+    Browser b(NumberedItems(50));
+    b.Reset();
+    b.owner().destroysOn = VLBN_POSITION;
+    b.Scroll(SB_PAGEDOWN);
+    EXPECT_FALSE(IsWindow(b.control()));
+}
+
+TEST(OwnerCloses, RecordFromTheOwnerIsReadWithinItsField) {
+    // A VLB_FILLFROM record whose text fills all 100 bytes without a NUL.
+    Browser b(NumberedItems(50));
+    b.Reset();
+    VLBITEM item{};
+    std::memset(item.text, 'x', sizeof item.text);
+    item.data = SortedListOwner::kFirstData + 10;
+    b.owner().cursor = 10;
+    b.Send(VLB_FILLFROM, 0, reinterpret_cast<LPARAM>(&item));
+    ASSERT_FALSE(b.Lines().empty());
+    EXPECT_EQ(b.Lines()[0], std::string(99, 'x'));
+    EXPECT_EQ(b.Send(VLB_FILLFROM, 0, 0), 0);  // no record: nothing happens
+}
+
+}  // namespace
