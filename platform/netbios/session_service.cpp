@@ -231,6 +231,7 @@ void Engine::EndSession(const SessionPtr& s, BYTE code) {
 // nothing is left to receive, the remaining Receives end with its code and
 // the session number is free again.
 void Engine::DeliverMessages(const SessionPtr& s) {
+    bool was_full = s->queued_bytes >= kMaxQueuedSessionBytes;
     while (!s->receives.empty() && !s->messages.empty()) {
         PendingPtr p = s->receives.front();
         s->receives.pop_front();
@@ -251,6 +252,8 @@ void Engine::DeliverMessages(const SessionPtr& s) {
         ++recv_success_;
         CompletePending(p, rc);
     }
+    // The network thread stopped reading a full session; now it may go on.
+    if (was_full && s->queued_bytes < kMaxQueuedSessionBytes) Wake();
     if (s->end_code == 0 || !s->messages.empty()) return;
     while (!s->receives.empty()) {
         PendingPtr p = s->receives.front();

@@ -1,0 +1,290 @@
+// NetBIOS over TCP/IP between two engines on loopback (127.0.0.1 and
+// 127.0.0.2), side by side with the same exchange over plain UDP and TCP
+// sockets; the ratios are printed at the end.
+#include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/dos/farptr.h"
+#include "platform/netbios/engine.h"
+
+namespace {
+
+constexpr std::uint32_t kAddrA = 0x7F000001;
+constexpr std::uint32_t kAddrB = 0x7F000002;
+constexpr WORD kDatagram = 64;
+constexpr WORD kMessage = 16384;
+
+std::uint16_t FreePort(int type) {
+    int fd = socket(AF_INET, type, 0);
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
+    socklen_t len = sizeof sa;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &len);
+    close(fd);
+    return ntohs(sa.sin_port);
+}
+
+nbt::NbName Name(const char* text) {
+    nbt::NbName n;
+    n.fill(' ');
+    std::memcpy(n.data(), text, std::strlen(text));
+    return n;
+}
+
+ncb Block(BYTE command, const nbt::NbName* name, const nbt::NbName* callname, void* buffer,
+          WORD length) {
+    ncb b;
+    std::memset(&b, 0, sizeof b);
+    b.ncb_command = command;
+    if (name != nullptr) std::memcpy(b.ncb_name, name->data(), 16);
+    if (callname != nullptr) std::memcpy(b.ncb_callname, callname->data(), 16);
+    b.ncb_buffer = MakeFarPointer(buffer);
+    b.ncb_length = length;
+    return b;
+}
+
+void Poll(const ncb& b) {
+    while (NcbCompletionCode(&b) == NRC_PENDING) {
+    }
+}
+
+// Two nodes with one name each and a session between them, made once.
+struct Nodes {
+    std::unique_ptr<nbt::Engine> a;
+    std::unique_ptr<nbt::Engine> b;
+    nbt::NbName name_a = Name("Bench A");
+    nbt::NbName name_b = Name("Bench B");
+    BYTE num_a = 0;
+    BYTE num_b = 0;
+    BYTE lsn_a = 0;
+    BYTE lsn_b = 0;
+    bool ok = false;
+
+    Nodes() {
+        nbt::Config c;
+        c.broadcast = 0x7FFFFFFF;
+        c.name_port = FreePort(SOCK_DGRAM);
+        do {
+            c.dgram_port = FreePort(SOCK_DGRAM);
+        } while (c.dgram_port == c.name_port);
+        c.session_port = FreePort(SOCK_STREAM);
+        c.address = kAddrA;
+        a = std::make_unique<nbt::Engine>(c);
+        c.address = kAddrB;
+        b = std::make_unique<nbt::Engine>(c);
+        std::string error;
+        if (!a->Start(error) || !b->Start(error)) {
+            std::fprintf(stderr, "engine: %s\n", error.c_str());
+            return;
+        }
+        ncb add = Block(NCBADDNAME, &name_a, nullptr, nullptr, 0);
+        a->Submit(&add);
+        num_a = add.ncb_num;
+        add = Block(NCBADDNAME, &name_b, nullptr, nullptr, 0);
+        b->Submit(&add);
+        num_b = add.ncb_num;
+        ncb listen = Block(NCBLISTEN | ASYNCH, &name_b, &name_a, nullptr, 0);
+        b->Submit(&listen);
+        ncb call = Block(NCBCALL, &name_a, &name_b, nullptr, 0);
+        a->Submit(&call);
+        Poll(listen);
+        lsn_a = call.ncb_lsn;
+        lsn_b = listen.ncb_lsn;
+        ok = call.ncb_retcode == 0 && listen.ncb_retcode == 0;
+    }
+};
+
+Nodes& TheNodes() {
+    static Nodes nodes;
+    return nodes;
+}
+
+// One datagram from A to B and one back, each to the other's unique name.
+void BM_NetbiosDatagramRoundTrip(benchmark::State& state) {
+    Nodes& n = TheNodes();
+    if (!n.ok) {
+        state.SkipWithError("no nodes");
+        return;
+    }
+    char out[kDatagram] = "ping";
+    char in_a[kDatagram];
+    char in_b[kDatagram];
+    for (auto _ : state) {
+        ncb rb = Block(NCBDGRECV | ASYNCH, nullptr, nullptr, in_b, sizeof in_b);
+        rb.ncb_num = n.num_b;
+        n.b->Submit(&rb);
+        ncb ra = Block(NCBDGRECV | ASYNCH, nullptr, nullptr, in_a, sizeof in_a);
+        ra.ncb_num = n.num_a;
+        n.a->Submit(&ra);
+        ncb s = Block(NCBDGSEND, nullptr, &n.name_b, out, sizeof out);
+        s.ncb_num = n.num_a;
+        n.a->Submit(&s);
+        Poll(rb);
+        s = Block(NCBDGSEND, nullptr, &n.name_a, in_b, rb.ncb_length);
+        s.ncb_num = n.num_b;
+        n.b->Submit(&s);
+        Poll(ra);
+    }
+}
+
+int UdpSocket(std::uint32_t addr) {
+    int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = htonl(addr);
+    bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
+    return fd;
+}
+
+sockaddr_in LocalName(int fd) {
+    sockaddr_in sa{};
+    socklen_t len = sizeof sa;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &len);
+    return sa;
+}
+
+// The same exchange over two plain UDP sockets.
+void BM_UdpRoundTrip(benchmark::State& state) {
+    int a = UdpSocket(kAddrA);
+    int b = UdpSocket(kAddrB);
+    sockaddr_in to_a = LocalName(a);
+    sockaddr_in to_b = LocalName(b);
+    char out[kDatagram] = "ping";
+    char in[kDatagram];
+    for (auto _ : state) {
+        sendto(a, out, sizeof out, 0, reinterpret_cast<sockaddr*>(&to_b), sizeof to_b);
+        ssize_t got = recv(b, in, sizeof in, 0);
+        sendto(b, in, static_cast<std::size_t>(got), 0, reinterpret_cast<sockaddr*>(&to_a),
+               sizeof to_a);
+        recv(a, in, sizeof in, 0);
+    }
+    close(a);
+    close(b);
+}
+
+// Session messages of 16 KiB from A to B; B's side keeps one Receive posted.
+void BM_NetbiosSessionThroughput(benchmark::State& state) {
+    Nodes& n = TheNodes();
+    if (!n.ok) {
+        state.SkipWithError("no nodes");
+        return;
+    }
+    std::vector<char> out(kMessage, 'x');
+    std::atomic<std::int64_t> wanted{-1};
+    std::thread receiver([&] {
+        std::vector<char> in(kMessage);
+        std::int64_t got = 0;
+        while (wanted.load() < 0 || got < wanted.load()) {
+            ncb r = Block(NCBRECV, nullptr, nullptr, in.data(), kMessage);
+            r.ncb_lsn = n.lsn_b;
+            n.b->Submit(&r);
+            if (r.ncb_retcode != 0) break;
+            ++got;
+        }
+    });
+    std::int64_t sent = 0;
+    for (auto _ : state) {
+        ncb s = Block(NCBSEND, nullptr, nullptr, out.data(), kMessage);
+        s.ncb_lsn = n.lsn_a;
+        n.a->Submit(&s);
+        ++sent;
+    }
+    wanted = sent;
+    if (sent == 0) {  // nothing to wait for: one message lets the receiver out
+        ncb s = Block(NCBSEND, nullptr, nullptr, out.data(), kMessage);
+        s.ncb_lsn = n.lsn_a;
+        n.a->Submit(&s);
+        wanted = 1;
+    }
+    receiver.join();
+    state.SetBytesProcessed(state.iterations() * kMessage);
+}
+
+// The same stream over a plain TCP connection, with a 4-byte header per
+// message as the session service has.
+void BM_TcpThroughput(benchmark::State& state) {
+    int l = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = htonl(kAddrB);
+    bind(l, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
+    listen(l, 1);
+    sockaddr_in to = LocalName(l);
+    int c = socket(AF_INET, SOCK_STREAM, 0);
+    connect(c, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    int on = 1;
+    setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    int s = accept(l, nullptr, nullptr);
+    std::thread receiver([s] {
+        std::vector<char> in(kMessage + 4);
+        while (recv(s, in.data(), in.size(), 0) > 0) {
+        }
+    });
+    std::vector<char> out(kMessage + 4, 'x');
+    for (auto _ : state) {
+        send(c, out.data(), out.size(), MSG_NOSIGNAL);
+    }
+    shutdown(c, SHUT_WR);
+    receiver.join();
+    close(c);
+    close(s);
+    close(l);
+    state.SetBytesProcessed(state.iterations() * kMessage);
+}
+
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) {
+            if (r.run_type == Run::RT_Iteration && r.iterations > 0) {
+                times_[r.run_name.function_name] = r.GetAdjustedRealTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Ratios() const {
+        auto ratio = [&](const char* what, const char* of) {
+            auto a = times_.find(what);
+            auto b = times_.find(of);
+            if (a == times_.end() || b == times_.end() || b->second <= 0) return;
+            std::printf("%-28s / %-16s = %6.2fx\n", what, of, a->second / b->second);
+        };
+        std::printf("\nTime per exchange, NetBIOS over the plain sockets:\n");
+        ratio("BM_NetbiosDatagramRoundTrip", "BM_UdpRoundTrip");
+        ratio("BM_NetbiosSessionThroughput", "BM_TcpThroughput");
+    }
+
+  private:
+    std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+BENCHMARK(BM_UdpRoundTrip);
+BENCHMARK(BM_NetbiosDatagramRoundTrip);
+BENCHMARK(BM_TcpThroughput);
+BENCHMARK(BM_NetbiosSessionThroughput);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.Ratios();
+    benchmark::Shutdown();
+    return 0;
+}
