@@ -45,14 +45,18 @@ bool RUNSQL(const std::string& conninfo, const std::string& sql, std::string& er
     return ok;
 }
 
-// The server's connection text with the schema first on the search path,
-// in either of libpq's two forms.
-std::string WITHSCHEMA(const std::string& conninfo, const std::string& schema) {
+// The server's connection text with session settings added (the schema
+// first on the search path, ...), in either of libpq's two forms.
+std::string WITHSETTINGS(const std::string& conninfo, const std::string& settings) {
     if (conninfo.rfind("postgres://", 0) == 0 || conninfo.rfind("postgresql://", 0) == 0) {
+        std::string escaped;
+        for (char c : settings) {
+            escaped += c == '=' ? "%3D" : c == ' ' ? "%20" : std::string(1, c);
+        }
         char sep = conninfo.find('?') == std::string::npos ? '?' : '&';
-        return conninfo + sep + "options=-csearch_path%3D" + schema;
+        return conninfo + sep + "options=" + escaped;
     }
-    return conninfo + " options='-csearch_path=" + schema + "'";
+    return conninfo + " options='" + settings + "'";
 }
 
 template <typename CURSOR>
@@ -88,7 +92,8 @@ const char* ENGINENAME(Engine engine) {
     return engine == Engine::SQLITE ? "SQLite" : "PostgreSQL";
 }
 
-std::unique_ptr<TestStore> TestStore::OPEN(Engine engine, std::string& error) {
+std::unique_ptr<TestStore> TestStore::OPEN(Engine engine, std::string& error,
+                                           const std::string& pgSettings) {
     std::unique_ptr<TestStore> store(new TestStore);
     std::string conn;
     if (engine == Engine::SQLITE) {
@@ -112,10 +117,16 @@ std::unique_ptr<TestStore> TestStore::OPEN(Engine engine, std::string& error) {
         }
         store->baseConn_ = base;
         store->schema_ = schema;
-        conn = WITHSCHEMA(base, schema);
+        conn = WITHSETTINGS(base, "-csearch_path=" + schema + " " + pgSettings);
     }
     char message[256] = "";
     WORD status = KVCONNECT(conn.c_str(), &store->comm_, message, sizeof message);
+    // Connecting takes the store's server-wide schema lock; with a short lock
+    // timeout a connection made while another test connects can time out on
+    // it, so such a connection is tried again.
+    for (int attempt = 0; status != KV_OK && !pgSettings.empty() && attempt < 50; ++attempt) {
+        status = KVCONNECT(conn.c_str(), &store->comm_, message, sizeof message);
+    }
     if (status != KV_OK) {
         error = "cannot open the " + std::string(ENGINENAME(engine)) + " store: status " +
                 std::to_string(status) + ": " + message;
@@ -137,6 +148,31 @@ TestStore::~TestStore() {
         std::string ignored;
         RUNSQL(baseConn_, "DROP SCHEMA " + schema_ + " CASCADE", ignored);
     }
+}
+
+TableLock::TableLock(const TestStore& store, const std::string& table, const std::string& mode) {
+    PGconn* conn = PQconnectdb(store.PGCONNINFO().c_str());
+    conn_ = conn;
+    if (PQstatus(conn) != CONNECTION_OK) {
+        error_ = PQerrorMessage(conn);
+        return;
+    }
+    std::string sql =
+        "BEGIN; LOCK TABLE " + store.PGSCHEMA() + "." + table + " IN " + mode + " MODE";
+    PGresult* result = PQexec(conn, sql.c_str());
+    held_ = PQresultStatus(result) == PGRES_COMMAND_OK;
+    if (!held_) {
+        error_ = PQerrorMessage(conn);
+    }
+    PQclear(result);
+}
+
+TableLock::~TableLock() {
+    auto* conn = static_cast<PGconn*>(conn_);
+    if (held_) {
+        PQclear(PQexec(conn, "ROLLBACK"));
+    }
+    PQfinish(conn);
 }
 
 void PrintTo(const Link& link, std::ostream* out) {

@@ -24,19 +24,42 @@ const char* ENGINENAME(Engine engine);
 class TestStore {
   public:
     // Opens a new store and points USMGTCOMMHANDLE at it. Answers null and
-    // explains why in `error` when it cannot.
-    static std::unique_ptr<TestStore> OPEN(Engine engine, std::string& error);
+    // explains why in `error` when it cannot. `pgSettings` are server
+    // settings for the PostgreSQL session ("-clock_timeout=200").
+    static std::unique_ptr<TestStore> OPEN(Engine engine, std::string& error,
+                                           const std::string& pgSettings = "");
     ~TestStore();
     TestStore(const TestStore&) = delete;
     TestStore& operator=(const TestStore&) = delete;
 
     HANDLE COMM() const { return comm_; }
+    const std::string& PGCONNINFO() const { return baseConn_; }
+    const std::string& PGSCHEMA() const { return schema_; }
 
   private:
     TestStore() = default;
     HANDLE comm_ = 0;
     std::string folder_;             // SQLite
     std::string baseConn_, schema_;  // PostgreSQL
+};
+
+// A second PostgreSQL session that holds a lock on one of the store's tables
+// ("inv_link", ...) until it is destroyed, so that the store's requests on
+// that table wait and, with a lock timeout, fail.
+class TableLock {
+  public:
+    TableLock(const TestStore& store, const std::string& table, const std::string& mode);
+    ~TableLock();
+    TableLock(const TableLock&) = delete;
+    TableLock& operator=(const TableLock&) = delete;
+
+    bool HELD() const { return held_; }
+    const std::string& ERROR() const { return error_; }
+
+  private:
+    void* conn_ = nullptr;
+    bool held_ = false;
+    std::string error_;
 };
 
 // A link as the tests compare them.
