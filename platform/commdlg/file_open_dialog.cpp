@@ -76,6 +76,10 @@ std::string Caption(HWND dlg) {
 void Complain(HWND dlg, const std::string& name, const char* what) {
     std::string text = name + "\n" + what;
     MessageBox(dlg, text.c_str(), Caption(dlg).c_str(), MB_OK | MB_ICONEXCLAMATION);
+    // Back to the name field with its text selected, ready to be typed over.
+    HWND edit = GetDlgItem(dlg, kOfnEditName);
+    SetFocus(edit);
+    SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
 }
 
 void Refresh(HWND dlg, OpenDialog& st) {
