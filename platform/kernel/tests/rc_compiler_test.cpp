@@ -27,7 +27,7 @@ class RcCompiler : public ::testing::Test {
     void TearDown() override { fs::remove_all(dir); }
 
     std::string Write(const std::string& name, const std::string& text) {
-        const std::string path = dir + "/" + name;
+        std::string path = dir + "/" + name;
         fs::create_directories(fs::path(path).parent_path());
         std::ofstream(path, std::ios::binary) << text;
         return path;

@@ -23,10 +23,13 @@ RcRun RunRc(const std::string& args) {
     const std::string command = std::string(CORVANE_RC_PROGRAM) + " " + args + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     RcRun run{-1, ""};
-    if (pipe == nullptr) return run;
+    if (pipe == nullptr) {
+        return run;
+    }
     char buf[256];
-    while (fgets(buf, sizeof buf, pipe) != nullptr)
+    while (fgets(buf, sizeof buf, pipe) != nullptr) {
         run.output += buf;
+    }
     const int status = pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
