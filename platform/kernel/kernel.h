@@ -38,11 +38,16 @@ constexpr int WEP_FREE_DLL = 0;
 using LIBMAINPROC = int (*)(HINSTANCE, WORD, WORD, LPSTR);
 using WEPPROC = int (*)(int);
 
+// Only the file part of the name counts ("C:\\WINDOWS\\BWCC.DLL" is bwcc.so in
+// the module directory); loading a loaded module raises its usage count.
 HINSTANCE LoadLibrary(LPCSTR lpszLibFileName);
 void FreeLibrary(HINSTANCE hinst);
+// Exports are found by name; a MAKEINTRESOURCE ordinal finds nothing.
 FARPROC GetProcAddress(HINSTANCE hinst, LPCSTR lpszProcName);
+// By module name ("VBROWSE") or file name ("vbrowse.dll"); 0 if not loaded.
 HMODULE GetModuleHandle(LPCSTR lpszModuleName);
 int GetModuleUsage(HINSTANCE hinst);
+// The host file of the module, cut to cbFileName - 1 characters.
 int GetModuleFileName(HINSTANCE hinst, LPSTR lpszFileName, int cbFileName);
 
 // The instance of the running program (its own compiled-in resources).
