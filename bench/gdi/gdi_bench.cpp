@@ -112,7 +112,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
     void Ratios() const {
         auto ratio = [&](const char* what, const char* of) {
             auto a = times_.find(what), b = times_.find(of);
-            if (a == times_.end() || b == times_.end() || b->second <= 0) return;
+            if (a == times_.end() || b == times_.end() || b->second <= 0) {
+                return;
+            }
             std::printf("%-22s / %-18s = %6.2fx\n", what, of, a->second / b->second);
         };
         std::printf("\nRatios to a plain memcpy of the same pixels:\n");
@@ -135,7 +137,9 @@ BENCHMARK(BM_TextOut);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.Ratios();

@@ -28,7 +28,9 @@ void ReadScreenSize(Settings& s) {
     const char* v = std::getenv("CORVANE_SCREEN");
     int w = 0, h = 0;
     char extra = 0;
-    if (v == nullptr) return;
+    if (v == nullptr) {
+        return;
+    }
     if (std::sscanf(v, "%dx%d%c", &w, &h, &extra) == 2 && w >= 64 && h >= 64 && w <= 8192 &&
         h <= 8192) {
         s.width = w;
@@ -41,7 +43,9 @@ void ReadScreenSize(Settings& s) {
 Settings ReadSettings() {
     Settings s;
     ReadScreenSize(s);
-    if (const char* v = std::getenv("CORVANE_SCALE")) s.scale = std::clamp(std::atoi(v), 1, 8);
+    if (const char* v = std::getenv("CORVANE_SCALE")) {
+        s.scale = std::clamp(std::atoi(v), 1, 8);
+    }
     const char* backend = std::getenv("CORVANE_DISPLAY");
     if (backend != nullptr && std::strcmp(backend, "sdl") == 0) {
         s.sdl = true;
@@ -67,8 +71,12 @@ struct Display {
     Display() {
         Settings s = ReadSettings();
         screen = Surface(s.width, s.height, 0x00C0C0C0);
-        if (s.sdl) backend = MakeSdlBackend(s.width, s.height, s.scale);
-        if (!backend) backend = std::make_unique<HeadlessBackend>();
+        if (s.sdl) {
+            backend = MakeSdlBackend(s.width, s.height, s.scale);
+        }
+        if (!backend) {
+            backend = std::make_unique<HeadlessBackend>();
+        }
         SetScreenSurface(&screen);
         std::atexit(AtExit);
     }
@@ -85,7 +93,9 @@ Display& Get() {
 
 void Display::AtExit() {
     const char* path = std::getenv("CORVANE_SCREENSHOT");
-    if (path != nullptr && *path) WriteScreenshot(path);
+    if (path != nullptr && *path) {
+        WriteScreenshot(path);
+    }
     Get().backend = std::make_unique<HeadlessBackend>();
 }
 
@@ -107,7 +117,9 @@ void InvalidateScreen(const RECT& r) {
     RECT clipped{std::max<INT16>(r.left, 0), std::max<INT16>(r.top, 0),
                  static_cast<INT16>(std::min<int>(r.right, d.screen.width)),
                  static_cast<INT16>(std::min<int>(r.bottom, d.screen.height))};
-    if (clipped.left >= clipped.right || clipped.top >= clipped.bottom) return;
+    if (clipped.left >= clipped.right || clipped.top >= clipped.bottom) {
+        return;
+    }
     std::lock_guard<std::mutex> lock(d.dirtyMutex);
     if (d.dirty.left >= d.dirty.right) {
         d.dirty = clipped;
@@ -132,7 +144,9 @@ void PresentScreen() {
 
 bool WriteScreenshot(const char* path) {
     std::string error;
-    if (WritePng(Get().screen, path, error)) return true;
+    if (WritePng(Get().screen, path, error)) {
+        return true;
+    }
     std::fprintf(stderr, "display: cannot write screenshot %s: %s\n", path ? path : "(null)",
                  error.c_str());
     return false;
@@ -140,7 +154,9 @@ bool WriteScreenshot(const char* path) {
 
 bool PollInputEvent(InputEvent& event) {
     Display& d = Get();
-    if (d.queue.pop(event)) return true;
+    if (d.queue.pop(event)) {
+        return true;
+    }
     d.backend->pump(d.queue);
     return d.queue.pop(event);
 }

@@ -14,7 +14,9 @@ void InputQueue::push(const InputEvent& e) {
 
 bool InputQueue::pop(InputEvent& e) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (events_.empty()) return false;
+    if (events_.empty()) {
+        return false;
+    }
     e = events_.front();
     events_.pop_front();
     return true;

@@ -43,9 +43,9 @@ bool WritePng(const Surface& surface, const char* path, std::string& error) {
     for (int y = 0; y < surface.height; ++y) {
         const uint32_t* src = surface.row(y);
         for (int x = 0; x < surface.width; ++x) {
-            row[3 * x] = static_cast<png_byte>(src[x] >> 16);
-            row[3 * x + 1] = static_cast<png_byte>(src[x] >> 8);
-            row[3 * x + 2] = static_cast<png_byte>(src[x]);
+            row[3 * static_cast<size_t>(x)] = static_cast<png_byte>(src[x] >> 16);
+            row[3 * static_cast<size_t>(x) + 1] = static_cast<png_byte>(src[x] >> 8);
+            row[3 * static_cast<size_t>(x) + 2] = static_cast<png_byte>(src[x]);
         }
         png_write_row(png, row.data());
     }

@@ -40,23 +40,30 @@ class SdlBackend : public Backend {
     bool wait(InputQueue& queue, InputEvent& e, int timeout_ms) override {
         Uint32 start = SDL_GetTicks();
         while (true) {
-            if (queue.pop(e)) return true;
+            if (queue.pop(e)) {
+                return true;
+            }
             int left = -1;
             if (timeout_ms >= 0) {
                 int spent = static_cast<int>(SDL_GetTicks() - start);
-                if (spent >= timeout_ms) return false;
+                if (spent >= timeout_ms) {
+                    return false;
+                }
                 left = timeout_ms - spent;
             }
             SDL_Event ev;
             int got = left < 0 ? SDL_WaitEvent(&ev) : SDL_WaitEventTimeout(&ev, left);
-            if (got) Translate(ev, queue);
+            if (got) {
+                Translate(ev, queue);
+            }
         }
     }
 
     void pump(InputQueue& queue) override {
         SDL_Event ev;
-        while (SDL_PollEvent(&ev))
+        while (SDL_PollEvent(&ev)) {
             Translate(ev, queue);
+        }
     }
 
     void wake() override {
@@ -86,20 +93,23 @@ class SdlBackend : public Backend {
                     ev.type == SDL_MOUSEBUTTONDOWN ? InputEvent::MouseDown : InputEvent::MouseUp;
                 e.x = Coord(ev.button.x);
                 e.y = Coord(ev.button.y);
-                if (ev.button.button == SDL_BUTTON_LEFT)
+                if (ev.button.button == SDL_BUTTON_LEFT) {
                     e.button = 0;
-                else if (ev.button.button == SDL_BUTTON_RIGHT)
+                } else if (ev.button.button == SDL_BUTTON_RIGHT) {
                     e.button = 1;
-                else if (ev.button.button == SDL_BUTTON_MIDDLE)
+                } else if (ev.button.button == SDL_BUTTON_MIDDLE) {
                     e.button = 2;
-                else
+                } else {
                     return;
+                }
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 e.kind = ev.type == SDL_KEYDOWN ? InputEvent::KeyDown : InputEvent::KeyUp;
                 e.vk = VirtualKeyOf(ev.key.keysym.sym);
-                if (e.vk == 0) return;
+                if (e.vk == 0) {
+                    return;
+                }
                 break;
             case SDL_TEXTINPUT: {
                 // One Char event per character of the Latin-1 range.
@@ -112,7 +122,9 @@ class SdlBackend : public Backend {
                     } else if (cp >= 0x80) {
                         continue;
                     }
-                    if (cp > 0xFF) continue;
+                    if (cp > 0xFF) {
+                        continue;
+                    }
                     InputEvent c = e;
                     c.kind = InputEvent::Char;
                     c.ch = static_cast<char>(cp);
@@ -150,16 +162,24 @@ std::unique_ptr<Backend> MakeSdlBackend(int width, int height, int scale) {
     SDL_Window* w = SDL_CreateWindow("Corvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                      width * scale, height * scale, 0);
     SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, 0) : nullptr;
-    if (r == nullptr && w != nullptr) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+    if (r == nullptr && w != nullptr) {
+        r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+    }
     SDL_Texture* t =
         r ? SDL_CreateTexture(r, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height)
           : nullptr;
     Uint32 wake = SDL_RegisterEvents(1);
     if (t == nullptr || wake == static_cast<Uint32>(-1)) {
         std::fprintf(stderr, "display: no SDL window (%s); running headless\n", SDL_GetError());
-        if (t) SDL_DestroyTexture(t);
-        if (r) SDL_DestroyRenderer(r);
-        if (w) SDL_DestroyWindow(w);
+        if (t) {
+            SDL_DestroyTexture(t);
+        }
+        if (r) {
+            SDL_DestroyRenderer(r);
+        }
+        if (w) {
+            SDL_DestroyWindow(w);
+        }
         SDL_Quit();
         return nullptr;
     }

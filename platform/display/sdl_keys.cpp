@@ -5,11 +5,18 @@
 namespace display {
 
 uint16_t VirtualKeyOf(SDL_Keycode key) {
-    if (key >= SDLK_a && key <= SDLK_z) return static_cast<uint16_t>('A' + (key - SDLK_a));
-    if (key >= SDLK_0 && key <= SDLK_9) return static_cast<uint16_t>('0' + (key - SDLK_0));
-    if (key >= SDLK_F1 && key <= SDLK_F12) return static_cast<uint16_t>(0x70 + (key - SDLK_F1));
-    if (key >= SDLK_KP_1 && key <= SDLK_KP_9)
+    if (key >= SDLK_a && key <= SDLK_z) {
+        return static_cast<uint16_t>('A' + (key - SDLK_a));
+    }
+    if (key >= SDLK_0 && key <= SDLK_9) {
+        return static_cast<uint16_t>('0' + (key - SDLK_0));
+    }
+    if (key >= SDLK_F1 && key <= SDLK_F12) {
+        return static_cast<uint16_t>(0x70 + (key - SDLK_F1));
+    }
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9) {
         return static_cast<uint16_t>(0x61 + (key - SDLK_KP_1));
+    }
     switch (key) {
         case SDLK_BACKSPACE:
             return 0x08;  // VK_BACK
@@ -102,9 +109,15 @@ uint16_t VirtualKeyOf(SDL_Keycode key) {
 
 uint16_t ModifiersOf(Uint16 m) {
     uint16_t out = 0;
-    if (m & KMOD_SHIFT) out |= INPUT_SHIFT;
-    if (m & KMOD_CTRL) out |= INPUT_CTRL;
-    if (m & KMOD_ALT) out |= INPUT_ALT;
+    if (m & KMOD_SHIFT) {
+        out |= INPUT_SHIFT;
+    }
+    if (m & KMOD_CTRL) {
+        out |= INPUT_CTRL;
+    }
+    if (m & KMOD_ALT) {
+        out |= INPUT_ALT;
+    }
     return out;
 }
 

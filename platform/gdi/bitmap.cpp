@@ -41,11 +41,11 @@ uint32_t ReadDevicePixel(const uint8_t* row, int x, int bpp) {
         case 4:
             return VgaColor((row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15);
         case 24: {
-            const uint8_t* p = row + 3 * x;
+            const uint8_t* p = row + 3 * static_cast<ptrdiff_t>(x);
             return (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[0];
         }
         default: {
-            const uint8_t* p = row + 4 * x;
+            const uint8_t* p = row + 4 * static_cast<ptrdiff_t>(x);
             return (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[0];
         }
     }
@@ -71,13 +71,15 @@ int NearestVga(uint32_t p) {
 void WriteDevicePixel(uint8_t* row, int x, int bpp, uint32_t p) {
     switch (bpp) {
         case 1:
-            if (p & 0x00FFFFFF) row[x >> 3] |= static_cast<uint8_t>(0x80 >> (x & 7));
+            if (p & 0x00FFFFFF) {
+                row[x >> 3] |= static_cast<uint8_t>(0x80 >> (x & 7));
+            }
             return;
         case 4:
             row[x >> 1] |= static_cast<uint8_t>(NearestVga(p) << ((x & 1) ? 0 : 4));
             return;
         default: {
-            uint8_t* q = row + (bpp / 8) * x;
+            uint8_t* q = row + static_cast<ptrdiff_t>(bpp / 8) * x;
             q[0] = p & 0xFF;
             q[1] = (p >> 8) & 0xFF;
             q[2] = (p >> 16) & 0xFF;
@@ -97,9 +99,13 @@ using namespace gdi;
 
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {
     int bpp = static_cast<int>(planes * bitsPerPixel);
-    if (!SupportedDepth(bpp)) return 0;
+    if (!SupportedDepth(bpp)) {
+        return 0;
+    }
     HBITMAP h = NewBitmap(width, height, bpp == 1, 0);
-    if (BitmapObj* b = FindBitmap(h)) b->depth = bpp;
+    if (BitmapObj* b = FindBitmap(h)) {
+        b->depth = bpp;
+    }
     if (h != 0 && bits != nullptr) {
         SetBitmapBits(h, static_cast<DWORD>(RowBytes(width, bpp) * height), bits);
     }
@@ -107,13 +113,17 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
 }
 
 HBITMAP CreateBitmapIndirect(const BITMAP* bm) {
-    if (bm == nullptr) return 0;
+    if (bm == nullptr) {
+        return 0;
+    }
     return CreateBitmap(bm->bmWidth, bm->bmHeight, bm->bmPlanes, bm->bmBitsPixel, bm->bmBits);
 }
 
 HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height) {
     DCObj* dc = FindDC(hdc);
-    if (dc == nullptr) return 0;
+    if (dc == nullptr) {
+        return 0;
+    }
     // A memory DC that still holds its 1 x 1 bitmap is monochrome, so its
     // compatible bitmaps are too.
     return NewBitmap(width, height, IsMonoDC(*dc), 0);
@@ -121,28 +131,35 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height) {
 
 HBITMAP CreateDiscardableBitmap(HDC hdc, int width, int height) {
     HBITMAP h = CreateCompatibleBitmap(hdc, width, height);
-    if (BitmapObj* b = FindBitmap(h)) b->discardable = true;
+    if (BitmapObj* b = FindBitmap(h)) {
+        b->discardable = true;
+    }
     return h;
 }
 
 LONG SetBitmapBits(HBITMAP bitmap, DWORD size, const void* bits) {
     BitmapObj* b = FindBitmap(bitmap);
-    if (b == nullptr || bits == nullptr) return 0;
+    if (b == nullptr || bits == nullptr) {
+        return 0;
+    }
     int bpp = b->mono ? 1 : b->depth;
     int rowBytes = RowBytes(b->surface.width, bpp);
     int rows = std::min<long long>(b->surface.height, size / static_cast<DWORD>(rowBytes));
     const auto* data = static_cast<const uint8_t*>(bits);
     for (int y = 0; y < rows; ++y) {
         const uint8_t* row = data + static_cast<size_t>(y) * rowBytes;
-        for (int x = 0; x < b->surface.width; ++x)
+        for (int x = 0; x < b->surface.width; ++x) {
             b->surface.row(y)[x] = ReadDevicePixel(row, x, bpp);
+        }
     }
     return rows * rowBytes;
 }
 
 LONG GetBitmapBits(HBITMAP bitmap, LONG size, void* bits) {
     BitmapObj* b = FindBitmap(bitmap);
-    if (b == nullptr || bits == nullptr || size <= 0) return 0;
+    if (b == nullptr || bits == nullptr || size <= 0) {
+        return 0;
+    }
     int bpp = b->mono ? 1 : b->depth;
     int rowBytes = RowBytes(b->surface.width, bpp);
     int rows = std::min<long long>(b->surface.height, size / rowBytes);
@@ -160,7 +177,9 @@ LONG GetBitmapBits(HBITMAP bitmap, LONG size, void* bits) {
 
 DWORD SetBitmapDimension(HBITMAP bitmap, int x, int y) {
     BitmapObj* b = FindBitmap(bitmap);
-    if (b == nullptr) return 0;
+    if (b == nullptr) {
+        return 0;
+    }
     DWORD previous = MAKELONG(static_cast<WORD>(b->dimension.x), static_cast<WORD>(b->dimension.y));
     b->dimension = POINT{static_cast<INT16>(x), static_cast<INT16>(y)};
     return previous;

@@ -25,16 +25,19 @@ struct Converter {
             case Same:
                 return;
             case MonoToColor:
-                for (int i = 0; i < n; ++i)
+                for (int i = 0; i < n; ++i) {
                     row[i] = row[i] ? bk : text;
+                }
                 return;
             case ColorToMonoExact:
-                for (int i = 0; i < n; ++i)
+                for (int i = 0; i < n; ++i) {
                     row[i] = (row[i] & 0x00FFFFFF) == key ? 0x00FFFFFF : 0;
+                }
                 return;
             case ColorToMonoNearest:
-                for (int i = 0; i < n; ++i)
+                for (int i = 0; i < n; ++i) {
                     row[i] = MonoOf(row[i]);
+                }
                 return;
         }
     }
@@ -57,7 +60,9 @@ Converter MakeConverter(DCObj& dest, const BlitSource& src) {
 // Source x for destination column i of a span of n columns mapped onto the
 // source span [s0, s0 + sn).
 inline int MapCoord(int i, int n, int s0, int sn) {
-    if (sn == n) return s0 + i;
+    if (sn == n) {
+        return s0 + i;
+    }
     return s0 + static_cast<int>((static_cast<long long>(i) * sn) / n);
 }
 
@@ -66,17 +71,25 @@ inline int MapCoord(int i, int n, int s0, int sn) {
 void PatFill(DCObj& dc, const RECT& r, DWORD rop) {
     Surface* s = SurfaceOf(dc);
     uint8_t idx = RopIndex(rop);
-    if (s == nullptr) return;
+    if (s == nullptr) {
+        return;
+    }
     std::vector<uint32_t> pat;
     for (const RECT& c : dc.clip) {
         RECT o;
-        if (!Intersect(c, r, o)) continue;
+        if (!Intersect(c, r, o)) {
+            continue;
+        }
         int n = o.right - o.left;
         pat.resize(static_cast<size_t>(n));
         for (int y = o.top; y < o.bottom; ++y) {
             bool havePattern = true;
-            if (RopUsesPattern(idx)) havePattern = BrushRow(dc, y, o.left, n, pat.data());
-            if (!havePattern) return;  // the null brush paints nothing
+            if (RopUsesPattern(idx)) {
+                havePattern = BrushRow(dc, y, o.left, n, pat.data());
+            }
+            if (!havePattern) {
+                return;  // the null brush paints nothing
+            }
             RopRow(idx, pat.data(), nullptr, s->row(y) + o.left, n);
         }
     }
@@ -84,12 +97,17 @@ void PatFill(DCObj& dc, const RECT& r, DWORD rop) {
 
 void SolidFill(DCObj& dc, const RECT& r, uint32_t pixel) {
     Surface* s = SurfaceOf(dc);
-    if (s == nullptr) return;
+    if (s == nullptr) {
+        return;
+    }
     for (const RECT& c : dc.clip) {
         RECT o;
-        if (!Intersect(c, r, o)) continue;
-        for (int y = o.top; y < o.bottom; ++y)
+        if (!Intersect(c, r, o)) {
+            continue;
+        }
+        for (int y = o.top; y < o.bottom; ++y) {
             std::fill(s->row(y) + o.left, s->row(y) + o.right, pixel);
+        }
     }
 }
 
@@ -97,14 +115,20 @@ bool Blit(DCObj& dest, const RECT& d, const BlitSource* src, int sx, int sy, int
           DWORD rop) {
     uint8_t idx = RopIndex(rop);
     Surface* ds = SurfaceOf(dest);
-    if (ds == nullptr) return false;
+    if (ds == nullptr) {
+        return false;
+    }
     if (!RopUsesSource(idx)) {
         PatFill(dest, d, rop);
         return true;
     }
-    if (src == nullptr || src->surface == nullptr) return false;
+    if (src == nullptr || src->surface == nullptr) {
+        return false;
+    }
     int dw = d.right - d.left, dh = d.bottom - d.top;
-    if (dw <= 0 || dh <= 0 || sw == 0 || sh == 0) return true;
+    if (dw <= 0 || dh <= 0 || sw == 0 || sh == 0) {
+        return true;
+    }
     const Surface& ss = *src->surface;
     Converter convert = MakeConverter(dest, *src);
     bool stretch = sw != dw || sh != dh;
@@ -119,7 +143,9 @@ bool Blit(DCObj& dest, const RECT& d, const BlitSource* src, int sx, int sy, int
         RECT srcArea{static_cast<INT16>(d.left - sx), static_cast<INT16>(d.top - sy),
                      static_cast<INT16>(d.left - sx + ss.width),
                      static_cast<INT16>(d.top - sy + ss.height)};
-        if (!Intersect(d, srcArea, valid)) return true;
+        if (!Intersect(d, srcArea, valid)) {
+            return true;
+        }
     }
     bool sameSurface = &ss == ds;
     bool bottomUp = sameSurface && !stretch && d.top > sy;
@@ -127,7 +153,9 @@ bool Blit(DCObj& dest, const RECT& d, const BlitSource* src, int sx, int sy, int
     std::vector<uint32_t> srow, pat;
     for (const RECT& c : dest.clip) {
         RECT o;
-        if (!Intersect(c, valid, o)) continue;
+        if (!Intersect(c, valid, o)) {
+            continue;
+        }
         int n = o.right - o.left;
         srow.resize(static_cast<size_t>(n));
         pat.resize(static_cast<size_t>(n));
@@ -135,7 +163,9 @@ bool Blit(DCObj& dest, const RECT& d, const BlitSource* src, int sx, int sy, int
             int y = bottomUp ? o.bottom - 1 - k : o.top + k;
             int rowInSpan = mirrorY ? dh - 1 - (y - d.top) : y - d.top;
             int syy = MapCoord(rowInSpan, dh, sy0, ash);
-            if (syy < 0 || syy >= ss.height) continue;
+            if (syy < 0 || syy >= ss.height) {
+                continue;
+            }
             const uint32_t* sr = ss.row(syy);
             if (!stretch) {
                 std::copy(sr + (o.left - d.left + sx), sr + (o.left - d.left + sx) + n,
@@ -149,8 +179,12 @@ bool Blit(DCObj& dest, const RECT& d, const BlitSource* src, int sx, int sy, int
             }
             convert(srow.data(), n);
             bool havePattern = true;
-            if (RopUsesPattern(idx)) havePattern = BrushRow(dest, y, o.left, n, pat.data());
-            if (!havePattern) return true;
+            if (RopUsesPattern(idx)) {
+                havePattern = BrushRow(dest, y, o.left, n, pat.data());
+            }
+            if (!havePattern) {
+                return true;
+            }
             RopRow(idx, pat.data(), srow.data(), ds->row(y) + o.left, n);
         }
     }
@@ -172,19 +206,29 @@ using namespace gdi;
 
 BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
     DCObj* dc = FindDC(hdc);
-    if (dc == nullptr) return FALSE;
-    if (RopUsesSource(RopIndex(rop))) return FALSE;
+    if (dc == nullptr) {
+        return FALSE;
+    }
+    if (RopUsesSource(RopIndex(rop))) {
+        return FALSE;
+    }
     PatFill(*dc, DevRect(*dc, x, y, x + width, y + height), rop);
     return TRUE;
 }
 
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, DWORD rop) {
     DCObj* d = FindDC(dest);
-    if (d == nullptr) return FALSE;
-    if (width <= 0 || height <= 0) return TRUE;
+    if (d == nullptr) {
+        return FALSE;
+    }
+    if (width <= 0 || height <= 0) {
+        return TRUE;
+    }
     RECT r = DevRect(*d, x, y, x + width, y + height);
     DCObj* s = FindDC(src);
-    if (s == nullptr) return Blit(*d, r, nullptr, 0, 0, width, height, rop) ? TRUE : FALSE;
+    if (s == nullptr) {
+        return Blit(*d, r, nullptr, 0, 0, width, height, rop) ? TRUE : FALSE;
+    }
     BlitSource source = SourceOfDC(*s);
     return Blit(*d, r, &source, DevX(*s, xSrc), DevY(*s, ySrc), width, height, rop) ? TRUE : FALSE;
 }
@@ -192,7 +236,9 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, in
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc,
                 int widthSrc, int heightSrc, DWORD rop) {
     DCObj* d = FindDC(dest);
-    if (d == nullptr) return FALSE;
+    if (d == nullptr) {
+        return FALSE;
+    }
     // A negative destination size mirrors: fold it into the source span.
     if (width < 0) {
         x += width;
@@ -208,7 +254,9 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc
     }
     RECT r = DevRect(*d, x, y, x + width, y + height);
     DCObj* s = FindDC(src);
-    if (s == nullptr) return Blit(*d, r, nullptr, 0, 0, widthSrc, heightSrc, rop) ? TRUE : FALSE;
+    if (s == nullptr) {
+        return Blit(*d, r, nullptr, 0, 0, widthSrc, heightSrc, rop) ? TRUE : FALSE;
+    }
     BlitSource source = SourceOfDC(*s);
     return Blit(*d, r, &source, DevX(*s, xSrc), DevY(*s, ySrc), widthSrc, heightSrc, rop) ? TRUE
                                                                                           : FALSE;

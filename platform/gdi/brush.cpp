@@ -31,21 +31,26 @@ inline int PatIndex(int v, int o) {
 
 bool BrushRow(DCObj& dc, int y, int x0, int n, uint32_t* out) {
     BrushObj* b = FindBrush(dc.state.brush);
-    if (b == nullptr) b = FindBrush(Stock(WHITE_BRUSH));
+    if (b == nullptr) {
+        b = FindBrush(Stock(WHITE_BRUSH));
+    }
     bool mono = IsMonoDC(dc);
     switch (b->log.lbStyle) {
         case BS_NULL:
             return false;
         case BS_SOLID: {
             uint32_t p = DevicePixel(dc, b->log.lbColor);
-            for (int i = 0; i < n; ++i)
+            for (int i = 0; i < n; ++i) {
                 out[i] = p;
+            }
             return true;
         }
         default:
             break;
     }
-    if (b->pattern.width != 8 || b->pattern.height != 8) return false;
+    if (b->pattern.width != 8 || b->pattern.height != 8) {
+        return false;
+    }
     const uint32_t* row = b->pattern.row(PatIndex(y, dc.state.brushOrg.y));
     uint32_t fg = 0, bg = 0;
     if (b->log.lbStyle == BS_HATCHED) {
@@ -57,12 +62,13 @@ bool BrushRow(DCObj& dc, int y, int x0, int n, uint32_t* out) {
     }
     for (int i = 0; i < n; ++i) {
         uint32_t p = row[PatIndex(x0 + i, dc.state.brushOrg.x)];
-        if (b->log.lbStyle == BS_HATCHED)
+        if (b->log.lbStyle == BS_HATCHED) {
             out[i] = p ? fg : bg;
-        else if (b->monoPattern)
+        } else if (b->monoPattern) {
             out[i] = p ? bg : fg;
-        else
+        } else {
             out[i] = mono ? MonoOf(p) : p;
+        }
     }
     return true;
 }
@@ -79,7 +85,9 @@ HBRUSH CreateSolidBrush(COLORREF color) {
 }
 
 HBRUSH CreateHatchBrush(int style, COLORREF color) {
-    if (style < HS_HORIZONTAL || style > HS_DIAGCROSS) return 0;
+    if (style < HS_HORIZONTAL || style > HS_DIAGCROSS) {
+        return 0;
+    }
     auto b = std::make_unique<BrushObj>();
     b->log.lbStyle = BS_HATCHED;
     b->log.lbColor = color & 0x00FFFFFF;
@@ -97,7 +105,9 @@ HBRUSH CreateHatchBrush(int style, COLORREF color) {
 // bitmap repeats), so the bitmap may be deleted afterwards.
 HBRUSH CreatePatternBrush(HBITMAP bitmap) {
     BitmapObj* bm = FindBitmap(bitmap);
-    if (bm == nullptr || bm->surface.width <= 0 || bm->surface.height <= 0) return 0;
+    if (bm == nullptr || bm->surface.width <= 0 || bm->surface.height <= 0) {
+        return 0;
+    }
     auto b = std::make_unique<BrushObj>();
     b->log.lbStyle = BS_PATTERN;
     b->log.lbHatch = static_cast<INT16>(bitmap);
@@ -129,7 +139,9 @@ HBRUSH CreateDIBPatternBrushPt(const void* packedDib, UINT usage) {
 }
 
 HBRUSH CreateBrushIndirect(const LOGBRUSH* brush) {
-    if (brush == nullptr) return 0;
+    if (brush == nullptr) {
+        return 0;
+    }
     switch (brush->lbStyle) {
         case BS_SOLID:
             return CreateSolidBrush(brush->lbColor);
@@ -148,7 +160,9 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* brush) {
 }
 
 HPEN CreatePen(int style, int width, COLORREF color) {
-    if (style < PS_SOLID || style > PS_INSIDEFRAME) return 0;
+    if (style < PS_SOLID || style > PS_INSIDEFRAME) {
+        return 0;
+    }
     Object o;
     o.kind = ObjKind::Pen;
     o.pen = std::make_unique<PenObj>();
@@ -159,6 +173,8 @@ HPEN CreatePen(int style, int width, COLORREF color) {
 }
 
 HPEN CreatePenIndirect(const LOGPEN* pen) {
-    if (pen == nullptr) return 0;
+    if (pen == nullptr) {
+        return 0;
+    }
     return CreatePen(static_cast<int>(pen->lopnStyle), pen->lopnWidth.x, pen->lopnColor);
 }

@@ -8,7 +8,9 @@ namespace {
 
 // The clip the program narrows: its own, or else everything visible.
 std::vector<RECT> CurrentUserClip(DCObj& dc) {
-    if (dc.state.hasUserClip) return dc.state.userClip;
+    if (dc.state.hasUserClip) {
+        return dc.state.userClip;
+    }
     bool had = dc.state.hasUserClip;
     dc.state.hasUserClip = false;
     UpdateClip(dc);
@@ -27,31 +29,40 @@ int SetUserClip(DCObj& dc, std::vector<RECT> clip) {
 
 int IntersectClipRect(HDC handle, int left, int top, int right, int bottom) {
     DCObj* dc = FindDC(handle);
-    if (dc == nullptr) return ERROR;
+    if (dc == nullptr) {
+        return ERROR;
+    }
     RECT r = DevRect(*dc, left, top, right, bottom);
     return SetUserClip(*dc, IntersectLists(CurrentUserClip(*dc), {r}));
 }
 
 int ExcludeClipRect(HDC handle, int left, int top, int right, int bottom) {
     DCObj* dc = FindDC(handle);
-    if (dc == nullptr) return ERROR;
+    if (dc == nullptr) {
+        return ERROR;
+    }
     RECT r = DevRect(*dc, left, top, right, bottom);
     return SetUserClip(*dc, gdi::SubtractRect(CurrentUserClip(*dc), r));
 }
 
 int OffsetClipRgn(HDC handle, int dx, int dy) {
     DCObj* dc = FindDC(handle);
-    if (dc == nullptr) return ERROR;
+    if (dc == nullptr) {
+        return ERROR;
+    }
     std::vector<RECT> clip = CurrentUserClip(*dc);
-    for (RECT& r : clip)
+    for (RECT& r : clip) {
         OffsetRect(&r, dx, dy);
+    }
     return SetUserClip(*dc, std::move(clip));
 }
 
 // The region is in device coordinates: (0,0) is the DC's origin.
 int SelectClipRgn(HDC handle, HRGN region) {
     DCObj* dc = FindDC(handle);
-    if (dc == nullptr) return ERROR;
+    if (dc == nullptr) {
+        return ERROR;
+    }
     if (region == 0) {
         dc->state.hasUserClip = false;
         dc->state.userClip.clear();
@@ -59,16 +70,21 @@ int SelectClipRgn(HDC handle, HRGN region) {
         return Complexity(dc->clip);
     }
     RegionObj* r = FindRegion(region);
-    if (r == nullptr) return ERROR;
+    if (r == nullptr) {
+        return ERROR;
+    }
     std::vector<RECT> clip = r->rects;
-    for (RECT& x : clip)
+    for (RECT& x : clip) {
         OffsetRect(&x, dc->origin.x, dc->origin.y);
+    }
     return SetUserClip(*dc, std::move(clip));
 }
 
 int GetClipBox(HDC handle, RECT* rect) {
     DCObj* dc = FindDC(handle);
-    if (dc == nullptr || rect == nullptr) return ERROR;
+    if (dc == nullptr || rect == nullptr) {
+        return ERROR;
+    }
     RECT b = BoundsOf(dc->clip);
     if (!dc->clip.empty()) {
         int dx = DevX(*dc, 0), dy = DevY(*dc, 0);
@@ -80,21 +96,29 @@ int GetClipBox(HDC handle, RECT* rect) {
 
 BOOL RectVisible(HDC handle, const RECT* rect) {
     DCObj* dc = FindDC(handle);
-    if (dc == nullptr || rect == nullptr) return FALSE;
+    if (dc == nullptr || rect == nullptr) {
+        return FALSE;
+    }
     RECT r = DevRect(*dc, rect->left, rect->top, rect->right, rect->bottom);
     RECT o;
     for (const RECT& c : dc->clip) {
-        if (Intersect(c, r, o)) return TRUE;
+        if (Intersect(c, r, o)) {
+            return TRUE;
+        }
     }
     return FALSE;
 }
 
 BOOL PtVisible(HDC handle, int x, int y) {
     DCObj* dc = FindDC(handle);
-    if (dc == nullptr) return FALSE;
+    if (dc == nullptr) {
+        return FALSE;
+    }
     int px = DevX(*dc, x), py = DevY(*dc, y);
     for (const RECT& c : dc->clip) {
-        if (px >= c.left && px < c.right && py >= c.top && py < c.bottom) return TRUE;
+        if (px >= c.left && px < c.right && py >= c.top && py < c.bottom) {
+            return TRUE;
+        }
     }
     return FALSE;
 }

@@ -43,19 +43,31 @@ DCObj* NewDC(HDC& handle) {
 // A bitmap whose DeleteObject came while it was selected goes once released.
 void ReleaseBitmap(HBITMAP handle) {
     BitmapObj* b = FindBitmap(handle);
-    if (b == nullptr || Find(handle)->stock) return;
+    if (b == nullptr || Find(handle)->stock) {
+        return;
+    }
     b->selectedInto = 0;
-    if (b->deletePending) FreeObject(handle);
+    if (b->deletePending) {
+        FreeObject(handle);
+    }
 }
 
 HBITMAP SelectBitmap(HDC handle, DCObj& dc, HBITMAP bitmap) {
     BitmapObj* b = FindBitmap(bitmap);
-    if (!dc.memory || b == nullptr || b->deletePending) return 0;
+    if (!dc.memory || b == nullptr || b->deletePending) {
+        return 0;
+    }
     bool stock = Find(bitmap)->stock;
-    if (!stock && b->selectedInto != 0 && b->selectedInto != handle) return 0;
+    if (!stock && b->selectedInto != 0 && b->selectedInto != handle) {
+        return 0;
+    }
     HBITMAP previous = dc.state.bitmap;
-    if (previous == bitmap) return previous;
-    if (!stock) b->selectedInto = handle;
+    if (previous == bitmap) {
+        return previous;
+    }
+    if (!stock) {
+        b->selectedInto = handle;
+    }
     dc.state.bitmap = bitmap;
     ReleaseBitmap(previous);
     UpdateClip(dc);
@@ -73,13 +85,17 @@ DWORD PackPoint(POINT p) {
 }  // namespace
 
 Surface* SurfaceOf(DCObj& dc) {
-    if (!dc.memory) return dc.target;
+    if (!dc.memory) {
+        return dc.target;
+    }
     BitmapObj* b = FindBitmap(dc.state.bitmap);
     return b ? &b->surface : nullptr;
 }
 
 bool IsMonoDC(DCObj& dc) {
-    if (!dc.memory) return false;
+    if (!dc.memory) {
+        return false;
+    }
     BitmapObj* b = FindBitmap(dc.state.bitmap);
     return b == nullptr || b->mono;
 }
@@ -92,17 +108,27 @@ uint32_t DevicePixel(DCObj& dc, COLORREF color) {
 void UpdateClip(DCObj& dc) {
     Surface* s = SurfaceOf(dc);
     dc.clip.clear();
-    if (s == nullptr || s->width <= 0 || s->height <= 0) return;
+    if (s == nullptr || s->width <= 0 || s->height <= 0) {
+        return;
+    }
     std::vector<RECT> clip{RECT{0, 0, static_cast<INT16>(s->width), static_cast<INT16>(s->height)}};
-    if (dc.hasBaseClip) clip = IntersectLists(clip, dc.baseClip);
-    if (dc.state.hasUserClip) clip = IntersectLists(clip, dc.state.userClip);
+    if (dc.hasBaseClip) {
+        clip = IntersectLists(clip, dc.baseClip);
+    }
+    if (dc.state.hasUserClip) {
+        clip = IntersectLists(clip, dc.state.userClip);
+    }
     dc.clip = std::move(clip);
 }
 
 RECT DevRect(const DCObj& dc, int left, int top, int right, int bottom) {
     int l = DevX(dc, left), t = DevY(dc, top), r = DevX(dc, right), b = DevY(dc, bottom);
-    if (l > r) std::swap(l, r);
-    if (t > b) std::swap(t, b);
+    if (l > r) {
+        std::swap(l, r);
+    }
+    if (t > b) {
+        std::swap(t, b);
+    }
     return RECT{static_cast<INT16>(l), static_cast<INT16>(t), static_cast<INT16>(r),
                 static_cast<INT16>(b)};
 }
@@ -118,10 +144,14 @@ using namespace gdi;
 // ------------------------------------------------------------ surface DCs
 
 HDC CreateSurfaceDC(Surface* surface, POINT origin, const std::vector<RECT>& clip) {
-    if (surface == nullptr) return 0;
+    if (surface == nullptr) {
+        return 0;
+    }
     HDC handle = 0;
     DCObj* dc = NewDC(handle);
-    if (dc == nullptr) return 0;
+    if (dc == nullptr) {
+        return 0;
+    }
     dc->target = surface;
     dc->origin = origin;
     dc->hasBaseClip = true;
@@ -132,7 +162,9 @@ HDC CreateSurfaceDC(Surface* surface, POINT origin, const std::vector<RECT>& cli
 
 void SetSurfaceDCClip(HDC handle, POINT origin, const std::vector<RECT>& clip) {
     DCObj* dc = FindDC(handle);
-    if (dc == nullptr || dc->memory) return;
+    if (dc == nullptr || dc->memory) {
+        return;
+    }
     dc->origin = origin;
     dc->hasBaseClip = true;
     dc->baseClip = clip;
@@ -168,7 +200,9 @@ Surface* GetScreenSurface() {
 // ------------------------------------------------------------ creation
 
 HDC CreateDC(LPCSTR driver, LPCSTR, LPCSTR, const void*) {
-    if (driver == nullptr || strcasecmp(driver, "DISPLAY") != 0 || g_screen == nullptr) return 0;
+    if (driver == nullptr || strcasecmp(driver, "DISPLAY") != 0 || g_screen == nullptr) {
+        return 0;
+    }
     RECT all{0, 0, static_cast<INT16>(g_screen->width), static_cast<INT16>(g_screen->height)};
     return CreateSurfaceDC(g_screen, POINT{0, 0}, {all});
 }
@@ -176,7 +210,9 @@ HDC CreateDC(LPCSTR driver, LPCSTR, LPCSTR, const void*) {
 HDC CreateCompatibleDC(HDC) {
     HDC handle = 0;
     DCObj* dc = NewDC(handle);
-    if (dc == nullptr) return 0;
+    if (dc == nullptr) {
+        return 0;
+    }
     dc->memory = true;
     dc->state.bitmap = DefaultBitmap();
     UpdateClip(*dc);
@@ -185,10 +221,16 @@ HDC CreateCompatibleDC(HDC) {
 
 BOOL DeleteDC(HDC handle) {
     DCObj* dc = FindDC(handle);
-    if (dc == nullptr) return FALSE;
-    if (dc->memory) ReleaseBitmap(dc->state.bitmap);
+    if (dc == nullptr) {
+        return FALSE;
+    }
+    if (dc->memory) {
+        ReleaseBitmap(dc->state.bitmap);
+    }
     for (const DCState& s : dc->saved) {
-        if (s.bitmap != dc->state.bitmap) ReleaseBitmap(s.bitmap);
+        if (s.bitmap != dc->state.bitmap) {
+            ReleaseBitmap(s.bitmap);
+        }
     }
     FreeObject(handle);
     return TRUE;
@@ -196,17 +238,23 @@ BOOL DeleteDC(HDC handle) {
 
 int SaveDC(HDC handle) {
     DCObj* dc = FindDC(handle);
-    if (dc == nullptr) return 0;
+    if (dc == nullptr) {
+        return 0;
+    }
     dc->saved.push_back(dc->state);
     return static_cast<int>(dc->saved.size());
 }
 
 BOOL RestoreDC(HDC handle, int saved) {
     DCObj* dc = FindDC(handle);
-    if (dc == nullptr) return FALSE;
+    if (dc == nullptr) {
+        return FALSE;
+    }
     int count = static_cast<int>(dc->saved.size());
     int level = saved < 0 ? count + 1 + saved : saved;
-    if (level < 1 || level > count) return FALSE;
+    if (level < 1 || level > count) {
+        return FALSE;
+    }
     DCState state = dc->saved[static_cast<size_t>(level - 1)];
     dc->saved.resize(static_cast<size_t>(level - 1));
     HBITMAP bitmap = state.bitmap;
@@ -265,7 +313,9 @@ int GetDeviceCaps(HDC, int index) {
 
 HGDIOBJ SelectObject(HDC handle, HGDIOBJ object) {
     DCObj* dc = FindDC(handle);
-    if (dc == nullptr) return 0;
+    if (dc == nullptr) {
+        return 0;
+    }
     HGDIOBJ previous = 0;
     switch (KindOf(object)) {
         case ObjKind::Bitmap:
@@ -292,8 +342,12 @@ HGDIOBJ SelectObject(HDC handle, HGDIOBJ object) {
 
 BOOL DeleteObject(HGDIOBJ handle) {
     Object* o = Find(handle);
-    if (o == nullptr || o->kind == ObjKind::DC) return FALSE;
-    if (o->stock) return TRUE;
+    if (o == nullptr || o->kind == ObjKind::DC) {
+        return FALSE;
+    }
+    if (o->stock) {
+        return TRUE;
+    }
     if (o->kind == ObjKind::Bitmap && o->bitmap->selectedInto != 0) {
         // Freeing it now would pull the pixels from under the DC.
         o->bitmap->deletePending = true;
@@ -305,9 +359,13 @@ BOOL DeleteObject(HGDIOBJ handle) {
 
 int GetObject(HGDIOBJ handle, int size, void* buffer) {
     Object* o = Find(handle);
-    if (o == nullptr || size < 0) return 0;
+    if (o == nullptr || size < 0) {
+        return 0;
+    }
     auto copy = [&](const void* src, int n) {
-        if (buffer == nullptr) return n;
+        if (buffer == nullptr) {
+            return n;
+        }
         n = std::min(n, size);
         std::memcpy(buffer, src, static_cast<size_t>(n));
         return n;
@@ -354,7 +412,7 @@ BOOL UnrealizeObject(HGDIOBJ handle) {
     }                                             \
     Type Get(HDC handle) {                        \
         DCObj* dc = FindDC(handle);               \
-        return dc ? dc->state.field : fail;       \
+        return dc ? dc->state.field : (fail);     \
     }
 
 DC_ATTRIBUTE(COLORREF, SetTextColor, GetTextColor, textColor, 0x80000000u)
@@ -364,7 +422,9 @@ DC_ATTRIBUTE(int, SetTextCharacterExtra, GetTextCharacterExtra, charExtra, 0x800
 
 int SetBkMode(HDC handle, int mode) {
     DCObj* dc = FindDC(handle);
-    if (dc == nullptr || (mode != OPAQUE && mode != TRANSPARENT)) return 0;
+    if (dc == nullptr || (mode != OPAQUE && mode != TRANSPARENT)) {
+        return 0;
+    }
     int previous = dc->state.bkMode;
     dc->state.bkMode = mode;
     return previous;
@@ -376,7 +436,9 @@ int GetBkMode(HDC handle) {
 
 int SetROP2(HDC handle, int mode) {
     DCObj* dc = FindDC(handle);
-    if (dc == nullptr || mode < R2_BLACK || mode > R2_WHITE) return 0;
+    if (dc == nullptr || mode < R2_BLACK || mode > R2_WHITE) {
+        return 0;
+    }
     int previous = dc->state.rop2;
     dc->state.rop2 = mode;
     return previous;
@@ -395,13 +457,17 @@ int GetMapMode(HDC handle) {
 
 COLORREF GetNearestColor(HDC handle, COLORREF color) {
     DCObj* dc = FindDC(handle);
-    if (dc == nullptr) return 0x80000000u;
+    if (dc == nullptr) {
+        return 0x80000000u;
+    }
     return ToColorRef(DevicePixel(*dc, color));
 }
 
 DWORD SetBrushOrg(HDC handle, int x, int y) {
     DCObj* dc = FindDC(handle);
-    if (dc == nullptr) return 0;
+    if (dc == nullptr) {
+        return 0;
+    }
     DWORD previous = PackPoint(dc->state.brushOrg);
     dc->state.brushOrg = Pt(x, y);
     return previous;
@@ -437,7 +503,9 @@ DC_ORIGIN(SetViewportOrg, GetViewportOrg, OffsetViewportOrg, viewportOrg)
 
 BOOL DPtoLP(HDC handle, POINT* points, int count) {
     DCObj* dc = FindDC(handle);
-    if (dc == nullptr || (points == nullptr && count > 0)) return FALSE;
+    if (dc == nullptr || (points == nullptr && count > 0)) {
+        return FALSE;
+    }
     for (int i = 0; i < count; ++i) {
         points[i] = Pt(points[i].x - dc->state.viewportOrg.x + dc->state.windowOrg.x,
                        points[i].y - dc->state.viewportOrg.y + dc->state.windowOrg.y);
@@ -447,7 +515,9 @@ BOOL DPtoLP(HDC handle, POINT* points, int count) {
 
 BOOL LPtoDP(HDC handle, POINT* points, int count) {
     DCObj* dc = FindDC(handle);
-    if (dc == nullptr || (points == nullptr && count > 0)) return FALSE;
+    if (dc == nullptr || (points == nullptr && count > 0)) {
+        return FALSE;
+    }
     for (int i = 0; i < count; ++i) {
         points[i] = Pt(points[i].x + dc->state.viewportOrg.x - dc->state.windowOrg.x,
                        points[i].y + dc->state.viewportOrg.y - dc->state.windowOrg.y);

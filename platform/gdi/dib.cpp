@@ -21,7 +21,8 @@ std::vector<uint32_t> ColorTable(const BITMAPINFO* info, const DIBFormat& f, UIN
     const auto* base = reinterpret_cast<const uint8_t*>(info) + f.headerSize;
     for (int i = 0; i < f.colors; ++i) {
         if (usage == DIB_PAL_COLORS) {
-            table[static_cast<size_t>(i)] = VgaColor(static_cast<int>(Rd16(base + 2 * i)) & 15);
+            table[static_cast<size_t>(i)] =
+                VgaColor(static_cast<int>(Rd16(base + 2 * static_cast<ptrdiff_t>(i))) & 15);
             continue;
         }
         const uint8_t* e = base + static_cast<size_t>(i) * (f.core ? 3 : 4);
@@ -41,16 +42,16 @@ uint32_t PixelAt(const uint8_t* row, int x, int bpp, const std::vector<uint32_t>
         case 8:
             return index(row[x]);
         case 16: {
-            uint32_t v = Rd16(row + 2 * x);  // 5-5-5
+            uint32_t v = Rd16(row + 2 * static_cast<ptrdiff_t>(x));  // 5-5-5
             uint32_t r = (v >> 10) & 31, g = (v >> 5) & 31, b = v & 31;
             return ((r << 3 | r >> 2) << 16) | ((g << 3 | g >> 2) << 8) | (b << 3 | b >> 2);
         }
         case 24: {
-            const uint8_t* p = row + 3 * x;
+            const uint8_t* p = row + 3 * static_cast<ptrdiff_t>(x);
             return (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[0];
         }
         default: {
-            const uint8_t* p = row + 4 * x;
+            const uint8_t* p = row + 4 * static_cast<ptrdiff_t>(x);
             return (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[0];
         }
     }
@@ -63,7 +64,9 @@ uint32_t VgaColor(int index) {
 }
 
 bool ReadDIBFormat(const BITMAPINFO* info, DIBFormat& f) {
-    if (info == nullptr) return false;
+    if (info == nullptr) {
+        return false;
+    }
     const auto* h = reinterpret_cast<const uint8_t*>(info);
     DWORD size;
     std::memcpy(&size, h, 4);
@@ -84,14 +87,20 @@ bool ReadDIBFormat(const BITMAPINFO* info, DIBFormat& f) {
     } else {
         return false;
     }
-    if (compression != BI_RGB) return false;
+    if (compression != BI_RGB) {
+        return false;
+    }
     if (f.bitCount != 1 && f.bitCount != 4 && f.bitCount != 8 && f.bitCount != 16 &&
         f.bitCount != 24 && f.bitCount != 32) {
         return false;
     }
     f.topDown = height < 0;
-    if (height < 0) height = -height;
-    if (width <= 0 || height <= 0 || width > 32767 || height > 32767) return false;
+    if (height < 0) {
+        height = -height;
+    }
+    if (width <= 0 || height <= 0 || width > 32767 || height > 32767) {
+        return false;
+    }
     f.width = static_cast<int>(width);
     f.height = static_cast<int>(height);
     f.headerSize = static_cast<int>(size);
@@ -109,9 +118,15 @@ size_t PackedDIBBitsOffset(const BITMAPINFO*, const DIBFormat& f, UINT usage) {
 
 int DecodeDIBRows(const BITMAPINFO* info, const DIBFormat& f, const void* bits, UINT usage,
                   int startScan, int scanLines, Surface& out) {
-    if (bits == nullptr || out.width != f.width || out.height != f.height) return 0;
-    if (startScan < 0 || scanLines <= 0 || startScan >= f.height) return 0;
-    if (scanLines > f.height - startScan) scanLines = f.height - startScan;
+    if (bits == nullptr || out.width != f.width || out.height != f.height) {
+        return 0;
+    }
+    if (startScan < 0 || scanLines <= 0 || startScan >= f.height) {
+        return 0;
+    }
+    if (scanLines > f.height - startScan) {
+        scanLines = f.height - startScan;
+    }
     std::vector<uint32_t> table = ColorTable(info, f, usage);
     const auto* data = static_cast<const uint8_t*>(bits);
     for (int k = 0; k < scanLines; ++k) {
@@ -119,15 +134,18 @@ int DecodeDIBRows(const BITMAPINFO* info, const DIBFormat& f, const void* bits, 
         int y = f.topDown ? scan : f.height - 1 - scan;
         const uint8_t* row = data + static_cast<size_t>(k) * f.stride;
         uint32_t* dst = out.row(y);
-        for (int x = 0; x < f.width; ++x)
+        for (int x = 0; x < f.width; ++x) {
             dst[x] = PixelAt(row, x, f.bitCount, table);
+        }
     }
     return scanLines;
 }
 
 bool DecodeDIB(const BITMAPINFO* info, const void* bits, UINT usage, Surface& out) {
     DIBFormat f;
-    if (!ReadDIBFormat(info, f)) return false;
+    if (!ReadDIBFormat(info, f)) {
+        return false;
+    }
     out = Surface(f.width, f.height);
     return DecodeDIBRows(info, f, bits, usage, 0, f.height, out) == f.height;
 }
@@ -135,7 +153,9 @@ bool DecodeDIB(const BITMAPINFO* info, const void* bits, UINT usage, Surface& ou
 bool DecodePackedDIB(const void* packed, UINT usage, Surface& out) {
     const auto* info = static_cast<const BITMAPINFO*>(packed);
     DIBFormat f;
-    if (!ReadDIBFormat(info, f)) return false;
+    if (!ReadDIBFormat(info, f)) {
+        return false;
+    }
     const auto* bits = static_cast<const uint8_t*>(packed) + PackedDIBBitsOffset(info, f, usage);
     return DecodeDIB(info, bits, usage, out);
 }

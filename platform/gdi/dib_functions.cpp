@@ -20,11 +20,15 @@ BlitSource ImageSource(const Surface& image) {
 HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
                        const BITMAPINFO* info, UINT usage) {
     DIBFormat f;
-    if (!ReadDIBFormat(reinterpret_cast<const BITMAPINFO*>(header), f)) return 0;
+    if (!ReadDIBFormat(reinterpret_cast<const BITMAPINFO*>(header), f)) {
+        return 0;
+    }
     DCObj* dc = FindDC(hdc);
     bool mono = dc != nullptr && IsMonoDC(*dc);
     HBITMAP h = NewBitmap(f.width, f.height, mono, 0);
-    if (h == 0 || !(init & CBM_INIT)) return h;
+    if (h == 0 || !(init & CBM_INIT)) {
+        return h;
+    }
     if (SetDIBits(hdc, h, 0, static_cast<UINT>(f.height), bits, info, usage) == 0) {
         DeleteObject(h);
         return 0;
@@ -36,11 +40,15 @@ int SetDIBits(HDC, HBITMAP bitmap, UINT startScan, UINT scanLines, const void* b
               const BITMAPINFO* info, UINT usage) {
     BitmapObj* b = FindBitmap(bitmap);
     DIBFormat f;
-    if (b == nullptr || !ReadDIBFormat(info, f)) return 0;
+    if (b == nullptr || !ReadDIBFormat(info, f)) {
+        return 0;
+    }
     Surface image(f.width, f.height);
     int rows = DecodeDIBRows(info, f, bits, usage, static_cast<int>(startScan),
                              static_cast<int>(scanLines), image);
-    if (rows == 0) return 0;
+    if (rows == 0) {
+        return 0;
+    }
     // Scans count from the bottom of a bottom-up DIB.
     int first =
         f.topDown ? static_cast<int>(startScan) : f.height - static_cast<int>(startScan) - rows;
@@ -59,7 +67,9 @@ int SetDIBits(HDC, HBITMAP bitmap, UINT startScan, UINT scanLines, const void* b
 int GetDIBits(HDC, HBITMAP bitmap, UINT startScan, UINT scanLines, void* bits, BITMAPINFO* info,
               UINT usage) {
     BitmapObj* b = FindBitmap(bitmap);
-    if (b == nullptr || info == nullptr || info->bmiHeader.biSize < 40) return 0;
+    if (b == nullptr || info == nullptr || info->bmiHeader.biSize < 40) {
+        return 0;
+    }
     BITMAPINFOHEADER& h = info->bmiHeader;
     int bpp = h.biBitCount;
     if (bits == nullptr || bpp == 0) {
@@ -73,7 +83,9 @@ int GetDIBits(HDC, HBITMAP bitmap, UINT startScan, UINT scanLines, void* bits, B
             static_cast<DWORD>((b->surface.width * h.biBitCount + 31) / 32 * 4 * b->surface.height);
         return b->surface.height;
     }
-    if ((bpp != 1 && bpp != 24 && bpp != 32) || usage != DIB_RGB_COLORS) return 0;
+    if ((bpp != 1 && bpp != 24 && bpp != 32) || usage != DIB_RGB_COLORS) {
+        return 0;
+    }
     if (bpp == 1) {
         info->bmiColors[0] = RGBQUAD{0, 0, 0, 0};
         // The second entry follows the first in the caller's table.
@@ -84,7 +96,9 @@ int GetDIBits(HDC, HBITMAP bitmap, UINT startScan, UINT scanLines, void* bits, B
     size_t stride = (static_cast<size_t>(width) * bpp + 31) / 32 * 4;
     int start = static_cast<int>(startScan);
     int rows = std::min(static_cast<int>(scanLines), height - start);
-    if (start < 0 || rows <= 0) return 0;
+    if (start < 0 || rows <= 0) {
+        return 0;
+    }
     bool topDown = h.biHeight < 0;
     auto* out = static_cast<uint8_t*>(bits);
     for (int k = 0; k < rows; ++k) {
@@ -95,9 +109,11 @@ int GetDIBits(HDC, HBITMAP bitmap, UINT startScan, UINT scanLines, void* bits, B
         for (int x = 0; x < width; ++x) {
             uint32_t p = b->surface.row(y)[x];
             if (bpp == 1) {
-                if (MonoOf(p)) row[x >> 3] |= static_cast<uint8_t>(0x80 >> (x & 7));
+                if (MonoOf(p)) {
+                    row[x >> 3] |= static_cast<uint8_t>(0x80 >> (x & 7));
+                }
             } else {
-                uint8_t* q = row + (bpp / 8) * x;
+                uint8_t* q = row + static_cast<ptrdiff_t>(bpp / 8) * x;
                 q[0] = p & 0xFF;
                 q[1] = (p >> 8) & 0xFF;
                 q[2] = (p >> 16) & 0xFF;
@@ -112,9 +128,13 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int widthDest, int heightDest, 
                   DWORD rop) {
     DCObj* dc = FindDC(hdc);
     DIBFormat f;
-    if (dc == nullptr || !ReadDIBFormat(info, f)) return 0;
+    if (dc == nullptr || !ReadDIBFormat(info, f)) {
+        return 0;
+    }
     Surface image;
-    if (!DecodeDIB(info, bits, usage, image)) return 0;
+    if (!DecodeDIB(info, bits, usage, image)) {
+        return 0;
+    }
     if (widthDest < 0) {
         xDest += widthDest;
         widthDest = -widthDest;
@@ -129,10 +149,14 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int widthDest, int heightDest, 
     }
     // The source y of a bottom-up DIB counts from its bottom edge.
     int top = f.topDown ? ySrc : f.height - ySrc - heightSrc;
-    if (!f.topDown && heightSrc < 0) top = f.height - ySrc;
+    if (!f.topDown && heightSrc < 0) {
+        top = f.height - ySrc;
+    }
     RECT r = DevRect(*dc, xDest, yDest, xDest + widthDest, yDest + heightDest);
     BlitSource src = ImageSource(image);
-    if (!Blit(*dc, r, &src, xSrc, top, widthSrc, heightSrc, rop)) return 0;
+    if (!Blit(*dc, r, &src, xSrc, top, widthSrc, heightSrc, rop)) {
+        return 0;
+    }
     return heightSrc < 0 ? -heightSrc : heightSrc;
 }
 
@@ -141,11 +165,15 @@ int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, int width, int height, int 
                       UINT usage) {
     DCObj* dc = FindDC(hdc);
     DIBFormat f;
-    if (dc == nullptr || !ReadDIBFormat(info, f)) return 0;
+    if (dc == nullptr || !ReadDIBFormat(info, f)) {
+        return 0;
+    }
     Surface image(f.width, f.height);
     int rows = DecodeDIBRows(info, f, bits, usage, static_cast<int>(startScan),
                              static_cast<int>(scanLines), image);
-    if (rows == 0) return 0;
+    if (rows == 0) {
+        return 0;
+    }
     int top = f.topDown ? ySrc : f.height - ySrc - height;
     RECT r = DevRect(*dc, xDest, yDest, xDest + width, yDest + height);
     BlitSource src = ImageSource(image);

@@ -26,12 +26,16 @@ struct Layout {
 // Removes & prefixes ("&&" is a literal &); remembers the underlined one.
 std::string StripPrefixes(const std::string& s, bool prefixes, int& underline) {
     underline = -1;
-    if (!prefixes) return s;
+    if (!prefixes) {
+        return s;
+    }
     std::string out;
     for (size_t i = 0; i < s.size(); ++i) {
         if (s[i] == '&' && i + 1 < s.size()) {
             ++i;
-            if (s[i] != '&') underline = static_cast<int>(out.size());
+            if (s[i] != '&') {
+                underline = static_cast<int>(out.size());
+            }
         } else if (s[i] == '&') {
             continue;
         }
@@ -45,9 +49,13 @@ int LineWidth(const Layout& l, const std::string& s) {
     int x = 0;
     size_t start = 0;
     for (size_t i = 0; i <= s.size(); ++i) {
-        if (i < s.size() && !(s[i] == '\t' && (l.format & DT_EXPANDTABS))) continue;
+        if (i < s.size() && !(s[i] == '\t' && (l.format & DT_EXPANDTABS))) {
+            continue;
+        }
         x += RunWidth(*l.dc, s.data() + start, static_cast<int>(i - start));
-        if (i < s.size()) x = NextTabStop(x, 0, nullptr, l.tabWidth);
+        if (i < s.size()) {
+            x = NextTabStop(x, 0, nullptr, l.tabWidth);
+        }
         start = i + 1;
     }
     return x;
@@ -69,7 +77,9 @@ void WrapParagraph(const Layout& l, const std::string& para, int width, std::vec
         size_t i = start;
         while (i < para.size()) {
             size_t end = para.find(' ', i);
-            if (end == std::string::npos) end = para.size();
+            if (end == std::string::npos) {
+                end = para.size();
+            }
             std::string candidate = para.substr(start, end - start);
             int dummy;
             if (LineWidth(l, StripPrefixes(candidate, !(l.format & DT_NOPREFIX), dummy)) > width &&
@@ -85,9 +95,12 @@ void WrapParagraph(const Layout& l, const std::string& para, int width, std::vec
         }
         AddLine(l, para.substr(start, lastFit - start), lines);
         start = lastFit + 1;
-        while (start < para.size() && para[start] == ' ')
+        while (start < para.size() && para[start] == ' ') {
             ++start;
-        if (start >= para.size()) return;
+        }
+        if (start >= para.size()) {
+            return;
+        }
     }
 }
 
@@ -97,7 +110,9 @@ std::vector<Line> BreakLines(const Layout& l, const char* text, int count, const
     if (l.format & DT_SINGLELINE) {
         std::string one;
         for (char c : all) {
-            if (c != '\r' && c != '\n') one += c;
+            if (c != '\r' && c != '\n') {
+                one += c;
+            }
         }
         AddLine(l, one, lines);
         return lines;
@@ -106,13 +121,18 @@ std::vector<Line> BreakLines(const Layout& l, const char* text, int count, const
     // Each line break ends a line; a break at the very end adds no line.
     while (start < all.size() || lines.empty()) {
         size_t end = all.find_first_of("\r\n", start);
-        if (end == std::string::npos) end = all.size();
+        if (end == std::string::npos) {
+            end = all.size();
+        }
         std::string para = all.substr(start, end - start);
-        if (l.format & DT_WORDBREAK)
+        if (l.format & DT_WORDBREAK) {
             WrapParagraph(l, para, rect.right - rect.left, lines);
-        else
+        } else {
             AddLine(l, para, lines);
-        if (end >= all.size()) break;
+        }
+        if (end >= all.size()) {
+            break;
+        }
         start = end + ((all[end] == '\r' && end + 1 < all.size() && all[end + 1] == '\n') ? 2 : 1);
     }
     return lines;
@@ -127,11 +147,15 @@ void DrawLine(const Layout& l, const Line& line, int x, int y, const RECT* clip)
     size_t start = 0;
     const std::string& s = line.text;
     for (size_t i = 0; i <= s.size(); ++i) {
-        if (i < s.size() && !(s[i] == '\t' && (l.format & DT_EXPANDTABS))) continue;
+        if (i < s.size() && !(s[i] == '\t' && (l.format & DT_EXPANDTABS))) {
+            continue;
+        }
         int u = line.underline - static_cast<int>(start);
         style.underlineChar = u >= 0 && u < static_cast<int>(i - start) ? u : -1;
         pos += DrawRun(dc, x + pos, y, s.data() + start, static_cast<int>(i - start), style);
-        if (i < s.size()) pos = NextTabStop(pos, 0, nullptr, l.tabWidth);
+        if (i < s.size()) {
+            pos = NextTabStop(pos, 0, nullptr, l.tabWidth);
+        }
         start = i + 1;
     }
 }
@@ -140,9 +164,15 @@ void DrawLine(const Layout& l, const Line& line, int x, int y, const RECT* clip)
 
 int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
     DCObj* dc = FindDC(hdc);
-    if (dc == nullptr || rect == nullptr) return 0;
-    if (text == nullptr) count = 0;
-    if (count < 0) count = static_cast<int>(std::strlen(text));
+    if (dc == nullptr || rect == nullptr) {
+        return 0;
+    }
+    if (text == nullptr) {
+        count = 0;
+    }
+    if (count < 0) {
+        count = static_cast<int>(std::strlen(text));
+    }
     TEXTMETRIC tm = MetricsOf(*dc);
     int tabChars = 8;
     if (format & DT_TABSTOP) {
@@ -156,8 +186,9 @@ int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
 
     if (format & DT_CALCRECT) {
         int widest = 0;
-        for (const Line& line : lines)
+        for (const Line& line : lines) {
             widest = std::max(widest, line.width);
+        }
         rect->right = static_cast<INT16>(rect->left + widest);
         rect->bottom = static_cast<INT16>(rect->top + height);
         return height;
@@ -165,19 +196,21 @@ int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
 
     int y = rect->top;
     if (format & DT_SINGLELINE) {
-        if (format & DT_VCENTER)
+        if (format & DT_VCENTER) {
             y = rect->top + (rect->bottom - rect->top - l.lineHeight) / 2;
-        else if (format & DT_BOTTOM)
+        } else if (format & DT_BOTTOM) {
             y = rect->bottom - l.lineHeight;
+        }
     }
     RECT clip = DevRect(*dc, rect->left, rect->top, rect->right, rect->bottom);
     const RECT* clipPtr = (format & DT_NOCLIP) ? nullptr : &clip;
     for (const Line& line : lines) {
         int x = rect->left;
-        if (format & DT_CENTER)
+        if (format & DT_CENTER) {
             x = rect->left + (rect->right - rect->left - line.width) / 2;
-        else if (format & DT_RIGHT)
+        } else if (format & DT_RIGHT) {
             x = rect->right - line.width;
+        }
         DrawLine(l, line, DevX(*dc, x), DevY(*dc, y), clipPtr);
         y += l.lineHeight;
     }

@@ -15,8 +15,12 @@ FontFace& FaceOf(DCObj& dc, HFONT* used) {
         handle = Stock(SYSTEM_FONT);
         f = FindFont(handle);
     }
-    if (!f->face) f->face = RealizeFont(f->log);
-    if (used) *used = handle;
+    if (!f->face) {
+        f->face = RealizeFont(f->log);
+    }
+    if (used) {
+        *used = handle;
+    }
     return *f->face;
 }
 
@@ -39,7 +43,9 @@ TEXTMETRIC MetricsOf(DCObj& dc) {
 using namespace gdi;
 
 HFONT CreateFontIndirect(const LOGFONT* font) {
-    if (font == nullptr) return 0;
+    if (font == nullptr) {
+        return 0;
+    }
     Object o;
     o.kind = ObjKind::Font;
     o.font = std::make_unique<FontObj>();
@@ -66,25 +72,35 @@ HFONT CreateFont(int height, int width, int escapement, int orientation, int wei
     lf.lfClipPrecision = clipPrecision;
     lf.lfQuality = quality;
     lf.lfPitchAndFamily = pitchAndFamily;
-    if (face) std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+    if (face) {
+        std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+    }
     return CreateFontIndirect(&lf);
 }
 
 BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* metrics) {
     DCObj* dc = FindDC(hdc);
-    if (dc == nullptr || metrics == nullptr) return FALSE;
+    if (dc == nullptr || metrics == nullptr) {
+        return FALSE;
+    }
     *metrics = MetricsOf(*dc);
     return TRUE;
 }
 
 int GetTextFace(HDC hdc, int size, LPSTR face) {
     DCObj* dc = FindDC(hdc);
-    if (dc == nullptr) return 0;
+    if (dc == nullptr) {
+        return 0;
+    }
     FontObj* f = FindFont(dc->state.font);
-    if (f == nullptr) f = FindFont(Stock(SYSTEM_FONT));
+    if (f == nullptr) {
+        f = FindFont(Stock(SYSTEM_FONT));
+    }
     const char* name = f->log.lfFaceName;
     int length = static_cast<int>(strnlen(name, LF_FACESIZE));
-    if (face == nullptr || size <= 0) return length;
+    if (face == nullptr || size <= 0) {
+        return length;
+    }
     int n = std::min(length, size - 1);
     std::memcpy(face, name, static_cast<size_t>(n));
     face[n] = '\0';
@@ -93,9 +109,12 @@ int GetTextFace(HDC hdc, int size, LPSTR face) {
 
 BOOL GetCharWidth(HDC hdc, UINT first, UINT last, int* widths) {
     DCObj* dc = FindDC(hdc);
-    if (dc == nullptr || widths == nullptr || first > last || last > 255) return FALSE;
+    if (dc == nullptr || widths == nullptr || first > last || last > 255) {
+        return FALSE;
+    }
     FontFace& face = FaceOf(*dc, nullptr);
-    for (UINT c = first; c <= last; ++c)
+    for (UINT c = first; c <= last; ++c) {
         widths[c - first] = face.glyph(static_cast<unsigned char>(c)).advance;
+    }
     return TRUE;
 }

@@ -36,8 +36,9 @@ constexpr int kLetterWeights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6,  
 
 std::string Lower(const char* s, size_t max) {
     std::string out;
-    for (size_t i = 0; i < max && s[i]; ++i)
+    for (size_t i = 0; i < max && s[i]; ++i) {
         out += static_cast<char>(std::tolower(static_cast<unsigned char>(s[i])));
+    }
     return out;
 }
 
@@ -53,10 +54,18 @@ std::string FamilyFor(const LOGFONT& lf) {
     if (face == "courier" || face == "courier new" || face == "fixedsys" || face == "terminal") {
         return "monospace";
     }
-    if (face == "tms rmn" || face == "times new roman" || face == "times") return "serif";
-    if (!face.empty()) return std::string(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
-    if (pitch == FIXED_PITCH || family == FF_MODERN) return "monospace";
-    if (family == FF_ROMAN) return "serif";
+    if (face == "tms rmn" || face == "times new roman" || face == "times") {
+        return "serif";
+    }
+    if (!face.empty()) {
+        return std::string(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
+    }
+    if (pitch == FIXED_PITCH || family == FF_MODERN) {
+        return "monospace";
+    }
+    if (family == FF_ROMAN) {
+        return "serif";
+    }
     return "sans-serif";
 }
 
@@ -67,7 +76,9 @@ struct FaceFile {
 
 bool FindFaceFile(const std::string& family, bool bold, bool italic, FaceFile& out) {
     FcPattern* pattern = FcPatternCreate();
-    if (pattern == nullptr) return false;
+    if (pattern == nullptr) {
+        return false;
+    }
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
@@ -77,12 +88,16 @@ bool FindFaceFile(const std::string& family, bool bold, bool italic, FaceFile& o
     FcResult result;
     FcPattern* match = FcFontMatch(nullptr, pattern, &result);
     FcPatternDestroy(pattern);
-    if (match == nullptr) return false;
+    if (match == nullptr) {
+        return false;
+    }
     FcChar8* file = nullptr;
     bool ok = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file != nullptr;
     if (ok) {
         out.path = reinterpret_cast<const char*>(file);
-        if (FcPatternGetInteger(match, FC_INDEX, 0, &out.index) != FcResultMatch) out.index = 0;
+        if (FcPatternGetInteger(match, FC_INDEX, 0, &out.index) != FcResultMatch) {
+            out.index = 0;
+        }
     }
     FcPatternDestroy(match);
     return ok;
@@ -166,7 +181,9 @@ class FreeTypeFace : public FontFace {
         tm_.tmBreakChar = 0x20;
         bool fixed = FT_IS_FIXED_WIDTH(face_);
         int family = lf.lfPitchAndFamily & 0xF0;
-        if (family == FF_DONTCARE) family = fixed ? FF_MODERN : FF_SWISS;
+        if (family == FF_DONTCARE) {
+            family = fixed ? FF_MODERN : FF_SWISS;
+        }
         tm_.tmPitchAndFamily = static_cast<BYTE>(family | (fixed ? 0 : TMPF_FIXED_PITCH));
         tm_.tmCharSet = lf.lfCharSet == DEFAULT_CHARSET ? ANSI_CHARSET : lf.lfCharSet;
         tm_.tmDigitizedAspectX = 96;
@@ -227,14 +244,18 @@ struct FontSystem {
     std::mutex mutex;
 
     FontSystem() {
-        if (FT_Init_FreeType(&library) != 0) library = nullptr;
+        if (FT_Init_FreeType(&library) != 0) {
+            library = nullptr;
+        }
         // Fontconfig keeps its configuration in globals until FcFini.
         FcInit();
         std::atexit([] { FcFini(); });
     }
     ~FontSystem() {
         faces.clear();
-        if (library) FT_Done_FreeType(library);
+        if (library) {
+            FT_Done_FreeType(library);
+        }
     }
 };
 
@@ -257,7 +278,9 @@ std::shared_ptr<FontFace> RealizeFont(const LOGFONT& lf) {
     auto found = sys.files.find(fileKey);
     if (found == sys.files.end()) {
         FaceFile file;
-        if (!FindFaceFile(family, bold, italic, file)) file.path.clear();
+        if (!FindFaceFile(family, bold, italic, file)) {
+            file.path.clear();
+        }
         found = sys.files.emplace(fileKey, file).first;
     }
     const FaceFile& file = found->second;
@@ -297,9 +320,10 @@ std::shared_ptr<FontFace> RealizeFont(const LOGFONT& lf) {
                             kLetterWeights[i] / 1000.0;
             }
         }
-        if (avgUnits > 0)
+        if (avgUnits > 0) {
             xppem =
                 std::clamp(static_cast<int>(std::lround(lf.lfWidth * units / avgUnits)), 1, 1000);
+        }
     }
     auto key = std::make_tuple(file.path, file.index, cell, em, xppem);
     auto cached = sys.faces.find(key);

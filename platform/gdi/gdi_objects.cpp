@@ -101,7 +101,9 @@ HGDIOBJ NewObject(Object&& object) {
         unsigned h = t.next;
         t.next = t.next + 1 >= kTableSize ? kFirstHandle : t.next + 1;
         if (t.slots[h].kind == ObjKind::Free) {
-            if (!object.stock) ++t.live;
+            if (!object.stock) {
+                ++t.live;
+            }
             t.slots[h] = std::move(object);
             return static_cast<HGDIOBJ>(h);
         }
@@ -111,13 +113,17 @@ HGDIOBJ NewObject(Object&& object) {
 
 void FreeObject(HGDIOBJ handle) {
     Object* o = Find(handle);
-    if (o == nullptr || o->stock) return;
+    if (o == nullptr || o->stock) {
+        return;
+    }
     --table().live;
     *o = Object{};
 }
 
 Object* Find(HGDIOBJ handle) {
-    if (handle < kFirstHandle) return nullptr;
+    if (handle < kFirstHandle) {
+        return nullptr;
+    }
     Object& o = table().slots[handle];
     return o.kind == ObjKind::Free ? nullptr : &o;
 }
@@ -154,8 +160,12 @@ DCObj* FindDC(HDC h) {
 
 HGDIOBJ Stock(int index) {
     Table& t = table();
-    if (t.stock[WHITE_BRUSH] == 0) MakeStockObjects(t.stock);
-    if (index < 0 || index >= static_cast<int>(t.stock.size()) || index == 9) return 0;
+    if (t.stock[WHITE_BRUSH] == 0) {
+        MakeStockObjects(t.stock);
+    }
+    if (index < 0 || index >= static_cast<int>(t.stock.size()) || index == 9) {
+        return 0;
+    }
     return t.stock[static_cast<size_t>(index)];
 }
 

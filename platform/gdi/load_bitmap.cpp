@@ -8,10 +8,14 @@ using namespace gdi;
 
 HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name) {
     HRSRC found = FindResource(instance, name, RT_BITMAP);
-    if (found == 0) return 0;
+    if (found == 0) {
+        return 0;
+    }
     DWORD size = SizeofResource(instance, found);
     HGLOBAL block = LoadResource(instance, found);
-    if (block == 0) return 0;
+    if (block == 0) {
+        return 0;
+    }
     HBITMAP result = 0;
     const auto* info = static_cast<const BITMAPINFO*>(LockResource(block));
     DIBFormat f;
@@ -23,11 +27,15 @@ HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name) {
             const auto* bits = reinterpret_cast<const uint8_t*>(info) + offset;
             if (DecodeDIB(info, bits, DIB_RGB_COLORS, image)) {
                 result = NewBitmap(image.width, image.height, false, 0);
-                if (BitmapObj* b = FindBitmap(result)) b->surface = std::move(image);
+                if (BitmapObj* b = FindBitmap(result)) {
+                    b->surface = std::move(image);
+                }
             }
         }
     }
-    if (info != nullptr) UnlockResource(block);
+    if (info != nullptr) {
+        UnlockResource(block);
+    }
     FreeResource(block);
     return result;
 }

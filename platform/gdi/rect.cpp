@@ -11,24 +11,34 @@ INT16 S(int v) {
 }  // namespace
 
 void SetRect(RECT* rect, int left, int top, int right, int bottom) {
-    if (rect) *rect = RECT{S(left), S(top), S(right), S(bottom)};
+    if (rect) {
+        *rect = RECT{S(left), S(top), S(right), S(bottom)};
+    }
 }
 
 void SetRectEmpty(RECT* rect) {
-    if (rect) *rect = RECT{0, 0, 0, 0};
+    if (rect) {
+        *rect = RECT{0, 0, 0, 0};
+    }
 }
 
 void CopyRect(RECT* dest, const RECT* src) {
-    if (dest && src) *dest = *src;
+    if (dest && src) {
+        *dest = *src;
+    }
 }
 
 void OffsetRect(RECT* rect, int dx, int dy) {
-    if (!rect) return;
+    if (!rect) {
+        return;
+    }
     SetRect(rect, rect->left + dx, rect->top + dy, rect->right + dx, rect->bottom + dy);
 }
 
 void InflateRect(RECT* rect, int dx, int dy) {
-    if (!rect) return;
+    if (!rect) {
+        return;
+    }
     SetRect(rect, rect->left - dx, rect->top - dy, rect->right + dx, rect->bottom + dy);
 }
 
@@ -37,7 +47,9 @@ BOOL IsRectEmpty(const RECT* rect) {
 }
 
 BOOL IntersectRect(RECT* dest, const RECT* a, const RECT* b) {
-    if (!dest || !a || !b) return FALSE;
+    if (!dest || !a || !b) {
+        return FALSE;
+    }
     RECT r{std::max(a->left, b->left), std::max(a->top, b->top), std::min(a->right, b->right),
            std::min(a->bottom, b->bottom)};
     if (IsRectEmpty(&r)) {
@@ -49,7 +61,9 @@ BOOL IntersectRect(RECT* dest, const RECT* a, const RECT* b) {
 }
 
 BOOL UnionRect(RECT* dest, const RECT* a, const RECT* b) {
-    if (!dest || !a || !b) return FALSE;
+    if (!dest || !a || !b) {
+        return FALSE;
+    }
     if (IsRectEmpty(a)) {
         if (IsRectEmpty(b)) {
             SetRectEmpty(dest);
@@ -69,7 +83,9 @@ BOOL UnionRect(RECT* dest, const RECT* a, const RECT* b) {
 
 // a minus b, when the remainder is still a rectangle; otherwise a itself.
 BOOL SubtractRect(RECT* dest, const RECT* a, const RECT* b) {
-    if (!dest || !a || !b) return FALSE;
+    if (!dest || !a || !b) {
+        return FALSE;
+    }
     RECT r = *a;
     RECT o;
     if (IntersectRect(&o, a, b)) {
@@ -79,14 +95,15 @@ BOOL SubtractRect(RECT* dest, const RECT* a, const RECT* b) {
             SetRectEmpty(dest);
             return FALSE;
         }
-        if (fullWidth && o.top <= a->top)
+        if (fullWidth && o.top <= a->top) {
             r.top = o.bottom;
-        else if (fullWidth && o.bottom >= a->bottom)
+        } else if (fullWidth && o.bottom >= a->bottom) {
             r.bottom = o.top;
-        else if (fullHeight && o.left <= a->left)
+        } else if (fullHeight && o.left <= a->left) {
             r.left = o.right;
-        else if (fullHeight && o.right >= a->right)
+        } else if (fullHeight && o.right >= a->right) {
             r.right = o.left;
+        }
     }
     *dest = r;
     return !IsRectEmpty(dest);

@@ -18,7 +18,9 @@ std::vector<RECT> IntersectLists(const std::vector<RECT>& a, const std::vector<R
     for (const RECT& x : a) {
         for (const RECT& y : b) {
             RECT r;
-            if (Intersect(x, y, r)) out.push_back(r);
+            if (Intersect(x, y, r)) {
+                out.push_back(r);
+            }
         }
     }
     return out;
@@ -34,10 +36,18 @@ std::vector<RECT> SubtractRect(const std::vector<RECT>& from, const RECT& cut) {
             out.push_back(r);
             continue;
         }
-        if (r.top < o.top) out.push_back(RECT{r.left, r.top, r.right, o.top});
-        if (o.bottom < r.bottom) out.push_back(RECT{r.left, o.bottom, r.right, r.bottom});
-        if (r.left < o.left) out.push_back(RECT{r.left, o.top, o.left, o.bottom});
-        if (o.right < r.right) out.push_back(RECT{o.right, o.top, r.right, o.bottom});
+        if (r.top < o.top) {
+            out.push_back(RECT{r.left, r.top, r.right, o.top});
+        }
+        if (o.bottom < r.bottom) {
+            out.push_back(RECT{r.left, o.bottom, r.right, r.bottom});
+        }
+        if (r.left < o.left) {
+            out.push_back(RECT{r.left, o.top, o.left, o.bottom});
+        }
+        if (o.right < r.right) {
+            out.push_back(RECT{o.right, o.top, r.right, o.bottom});
+        }
     }
     return out;
 }
@@ -45,14 +55,17 @@ std::vector<RECT> SubtractRect(const std::vector<RECT>& from, const RECT& cut) {
 std::vector<RECT> UnionLists(const std::vector<RECT>& a, const std::vector<RECT>& b) {
     std::vector<RECT> out = a;
     std::vector<RECT> rest = b;
-    for (const RECT& r : a)
+    for (const RECT& r : a) {
         rest = SubtractRect(rest, r);
+    }
     out.insert(out.end(), rest.begin(), rest.end());
     return out;
 }
 
 RECT BoundsOf(const std::vector<RECT>& rects) {
-    if (rects.empty()) return RECT{0, 0, 0, 0};
+    if (rects.empty()) {
+        return RECT{0, 0, 0, 0};
+    }
     RECT b = rects.front();
     for (const RECT& r : rects) {
         b.left = std::min(b.left, r.left);
@@ -64,24 +77,33 @@ RECT BoundsOf(const std::vector<RECT>& rects) {
 }
 
 int Complexity(const std::vector<RECT>& rects) {
-    if (rects.empty()) return NULLREGION;
+    if (rects.empty()) {
+        return NULLREGION;
+    }
     return rects.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
 namespace {
 
 std::vector<RECT> RectList(int left, int top, int right, int bottom) {
-    if (left > right) std::swap(left, right);
-    if (top > bottom) std::swap(top, bottom);
-    if (left == right || top == bottom) return {};
+    if (left > right) {
+        std::swap(left, right);
+    }
+    if (top > bottom) {
+        std::swap(top, bottom);
+    }
+    if (left == right || top == bottom) {
+        return {};
+    }
     return {RECT{static_cast<INT16>(left), static_cast<INT16>(top), static_cast<INT16>(right),
                  static_cast<INT16>(bottom)}};
 }
 
 long long Area(const std::vector<RECT>& rects) {
     long long a = 0;
-    for (const RECT& r : rects)
+    for (const RECT& r : rects) {
         a += static_cast<long long>(r.right - r.left) * (r.bottom - r.top);
+    }
     return a;
 }
 
@@ -99,19 +121,25 @@ HRGN CreateRectRgn(int left, int top, int right, int bottom) {
 }
 
 HRGN CreateRectRgnIndirect(const RECT* r) {
-    if (r == nullptr) return 0;
+    if (r == nullptr) {
+        return 0;
+    }
     return CreateRectRgn(r->left, r->top, r->right, r->bottom);
 }
 
 void SetRectRgn(HRGN region, int left, int top, int right, int bottom) {
-    if (RegionObj* r = FindRegion(region)) r->rects = RectList(left, top, right, bottom);
+    if (RegionObj* r = FindRegion(region)) {
+        r->rects = RectList(left, top, right, bottom);
+    }
 }
 
 int CombineRgn(HRGN dest, HRGN src1, HRGN src2, int mode) {
     RegionObj* d = FindRegion(dest);
     RegionObj* a = FindRegion(src1);
     RegionObj* b = mode == RGN_COPY ? a : FindRegion(src2);
-    if (d == nullptr || a == nullptr || b == nullptr) return ERROR;
+    if (d == nullptr || a == nullptr || b == nullptr) {
+        return ERROR;
+    }
     std::vector<RECT> out;
     switch (mode) {
         case RGN_AND:
@@ -122,16 +150,19 @@ int CombineRgn(HRGN dest, HRGN src1, HRGN src2, int mode) {
             break;
         case RGN_DIFF:
             out = a->rects;
-            for (const RECT& r : b->rects)
+            for (const RECT& r : b->rects) {
                 out = gdi::SubtractRect(out, r);
+            }
             break;
         case RGN_XOR: {
             std::vector<RECT> ab = a->rects;
-            for (const RECT& r : b->rects)
+            for (const RECT& r : b->rects) {
                 ab = gdi::SubtractRect(ab, r);
+            }
             std::vector<RECT> ba = b->rects;
-            for (const RECT& r : a->rects)
+            for (const RECT& r : a->rects) {
                 ba = gdi::SubtractRect(ba, r);
+            }
             out = ab;
             out.insert(out.end(), ba.begin(), ba.end());
             break;
@@ -148,34 +179,47 @@ int CombineRgn(HRGN dest, HRGN src1, HRGN src2, int mode) {
 
 int OffsetRgn(HRGN region, int dx, int dy) {
     RegionObj* r = FindRegion(region);
-    if (r == nullptr) return ERROR;
-    for (RECT& x : r->rects)
+    if (r == nullptr) {
+        return ERROR;
+    }
+    for (RECT& x : r->rects) {
         OffsetRect(&x, dx, dy);
+    }
     return Complexity(r->rects);
 }
 
 int GetRgnBox(HRGN region, RECT* rect) {
     RegionObj* r = FindRegion(region);
-    if (r == nullptr || rect == nullptr) return ERROR;
+    if (r == nullptr || rect == nullptr) {
+        return ERROR;
+    }
     *rect = BoundsOf(r->rects);
     return Complexity(r->rects);
 }
 
 BOOL PtInRegion(HRGN region, int x, int y) {
     RegionObj* r = FindRegion(region);
-    if (r == nullptr) return FALSE;
+    if (r == nullptr) {
+        return FALSE;
+    }
     for (const RECT& x0 : r->rects) {
-        if (x >= x0.left && x < x0.right && y >= x0.top && y < x0.bottom) return TRUE;
+        if (x >= x0.left && x < x0.right && y >= x0.top && y < x0.bottom) {
+            return TRUE;
+        }
     }
     return FALSE;
 }
 
 BOOL RectInRegion(HRGN region, const RECT* rect) {
     RegionObj* r = FindRegion(region);
-    if (r == nullptr || rect == nullptr) return FALSE;
+    if (r == nullptr || rect == nullptr) {
+        return FALSE;
+    }
     RECT o;
     for (const RECT& x : r->rects) {
-        if (Intersect(x, *rect, o)) return TRUE;
+        if (Intersect(x, *rect, o)) {
+            return TRUE;
+        }
     }
     return FALSE;
 }
@@ -183,13 +227,17 @@ BOOL RectInRegion(HRGN region, const RECT* rect) {
 BOOL EqualRgn(HRGN a, HRGN b) {
     RegionObj* ra = FindRegion(a);
     RegionObj* rb = FindRegion(b);
-    if (ra == nullptr || rb == nullptr) return FALSE;
+    if (ra == nullptr || rb == nullptr) {
+        return FALSE;
+    }
     // Equal when neither has area outside the other.
     std::vector<RECT> d1 = ra->rects;
-    for (const RECT& r : rb->rects)
+    for (const RECT& r : rb->rects) {
         d1 = gdi::SubtractRect(d1, r);
+    }
     std::vector<RECT> d2 = rb->rects;
-    for (const RECT& r : ra->rects)
+    for (const RECT& r : ra->rects) {
         d2 = gdi::SubtractRect(d2, r);
+    }
     return Area(d1) == 0 && Area(d2) == 0;
 }

@@ -11,7 +11,9 @@ namespace {
 
 bool InClip(const DCObj& dc, int x, int y) {
     for (const RECT& c : dc.clip) {
-        if (x >= c.left && x < c.right && y >= c.top && y < c.bottom) return true;
+        if (x >= c.left && x < c.right && y >= c.top && y < c.bottom) {
+            return true;
+        }
     }
     return false;
 }
@@ -21,10 +23,18 @@ bool InClip(const DCObj& dc, int x, int y) {
 uint32_t Rop2(int mode, uint32_t pen, uint32_t dst) {
     auto m = static_cast<unsigned>(mode - 1);
     uint32_t r = 0;
-    if (m & 1) r |= ~pen & ~dst;
-    if (m & 2) r |= ~pen & dst;
-    if (m & 4) r |= pen & ~dst;
-    if (m & 8) r |= pen & dst;
+    if (m & 1) {
+        r |= ~pen & ~dst;
+    }
+    if (m & 2) {
+        r |= ~pen & dst;
+    }
+    if (m & 4) {
+        r |= pen & ~dst;
+    }
+    if (m & 8) {
+        r |= pen & dst;
+    }
     return r & 0x00FFFFFF;
 }
 
@@ -37,14 +47,18 @@ struct PenInfo {
 
 PenInfo PenOf(DCObj& dc) {
     PenObj* p = FindPen(dc.state.pen);
-    if (p == nullptr) p = FindPen(Stock(BLACK_PEN));
+    if (p == nullptr) {
+        p = FindPen(Stock(BLACK_PEN));
+    }
     PenInfo info;
     info.style = static_cast<int>(p->log.lopnStyle);
     info.visible = info.style != PS_NULL;
     info.pixel = DevicePixel(dc, p->log.lopnColor);
     info.width = std::max<int>(1, p->log.lopnWidth.x);
     // Wide pens are always solid, as on Windows.
-    if (info.width > 1) info.style = PS_SOLID;
+    if (info.width > 1) {
+        info.style = PS_SOLID;
+    }
     return info;
 }
 
@@ -52,7 +66,9 @@ void PlotPen(DCObj& dc, Surface& s, const PenInfo& pen, int x, int y) {
     int half = pen.width / 2;
     for (int yy = y - half; yy < y - half + pen.width; ++yy) {
         for (int xx = x - half; xx < x - half + pen.width; ++xx) {
-            if (!InClip(dc, xx, yy)) continue;
+            if (!InClip(dc, xx, yy)) {
+                continue;
+            }
             uint32_t& d = s.row(yy)[xx];
             d = Rop2(dc.state.rop2, pen.pixel, d);
         }
@@ -80,12 +96,16 @@ bool StyleOn(int style, int step) {
 void DrawLine(DCObj& dc, int x0, int y0, int x1, int y1) {
     Surface* s = SurfaceOf(dc);
     PenInfo pen = PenOf(dc);
-    if (s == nullptr || !pen.visible) return;
+    if (s == nullptr || !pen.visible) {
+        return;
+    }
     int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
     int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
     int err = dx + dy;
     for (int step = 0; x0 != x1 || y0 != y1; ++step) {
-        if (StyleOn(pen.style, step)) PlotPen(dc, *s, pen, x0, y0);
+        if (StyleOn(pen.style, step)) {
+            PlotPen(dc, *s, pen, x0, y0);
+        }
         int e2 = 2 * err;
         if (e2 >= dy) {
             err += dy;
@@ -115,7 +135,9 @@ void FillWith(HDC hdc, DCObj& dc, const RECT& r, HBRUSH brush, DWORD rop) {
     dc.state.brush = use;
     PatFill(dc, DevRect(dc, r.left, r.top, r.right, r.bottom), rop);
     dc.state.brush = previous;
-    if (temporary) DeleteObject(temporary);
+    if (temporary) {
+        DeleteObject(temporary);
+    }
     (void)hdc;
 }
 
@@ -124,9 +146,13 @@ void FillWith(HDC hdc, DCObj& dc, const RECT& r, HBRUSH brush, DWORD rop) {
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
     DCObj* dc = FindDC(hdc);
     Surface* s = dc ? SurfaceOf(*dc) : nullptr;
-    if (s == nullptr) return 0xFFFFFFFFu;
+    if (s == nullptr) {
+        return 0xFFFFFFFFu;
+    }
     int px = DevX(*dc, x), py = DevY(*dc, y);
-    if (!InClip(*dc, px, py)) return 0xFFFFFFFFu;
+    if (!InClip(*dc, px, py)) {
+        return 0xFFFFFFFFu;
+    }
     uint32_t p = DevicePixel(*dc, color);
     s->row(py)[px] = p;
     return ToColorRef(p);
@@ -135,15 +161,21 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
 COLORREF GetPixel(HDC hdc, int x, int y) {
     DCObj* dc = FindDC(hdc);
     Surface* s = dc ? SurfaceOf(*dc) : nullptr;
-    if (s == nullptr) return 0xFFFFFFFFu;
+    if (s == nullptr) {
+        return 0xFFFFFFFFu;
+    }
     int px = DevX(*dc, x), py = DevY(*dc, y);
-    if (!InClip(*dc, px, py)) return 0xFFFFFFFFu;
+    if (!InClip(*dc, px, py)) {
+        return 0xFFFFFFFFu;
+    }
     return ToColorRef(s->row(py)[px]);
 }
 
 DWORD MoveTo(HDC hdc, int x, int y) {
     DCObj* dc = FindDC(hdc);
-    if (dc == nullptr) return 0;
+    if (dc == nullptr) {
+        return 0;
+    }
     POINT p = dc->state.penPos;
     dc->state.penPos = POINT{static_cast<INT16>(x), static_cast<INT16>(y)};
     return MAKELONG(static_cast<WORD>(p.x), static_cast<WORD>(p.y));
@@ -151,21 +183,29 @@ DWORD MoveTo(HDC hdc, int x, int y) {
 
 BOOL MoveToEx(HDC hdc, int x, int y, POINT* previous) {
     DCObj* dc = FindDC(hdc);
-    if (dc == nullptr) return FALSE;
-    if (previous) *previous = dc->state.penPos;
+    if (dc == nullptr) {
+        return FALSE;
+    }
+    if (previous) {
+        *previous = dc->state.penPos;
+    }
     MoveTo(hdc, x, y);
     return TRUE;
 }
 
 DWORD GetCurrentPosition(HDC hdc) {
     DCObj* dc = FindDC(hdc);
-    if (dc == nullptr) return 0;
+    if (dc == nullptr) {
+        return 0;
+    }
     return MAKELONG(static_cast<WORD>(dc->state.penPos.x), static_cast<WORD>(dc->state.penPos.y));
 }
 
 BOOL LineTo(HDC hdc, int x, int y) {
     DCObj* dc = FindDC(hdc);
-    if (dc == nullptr) return FALSE;
+    if (dc == nullptr) {
+        return FALSE;
+    }
     POINT p = dc->state.penPos;
     DrawLine(*dc, DevX(*dc, p.x), DevY(*dc, p.y), DevX(*dc, x), DevY(*dc, y));
     dc->state.penPos = POINT{static_cast<INT16>(x), static_cast<INT16>(y)};
@@ -174,31 +214,44 @@ BOOL LineTo(HDC hdc, int x, int y) {
 
 BOOL Polyline(HDC hdc, const POINT* points, int count) {
     DCObj* dc = FindDC(hdc);
-    if (dc == nullptr || points == nullptr || count < 2) return FALSE;
+    if (dc == nullptr || points == nullptr || count < 2) {
+        return FALSE;
+    }
     POINT saved = dc->state.penPos;
     MoveTo(hdc, points[0].x, points[0].y);
-    for (int i = 1; i < count; ++i)
+    for (int i = 1; i < count; ++i) {
         LineTo(hdc, points[i].x, points[i].y);
+    }
     dc->state.penPos = saved;
     return TRUE;
 }
 
 // The outline only; filled polygons are not needed by the components.
 BOOL Polygon(HDC hdc, const POINT* points, int count) {
-    if (!Polyline(hdc, points, count)) return FALSE;
+    if (!Polyline(hdc, points, count)) {
+        return FALSE;
+    }
     POINT closing[2] = {points[count - 1], points[0]};
     return Polyline(hdc, closing, 2);
 }
 
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     DCObj* dc = FindDC(hdc);
-    if (dc == nullptr) return FALSE;
-    if (left > right) std::swap(left, right);
-    if (top > bottom) std::swap(top, bottom);
+    if (dc == nullptr) {
+        return FALSE;
+    }
+    if (left > right) {
+        std::swap(left, right);
+    }
+    if (top > bottom) {
+        std::swap(top, bottom);
+    }
     PenInfo pen = PenOf(*dc);
     int inset = pen.visible ? 1 : 0;
     RECT inner = DevRect(*dc, left + inset, top + inset, right - inset, bottom - inset);
-    if (inner.left < inner.right && inner.top < inner.bottom) PatFill(*dc, inner, PATCOPY);
+    if (inner.left < inner.right && inner.top < inner.bottom) {
+        PatFill(*dc, inner, PATCOPY);
+    }
     if (pen.visible) {
         int l = DevX(*dc, left), t = DevY(*dc, top);
         int r = DevX(*dc, right) - 1, b = DevY(*dc, bottom) - 1;
@@ -213,21 +266,29 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
 BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
     DCObj* dc = FindDC(hdc);
     Surface* s = dc ? SurfaceOf(*dc) : nullptr;
-    if (s == nullptr) return FALSE;
+    if (s == nullptr) {
+        return FALSE;
+    }
     RECT r = DevRect(*dc, left, top, right, bottom);
     double cx = (r.left + r.right - 1) / 2.0, cy = (r.top + r.bottom - 1) / 2.0;
     double rx = (r.right - r.left) / 2.0, ry = (r.bottom - r.top) / 2.0;
-    if (rx <= 0 || ry <= 0) return TRUE;
+    if (rx <= 0 || ry <= 0) {
+        return TRUE;
+    }
     PenInfo pen = PenOf(*dc);
     std::vector<uint32_t> brush(1);
     for (int y = r.top; y < r.bottom; ++y) {
         for (int x = r.left; x < r.right; ++x) {
             double nx = (x - cx) / rx, ny = (y - cy) / ry;
             double d = nx * nx + ny * ny;
-            if (d > 1.0) continue;
+            if (d > 1.0) {
+                continue;
+            }
             double ix = (x - cx) / std::max(rx - 1, 0.5), iy = (y - cy) / std::max(ry - 1, 0.5);
             bool edge = ix * ix + iy * iy > 1.0;
-            if (!InClip(*dc, x, y)) continue;
+            if (!InClip(*dc, x, y)) {
+                continue;
+            }
             if (edge && pen.visible) {
                 PlotPen(*dc, *s, PenInfo{true, pen.pixel, 1, PS_SOLID}, x, y);
             } else if (BrushRow(*dc, y, x, 1, brush.data())) {
@@ -240,16 +301,22 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
 
 int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
     DCObj* dc = FindDC(hdc);
-    if (dc == nullptr || rect == nullptr) return FALSE;
+    if (dc == nullptr || rect == nullptr) {
+        return FALSE;
+    }
     FillWith(hdc, *dc, *rect, brush, PATCOPY);
     return TRUE;
 }
 
 int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
     DCObj* dc = FindDC(hdc);
-    if (dc == nullptr || rect == nullptr) return FALSE;
+    if (dc == nullptr || rect == nullptr) {
+        return FALSE;
+    }
     const RECT& r = *rect;
-    if (r.right <= r.left || r.bottom <= r.top) return TRUE;
+    if (r.right <= r.left || r.bottom <= r.top) {
+        return TRUE;
+    }
     FillWith(hdc, *dc, RECT{r.left, r.top, r.right, static_cast<INT16>(r.top + 1)}, brush, PATCOPY);
     FillWith(hdc, *dc, RECT{r.left, static_cast<INT16>(r.bottom - 1), r.right, r.bottom}, brush,
              PATCOPY);
@@ -262,7 +329,9 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
 
 void InvertRect(HDC hdc, const RECT* rect) {
     DCObj* dc = FindDC(hdc);
-    if (dc == nullptr || rect == nullptr) return;
+    if (dc == nullptr || rect == nullptr) {
+        return;
+    }
     PatFill(*dc, DevRect(*dc, rect->left, rect->top, rect->right, rect->bottom), DSTINVERT);
 }
 
@@ -271,28 +340,41 @@ void InvertRect(HDC hdc, const RECT* rect) {
 void DrawFocusRect(HDC hdc, const RECT* rect) {
     DCObj* dc = FindDC(hdc);
     Surface* s = dc ? SurfaceOf(*dc) : nullptr;
-    if (s == nullptr || rect == nullptr) return;
+    if (s == nullptr || rect == nullptr) {
+        return;
+    }
     RECT r = DevRect(*dc, rect->left, rect->top, rect->right, rect->bottom);
-    if (r.right <= r.left || r.bottom <= r.top) return;
+    if (r.right <= r.left || r.bottom <= r.top) {
+        return;
+    }
     auto dot = [&](int x, int y) {
-        if (((x + y) & 1) == 0 && InClip(*dc, x, y)) s->row(y)[x] ^= 0x00FFFFFF;
+        if (((x + y) & 1) == 0 && InClip(*dc, x, y)) {
+            s->row(y)[x] ^= 0x00FFFFFF;
+        }
     };
     for (int x = r.left; x < r.right; ++x) {
         dot(x, r.top);
-        if (r.bottom - 1 != r.top) dot(x, r.bottom - 1);
+        if (r.bottom - 1 != r.top) {
+            dot(x, r.bottom - 1);
+        }
     }
     for (int y = r.top + 1; y < r.bottom - 1; ++y) {
         dot(r.left, y);
-        if (r.right - 1 != r.left) dot(r.right - 1, y);
+        if (r.right - 1 != r.left) {
+            dot(r.right - 1, y);
+        }
     }
 }
 
 BOOL FillRgn(HDC hdc, HRGN region, HBRUSH brush) {
     DCObj* dc = FindDC(hdc);
     RegionObj* rgn = FindRegion(region);
-    if (dc == nullptr || rgn == nullptr) return FALSE;
-    for (const RECT& r : rgn->rects)
+    if (dc == nullptr || rgn == nullptr) {
+        return FALSE;
+    }
+    for (const RECT& r : rgn->rects) {
         FillWith(hdc, *dc, r, brush, PATCOPY);
+    }
     return TRUE;
 }
 

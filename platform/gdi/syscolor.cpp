@@ -38,18 +38,24 @@ SysColorChangeHandler g_handler = nullptr;
 }  // namespace
 
 COLORREF GetSysColor(int index) {
-    if (index < 0 || index > COLOR_ENDCOLORS) return 0;
+    if (index < 0 || index > COLOR_ENDCOLORS) {
+        return 0;
+    }
     return Colors()[static_cast<size_t>(index)];
 }
 
 void SetSysColors(int count, const int* indexes, const COLORREF* colors) {
-    if (count <= 0 || indexes == nullptr || colors == nullptr) return;
+    if (count <= 0 || indexes == nullptr || colors == nullptr) {
+        return;
+    }
     for (int i = 0; i < count; ++i) {
         if (indexes[i] >= 0 && indexes[i] <= COLOR_ENDCOLORS) {
             Colors()[static_cast<size_t>(indexes[i])] = colors[i] & 0x00FFFFFF;
         }
     }
-    if (g_handler) g_handler();
+    if (g_handler) {
+        g_handler();
+    }
 }
 
 void SetSysColorChangeHandler(SysColorChangeHandler handler) {

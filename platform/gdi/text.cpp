@@ -8,33 +8,44 @@ namespace gdi {
 namespace {
 
 std::vector<RECT> RunClip(DCObj& dc, const RECT* clip) {
-    if (clip == nullptr) return dc.clip;
+    if (clip == nullptr) {
+        return dc.clip;
+    }
     return IntersectLists(dc.clip, {*clip});
 }
 
 void FillSpan(Surface& s, const std::vector<RECT>& clip, const RECT& r, uint32_t pixel) {
     for (const RECT& c : clip) {
         RECT o;
-        if (!Intersect(c, r, o)) continue;
-        for (int y = o.top; y < o.bottom; ++y)
+        if (!Intersect(c, r, o)) {
+            continue;
+        }
+        for (int y = o.top; y < o.bottom; ++y) {
             std::fill(s.row(y) + o.left, s.row(y) + o.right, pixel);
+        }
     }
 }
 
 void DrawGlyph(Surface& s, const std::vector<RECT>& clip, const Glyph& g, int penX, int baseline,
                uint32_t pixel) {
-    if (g.width == 0 || g.height == 0) return;
+    if (g.width == 0 || g.height == 0) {
+        return;
+    }
     int gx = penX + g.left, gy = baseline - g.top;
     RECT box{static_cast<INT16>(gx), static_cast<INT16>(gy), static_cast<INT16>(gx + g.width),
              static_cast<INT16>(gy + g.height)};
     for (const RECT& c : clip) {
         RECT o;
-        if (!Intersect(c, box, o)) continue;
+        if (!Intersect(c, box, o)) {
+            continue;
+        }
         for (int y = o.top; y < o.bottom; ++y) {
             const uint8_t* bits = g.bits.data() + static_cast<size_t>(y - gy) * g.width;
             uint32_t* row = s.row(y);
             for (int x = o.left; x < o.right; ++x) {
-                if (bits[x - gx]) row[x] = pixel;
+                if (bits[x - gx]) {
+                    row[x] = pixel;
+                }
             }
         }
     }
@@ -48,14 +59,16 @@ RECT Span(int left, int top, int right, int bottom) {
 // Where a run starts, from the DC's text alignment and the reference point.
 void AlignRun(DCObj& dc, int width, const TEXTMETRIC& tm, int& x, int& y) {
     UINT align = dc.state.textAlign;
-    if ((align & TA_CENTER) == TA_CENTER)
+    if ((align & TA_CENTER) == TA_CENTER) {
         x -= width / 2;
-    else if (align & TA_RIGHT)
+    } else if (align & TA_RIGHT) {
         x -= width;
-    if ((align & TA_BASELINE) == TA_BASELINE)
+    }
+    if ((align & TA_BASELINE) == TA_BASELINE) {
         y -= tm.tmAscent;
-    else if (align & TA_BOTTOM)
+    } else if (align & TA_BOTTOM) {
         y -= tm.tmHeight;
+    }
 }
 
 }  // namespace
@@ -80,7 +93,9 @@ int DrawRun(DCObj& dc, int x, int y, const char* text, int count, const RunStyle
                      ? style.dx[i]
                      : face.glyph(static_cast<unsigned char>(text[i])).advance + dc.state.charExtra;
     }
-    if (s == nullptr) return width;
+    if (s == nullptr) {
+        return width;
+    }
     std::vector<RECT> clip = RunClip(dc, style.clip);
     if (style.opaque) {
         FillSpan(*s, clip, Span(x, y, x + width, y + tm.tmHeight),
@@ -112,13 +127,19 @@ int DrawRun(DCObj& dc, int x, int y, const char* text, int count, const RunStyle
 }
 
 int NextTabStop(int x, int tabCount, const int* tabStops, int defaultWidth) {
-    if (tabCount == 1 && tabStops != nullptr && tabStops[0] > 0) defaultWidth = tabStops[0];
+    if (tabCount == 1 && tabStops != nullptr && tabStops[0] > 0) {
+        defaultWidth = tabStops[0];
+    }
     if (tabCount > 1 && tabStops != nullptr) {
         for (int i = 0; i < tabCount; ++i) {
-            if (tabStops[i] > x) return tabStops[i];
+            if (tabStops[i] > x) {
+                return tabStops[i];
+            }
         }
     }
-    if (defaultWidth <= 0) defaultWidth = 1;
+    if (defaultWidth <= 0) {
+        defaultWidth = 1;
+    }
     return (x / defaultWidth + 1) * defaultWidth;
 }
 
@@ -132,7 +153,9 @@ namespace {
 DWORD TabbedRun(HDC hdc, int x, int y, LPCSTR text, int count, int tabCount, const int* tabStops,
                 int tabOrigin, bool draw) {
     DCObj* dc = FindDC(hdc);
-    if (dc == nullptr) return 0;
+    if (dc == nullptr) {
+        return 0;
+    }
     count = text ? (count < 0 ? static_cast<int>(std::strlen(text)) : count) : 0;
     TEXTMETRIC tm = MetricsOf(*dc);
     int defaultWidth = 8 * tm.tmAveCharWidth;
@@ -144,12 +167,15 @@ DWORD TabbedRun(HDC hdc, int x, int y, LPCSTR text, int count, int tabCount, con
         y = dc->state.penPos.y;
     }
     int dx = DevX(*dc, x), dy = DevY(*dc, y);
-    if (draw && (dc->state.textAlign & TA_BASELINE) == TA_BASELINE)
+    if (draw && (dc->state.textAlign & TA_BASELINE) == TA_BASELINE) {
         dy -= tm.tmAscent;
-    else if (draw && (dc->state.textAlign & TA_BOTTOM))
+    } else if (draw && (dc->state.textAlign & TA_BOTTOM)) {
         dy -= tm.tmHeight;
+    }
     for (int i = 0; i <= count; ++i) {
-        if (i < count && text[i] != '\t') continue;
+        if (i < count && text[i] != '\t') {
+            continue;
+        }
         RunStyle style;
         style.opaque = dc->state.bkMode == OPAQUE;
         int runWidth = draw ? DrawRun(*dc, dx + width, dy, text + start, i - start, style)
@@ -168,7 +194,9 @@ DWORD TabbedRun(HDC hdc, int x, int y, LPCSTR text, int count, int tabCount, con
         }
         start = i + 1;
     }
-    if (updateCp) dc->state.penPos.x = static_cast<INT16>(x + width);
+    if (updateCp) {
+        dc->state.penPos.x = static_cast<INT16>(x + width);
+    }
     return MAKELONG(static_cast<WORD>(width), static_cast<WORD>(tm.tmHeight));
 }
 
@@ -181,20 +209,29 @@ BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int count) {
 BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count,
                 const int* dx) {
     DCObj* dc = FindDC(hdc);
-    if (dc == nullptr) return FALSE;
-    if (text == nullptr) count = 0;
+    if (dc == nullptr) {
+        return FALSE;
+    }
+    if (text == nullptr) {
+        count = 0;
+    }
     RECT clip{};
-    if (rect != nullptr) clip = DevRect(*dc, rect->left, rect->top, rect->right, rect->bottom);
+    if (rect != nullptr) {
+        clip = DevRect(*dc, rect->left, rect->top, rect->right, rect->bottom);
+    }
     if (rect != nullptr && (options & ETO_OPAQUE)) {
         SolidFill(*dc, clip, DevicePixel(*dc, dc->state.bkColor));
     }
-    if (count == 0) return TRUE;
+    if (count == 0) {
+        return TRUE;
+    }
     TEXTMETRIC tm = MetricsOf(*dc);
     int n = static_cast<int>(count);
     int width = 0;
     if (dx) {
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n; ++i) {
             width += dx[i];
+        }
     } else {
         width = RunWidth(*dc, text, n);
     }
@@ -210,19 +247,25 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR te
     style.opaque = dc->state.bkMode == OPAQUE;
     style.dx = dx;
     DrawRun(*dc, px, py, text, n, style);
-    if (updateCp) dc->state.penPos.x = static_cast<INT16>(x + width);
+    if (updateCp) {
+        dc->state.penPos.x = static_cast<INT16>(x + width);
+    }
     return TRUE;
 }
 
 DWORD GetTextExtent(HDC hdc, LPCSTR text, int count) {
     SIZE size{0, 0};
-    if (!GetTextExtentPoint(hdc, text, count, &size)) return 0;
+    if (!GetTextExtentPoint(hdc, text, count, &size)) {
+        return 0;
+    }
     return MAKELONG(static_cast<WORD>(size.cx), static_cast<WORD>(size.cy));
 }
 
 BOOL GetTextExtentPoint(HDC hdc, LPCSTR text, int count, SIZE* size) {
     DCObj* dc = FindDC(hdc);
-    if (dc == nullptr || size == nullptr) return FALSE;
+    if (dc == nullptr || size == nullptr) {
+        return FALSE;
+    }
     int n = text ? std::max(count, 0) : 0;
     size->cx = static_cast<INT16>(RunWidth(*dc, text, n));
     size->cy = MetricsOf(*dc).tmHeight;

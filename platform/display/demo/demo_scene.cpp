@@ -68,8 +68,9 @@ HBRUSH MakeDitherBrush(HDC screen) {
     COLORREF face = GetSysColor(COLOR_BTNFACE), light = GetSysColor(COLOR_BTNHIGHLIGHT);
     dib.colors[0] = RGBQUAD{GetBValue(face), GetGValue(face), GetRValue(face), 0};
     dib.colors[1] = RGBQUAD{GetBValue(light), GetGValue(light), GetRValue(light), 0};
-    for (int row = 0; row < 8; ++row)
-        dib.bits[row * 4] = row % 2 ? 0x55 : 0xAA;
+    for (int row = 0; row < 8; ++row) {
+        dib.bits[static_cast<size_t>(row) * 4] = row % 2 ? 0x55 : 0xAA;
+    }
     HBITMAP bitmap = CreateDIBitmap(screen, &dib.h, CBM_INIT, dib.bits,
                                     reinterpret_cast<BITMAPINFO*>(&dib), DIB_RGB_COLORS);
     HBRUSH brush = CreatePatternBrush(bitmap);
@@ -119,7 +120,9 @@ void DemoScene::Paint(HDC hdc, const DemoState& state) {
 }
 
 int DemoScene::ButtonAt(int x, int y) const {
-    if (y < kButtonsY || y >= kButtonsY + kButtonH || x < kButtonsX) return -1;
+    if (y < kButtonsY || y >= kButtonsY + kButtonH || x < kButtonsX) {
+        return -1;
+    }
     int i = (x - kButtonsX) / 25;
     return i < 5 ? i : -1;
 }
@@ -177,7 +180,9 @@ void DemoScene::PaintButtons(HDC hdc, const DemoState& state) {
                             kEnabled};
     for (int i = 0; i < 5; ++i) {
         BYTE s = states[i];
-        if (i == state.pressed && (s & kEnabled)) s |= kPressed;
+        if (i == state.pressed && (s & kEnabled)) {
+            s |= kPressed;
+        }
         PaintButton(hdc, i, kButtonsX + 25 * i, kButtonsY, s);
     }
 }

@@ -32,7 +32,9 @@ void Usage(FILE* out) {
 bool ParseInt(const char* s, int lo, int hi, int& out) {
     char* end = nullptr;
     long v = std::strtol(s, &end, 10);
-    if (end == s || *end != '\0' || v < lo || v > hi) return false;
+    if (end == s || *end != '\0' || v < lo || v > hi) {
+        return false;
+    }
     out = static_cast<int>(v);
     return true;
 }
@@ -50,9 +52,13 @@ int main(int argc, char** argv) {
             return 0;
         }
         bool hasValue = i + 1 < argc;
-        if (a == "--percent" && hasValue && ParseInt(argv[i + 1], 0, 100, state.percent)) {
-            ++i;
-        } else if (a == "--frames" && hasValue && ParseInt(argv[i + 1], 1, 1000000, frames)) {
+        bool ok = false;
+        if (a == "--percent" && hasValue) {
+            ok = ParseInt(argv[i + 1], 0, 100, state.percent);
+        } else if (a == "--frames" && hasValue) {
+            ok = ParseInt(argv[i + 1], 1, 1000000, frames);
+        }
+        if (ok) {
             ++i;
         } else {
             std::fprintf(stderr, "gdidemo: bad argument '%s'\n\n", argv[i]);
@@ -63,7 +69,9 @@ int main(int argc, char** argv) {
 
     Surface& screen = ScreenSurface();
     bool headless = std::strcmp(DisplayBackendName(), "headless") == 0;
-    if (headless && frames < 0) frames = 1;
+    if (headless && frames < 0) {
+        frames = 1;
+    }
     POINT origin{static_cast<INT16>((screen.width - DemoScene::kWidth) / 2),
                  static_cast<INT16>((screen.height - DemoScene::kHeight) / 2)};
     RECT window{origin.x, origin.y, static_cast<INT16>(origin.x + DemoScene::kWidth),
@@ -80,7 +88,9 @@ int main(int argc, char** argv) {
             scene.Paint(dc, state);
             InvalidateScreen(window);
             PresentScreen();
-            if (frames > 0 && frame + 1 >= frames) break;
+            if (frames > 0 && frame + 1 >= frames) {
+                break;
+            }
             InputEvent e{};
             bool quit = false;
             if (!WaitInputEvent(e, 50)) {
@@ -100,15 +110,18 @@ int main(int argc, char** argv) {
                         state.pressed = scene.ButtonAt(x, y);
                         break;
                     case InputEvent::MouseUp:
-                        if (state.pressed == 2 && scene.ButtonAt(x, y) == 2)
+                        if (state.pressed == 2 && scene.ButtonAt(x, y) == 2) {
                             state.checked = !state.checked;
+                        }
                         state.pressed = -1;
                         break;
                     default:
                         break;
                 }
             } while (!quit && PollInputEvent(e));
-            if (quit) break;
+            if (quit) {
+                break;
+            }
         }
     }
     DeleteSurfaceDC(dc);

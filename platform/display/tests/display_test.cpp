@@ -25,10 +25,14 @@ const bool kSettings = [] {
 bool ReadPng(const std::string& path, Surface& out) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        return false;
+    }
     image.format = PNG_FORMAT_RGB;
     std::vector<png_byte> buffer(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, buffer.data(), 0, nullptr)) return false;
+    if (!png_image_finish_read(&image, nullptr, buffer.data(), 0, nullptr)) {
+        return false;
+    }
     out = Surface(static_cast<int>(image.width), static_cast<int>(image.height));
     for (size_t i = 0; i < out.pixels.size(); ++i) {
         out.pixels[i] = (static_cast<uint32_t>(buffer[3 * i]) << 16) |

@@ -25,7 +25,8 @@ struct Canvas {
     Surface& surface() const { return *SurfaceOfBitmap(bitmap); }
     uint32_t at(int x, int y) const { return surface().at(x, y); }
     void fill(uint32_t pixel) const {
-        for (uint32_t& p : surface().pixels)
+        for (uint32_t& p : surface().pixels) {
             p = pixel;
+}
     }
 };

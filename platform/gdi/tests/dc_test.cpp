@@ -110,8 +110,9 @@ TEST(SystemColours, WindowsDefaultsAndChanges) {
                     {COLOR_BTNTEXT, RGB(0, 0, 0)},
                     {COLOR_HIGHLIGHT, RGB(0, 0, 128)},
                     {COLOR_WINDOW, RGB(255, 255, 255)}};
-    for (const auto& d : defaults)
+    for (const auto& d : defaults) {
         EXPECT_EQ(GetSysColor(d.index), d.color) << d.index;
+    }
     static int changes = 0;
     SetSysColorChangeHandler([] { ++changes; });
     int index = COLOR_BTNFACE;
@@ -138,8 +139,9 @@ TEST(Regions, CombineAndQuery) {
     EXPECT_EQ(CombineRgn(d, a, b, RGN_DIFF), COMPLEXREGION);
     EXPECT_FALSE(PtInRegion(d, 7, 7));
     EXPECT_EQ(CombineRgn(d, a, a, RGN_XOR), NULLREGION);
-    for (HRGN r : {a, b, d})
+    for (HRGN r : {a, b, d}) {
         DeleteObject(r);
+    }
 }
 
 }  // namespace

@@ -70,12 +70,14 @@ TEST(RasterOps, PatBltRefusesOperationsThatNeedASourceAndBitBltNeedsASourceDC) {
 
 TEST(RasterOps, OverlappingBlitWithinOneBitmapCopiesTheOriginalPixels) {
     Canvas c(1, 6);
-    for (int y = 0; y < 6; ++y)
+    for (int y = 0; y < 6; ++y) {
         c.surface().row(y)[0] = static_cast<uint32_t>(y);
+    }
     ASSERT_TRUE(BitBlt(c.dc, 0, 2, 1, 4, c.dc, 0, 0, SRCCOPY));
     const uint32_t expected[6] = {0, 1, 0, 1, 2, 3};
-    for (int y = 0; y < 6; ++y)
+    for (int y = 0; y < 6; ++y) {
         EXPECT_EQ(c.at(0, y), expected[y]) << "row " << y;
+    }
 }
 
 TEST(MonoConversion, ColourToMonoTurnsTheSourceBackgroundWhiteAndAllElseBlack) {
@@ -131,8 +133,9 @@ TEST(MonoConversion, MemoryDCsStartMonochromeAndMakeMonochromeCompatibleBitmaps)
     EXPECT_EQ(SelectObject(other, colour), 0);
     DeleteDC(other);
     DeleteDC(mem);
-    for (HBITMAP b : {mono, colour, colourCompatible})
+    for (HBITMAP b : {mono, colour, colourCompatible}) {
         EXPECT_TRUE(DeleteObject(b));
+    }
 }
 
 TEST(MonoConversion, DeletingASelectedBitmapWaitsUntilItsDCLetsGo) {
@@ -169,8 +172,9 @@ struct DitherDib {
     RGBQUAD colors[2] = {{192, 192, 192, 0}, {255, 255, 255, 0}};
     uint8_t bits[32] = {};
     DitherDib() {
-        for (int row = 0; row < 8; ++row)
-            bits[row * 4] = row % 2 ? 0x55 : 0xAA;
+        for (int row = 0; row < 8; ++row) {
+            bits[static_cast<size_t>(row) * 4] = row % 2 ? 0x55 : 0xAA;
+        }
     }
     const BITMAPINFO* info() const { return reinterpret_cast<const BITMAPINFO*>(this); }
 };

@@ -24,8 +24,9 @@ TEST(ResourceBitmaps, LoadBitmapByNumberAndByName) {
         EXPECT_EQ(bm.bmHeight, 2);
         EXPECT_FALSE(IsMonochromeBitmap(b));
         const Surface& s = *SurfaceOfBitmap(b);
-        for (int x = 0; x < 8; ++x)
+        for (int x = 0; x < 8; ++x) {
             EXPECT_EQ(s.at(x, 0), kTopRow[x]) << "column " << x;
+        }
         EXPECT_EQ(s.at(0, 1), 0xFFFFFFu) << "bottom row, stored first";
         DeleteObject(b);
     }
@@ -43,7 +44,7 @@ TEST(ResourceBitmaps, ColourTableOfALockedStripIsMappedBeforeDrawing) {
     auto* table = reinterpret_cast<RGBQUAD*>(dib + header->biSize);
     // Blue (table entry 12) becomes the selection colour, dark blue.
     table[12] = RGBQUAD{128, 0, 0, 0};
-    const uint8_t* bits = dib + 40 + (1 << header->biBitCount) * 4;
+    const uint8_t* bits = dib + 40 + (static_cast<size_t>(1) << header->biBitCount) * 4;
     Canvas c(8, 2);
     EXPECT_EQ(StretchDIBits(c.dc, 0, 0, 8, 2, 0, 0, 8, 2, bits, reinterpret_cast<BITMAPINFO*>(dib),
                             DIB_RGB_COLORS, SRCCOPY),

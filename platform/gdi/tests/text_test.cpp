@@ -116,7 +116,9 @@ int ExpandedWidth(HDC dc, const char* line) {
     for (const char* p = line;; ++p) {
         if (*p == '\t' || *p == '\0') {
             x += LOWORD(GetTextExtent(dc, start, static_cast<int>(p - start)));
-            if (*p == '\0') return x;
+            if (*p == '\0') {
+                return x;
+            }
             x = (x / tab + 1) * tab;
             start = p + 1;
         }
@@ -152,8 +154,9 @@ TEST(DrawText, CalcRectMeasuresLinesTabsAndALeadingEmptyLine) {
     DrawText(c.dc, text, -1, &draw, DT_EXTERNALLEADING | DT_EXPANDTABS);
     int inkFirst = 0, inkSecond = 0;
     for (int y = 10; y < 10 + 2 * lineHeight; ++y) {
-        for (int x = 0; x < 400; ++x)
+        for (int x = 0; x < 400; ++x) {
             (y < 10 + lineHeight ? inkFirst : inkSecond) += c.at(x, y) != kWhite;
+        }
     }
     EXPECT_EQ(inkFirst, 0);
     EXPECT_GT(inkSecond, 0);
@@ -170,7 +173,9 @@ TEST(DrawText, AlignmentWordBreakAndPrefix) {
     int leftmost = 200;
     for (int y = 0; y < 100; ++y) {
         for (int x = 0; x < 200; ++x) {
-            if (c.at(x, y) != kWhite) leftmost = std::min(leftmost, x);
+            if (c.at(x, y) != kWhite) {
+                leftmost = std::min(leftmost, x);
+            }
         }
     }
     EXPECT_GE(leftmost, 200 - w);
@@ -203,7 +208,9 @@ TEST(TabbedTextOut, TabStopsPlaceColumns) {
     int leftmost = 400;
     for (int y = 0; y < 20; ++y) {
         for (int x = 0; x < 400; ++x) {
-            if (c.at(x, y) == 0) leftmost = std::min(leftmost, x);
+            if (c.at(x, y) == 0) {
+                leftmost = std::min(leftmost, x);
+            }
         }
     }
     EXPECT_GE(leftmost, 100);
