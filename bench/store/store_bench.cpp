@@ -122,10 +122,14 @@ void BuildProducts(Side& side) {
         PROD_CURSOR cursor(side.comm, 1);
         for (int i = 0; i < count; ++i) {
             cursor.Rec() = Product(i, count);
-            if (cursor.Call(KV_INSERT) != KV_OK) Fail("insert failed while building the set");
+            if (cursor.Call(KV_INSERT) != KV_OK) {
+                Fail("insert failed while building the set");
+            }
         }
     }
-    if (KVENDBULK(side.comm) != KV_OK) Fail("the bulk load failed");
+    if (KVENDBULK(side.comm) != KV_OK) {
+        Fail("the bulk load failed");
+    }
     TakeSample(side);
 }
 
@@ -140,18 +144,24 @@ struct SqliteSide : Side {
     sqlite3_stmt* insert = nullptr;
 
     ~SqliteSide() {
-        for (sqlite3_stmt* s : {next, first, equal, insert})
+        for (sqlite3_stmt* s : {next, first, equal, insert}) {
             sqlite3_finalize(s);
+        }
         sqlite3_close(db);
-        if (comm) KVDISCONNECT(comm);
-        for (const char* suffix : {"", "-wal", "-shm"})
+        if (comm) {
+            KVDISCONNECT(comm);
+        }
+        for (const char* suffix : {"", "-wal", "-shm"}) {
             std::remove((file + suffix).c_str());
+        }
     }
 };
 
 sqlite3_stmt* Prepare(sqlite3* db, const char* sql) {
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) Fail(sqlite3_errmsg(db));
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+        Fail(sqlite3_errmsg(db));
+    }
     return stmt;
 }
 
@@ -164,8 +174,9 @@ SqliteSide& Sqlite() {
         s->text = "sqlite:" + s->file;
         BuildProducts(*s);
         // The direct side uses the settings the engine uses.
-        if (sqlite3_open(s->file.c_str(), &s->db) != SQLITE_OK)
+        if (sqlite3_open(s->file.c_str(), &s->db) != SQLITE_OK) {
             Fail("cannot open the file directly");
+        }
         sqlite3_busy_timeout(s->db, 10000);
         sqlite3_exec(s->db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL", nullptr, nullptr,
                      nullptr);
@@ -186,7 +197,9 @@ struct PgSide : Side {
     PGconn* conn = nullptr;
 
     ~PgSide() {
-        if (comm) KVDISCONNECT(comm);
+        if (comm) {
+            KVDISCONNECT(comm);
+        }
         if (conn) {
             std::string drop = "DROP SCHEMA IF EXISTS " + schema + " CASCADE";
             PQclear(PQexec(conn, drop.c_str()));
@@ -197,9 +210,13 @@ struct PgSide : Side {
 
 void PgPrepare(PGconn* conn, const char* name, const char* sql, int params) {
     unsigned types[3] = {17, 20, 17};
-    if (std::strcmp(name, "ins") == 0) types[1] = 17;
+    if (std::strcmp(name, "ins") == 0) {
+        types[1] = 17;
+    }
     PGresult* res = PQprepare(conn, name, sql, params, types);
-    if (PQresultStatus(res) != PGRES_COMMAND_OK) Fail(PQerrorMessage(conn));
+    if (PQresultStatus(res) != PGRES_COMMAND_OK) {
+        Fail(PQerrorMessage(conn));
+    }
     PQclear(res);
 }
 
@@ -211,7 +228,9 @@ void CopyProducts(PGconn* conn) {
     int count = RecordCount();
     std::fprintf(stderr, "store_bench: copying %d products into PostgreSQL...\n", count);
     auto check = [&](PGresult* res, ExecStatusType want) {
-        if (PQresultStatus(res) != want) Fail(PQerrorMessage(conn));
+        if (PQresultStatus(res) != want) {
+            Fail(PQerrorMessage(conn));
+        }
         PQclear(res);
     };
     check(PQexec(conn, "BEGIN"), PGRES_COMMAND_OK);
@@ -223,8 +242,9 @@ void CopyProducts(PGconn* conn) {
         buffer += static_cast<char>(v & 0xFF);
     };
     auto put32 = [&](long v) {
-        for (int shift = 24; shift >= 0; shift -= 8)
+        for (int shift = 24; shift >= 0; shift -= 8) {
             buffer += static_cast<char>((v >> shift) & 0xFF);
+        }
     };
     auto field = [&](const void* data, int length) {
         put32(length);
@@ -243,14 +263,18 @@ void CopyProducts(PGconn* conn) {
         field(k1.bytes, k1.size);
         field(k2.bytes, k2.size);
         if (buffer.size() > (1 << 20) || i + 1 == count) {
-            if (i + 1 == count) put16(-1);
+            if (i + 1 == count) {
+                put16(-1);
+            }
             if (PQputCopyData(conn, buffer.data(), static_cast<int>(buffer.size())) != 1) {
                 Fail(PQerrorMessage(conn));
             }
             buffer.clear();
         }
     }
-    if (PQputCopyEnd(conn, nullptr) != 1) Fail(PQerrorMessage(conn));
+    if (PQputCopyEnd(conn, nullptr) != 1) {
+        Fail(PQerrorMessage(conn));
+    }
     check(PQgetResult(conn), PGRES_COMMAND_OK);
     check(PQexec(conn, "SELECT setval('inv_prod_rid_seq', (SELECT max(rid) FROM inv_prod))"),
           PGRES_TUPLES_OK);
@@ -265,7 +289,9 @@ PgSide& Postgres() {
         s->base = std::getenv("CORVANE_TEST_PG");
         s->schema = "bench_" + std::to_string(getpid());
         s->conn = PQconnectdb(s->base.c_str());
-        if (PQstatus(s->conn) != CONNECTION_OK) Fail(PQerrorMessage(s->conn));
+        if (PQstatus(s->conn) != CONNECTION_OK) {
+            Fail(PQerrorMessage(s->conn));
+        }
         PQclear(PQexec(s->conn, ("CREATE SCHEMA " + s->schema).c_str()));
         PQclear(PQexec(s->conn, ("SET search_path = " + s->schema).c_str()));
         s->text = s->base + " options='-c search_path=" + s->schema + "'";
@@ -287,7 +313,9 @@ class KvSteps {
   public:
     explicit KvSteps(Side& side) : side_(side), cursor_(side.comm, 1) { cursor_.Call(KV_GETFIRST); }
     void Next() {
-        if (cursor_.Call(KV_GETNEXT) != KV_OK) cursor_.Call(KV_GETFIRST);
+        if (cursor_.Call(KV_GETNEXT) != KV_OK) {
+            cursor_.Call(KV_GETFIRST);
+        }
     }
     bool Equal() {
         SETFIELDTEXT(cursor_.Rec().TITLE, FIELDTEXT(side_.sample[i_++ % kSample].TITLE));
@@ -313,13 +341,17 @@ class SqliteSteps {
     void Next() {
         sqlite3_bind_blob(s_.next, 1, key_.data(), static_cast<int>(key_.size()), SQLITE_TRANSIENT);
         sqlite3_bind_int64(s_.next, 2, rid_);
-        if (!Take(s_.next)) Take(s_.first);
+        if (!Take(s_.next)) {
+            Take(s_.first);
+        }
     }
     bool Equal() {
         const kv::KeyValue& probe = s_.probes[i_++ % kSample];
         sqlite3_bind_blob(s_.equal, 1, probe.bytes, probe.size, SQLITE_STATIC);
         bool row = sqlite3_step(s_.equal) == SQLITE_ROW;
-        if (row) std::memcpy(&record_, sqlite3_column_blob(s_.equal, 1), sizeof record_);
+        if (row) {
+            std::memcpy(&record_, sqlite3_column_blob(s_.equal, 1), sizeof record_);
+        }
         sqlite3_reset(s_.equal);
         return row;
     }
@@ -355,8 +387,9 @@ class SqliteSteps {
 
 void PutInt64(char* out, long long value) {
     auto v = static_cast<unsigned long long>(value);
-    for (int i = 7; i >= 0; --i, v >>= 8)
+    for (int i = 7; i >= 0; --i, v >>= 8) {
         out[i] = static_cast<char>(v & 0xFF);
+    }
 }
 
 // The same statements straight through libpq, binary in and out.
@@ -384,7 +417,9 @@ class PgSteps {
         const int formats[1] = {1};
         PGresult* res = PQexecPrepared(s_.conn, "eq", 1, values, lengths, formats, 1);
         bool row = PQntuples(res) == 1;
-        if (row) std::memcpy(&record_, PQgetvalue(res, 0, 1), sizeof record_);
+        if (row) {
+            std::memcpy(&record_, PQgetvalue(res, 0, 1), sizeof record_);
+        }
         PQclear(res);
         return row;
     }

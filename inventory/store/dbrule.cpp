@@ -13,7 +13,9 @@ DBRULE::~DBRULE() {
 
 WORD DBRULE::SETKEY(unsigned short keyNumber) {
     constexpr auto& keys = RECORDSET<RULE_RECORD>::KEYS;
-    if (keyNumber >= std::size(keys)) return DBRULE_BADKEY;
+    if (keyNumber >= std::size(keys)) {
+        return DBRULE_BADKEY;
+    }
     const KEYRANGE& range = keys[keyNumber];
     std::memcpy(XBUF.KEYAREA.VALUE, reinterpret_cast<const BYTE*>(&XBUF.REC) + range.OFFSET,
                 range.LENGTH);

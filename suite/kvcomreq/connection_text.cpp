@@ -6,10 +6,12 @@ namespace kv {
 namespace {
 
 std::string_view Trim(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) {
         text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+    }
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) {
         text.remove_suffix(1);
+    }
     return text;
 }
 
@@ -17,11 +19,16 @@ std::string_view Trim(std::string_view text) {
 // underscores followed by "=" (spaces allowed around it).
 bool IsKeywordValueForm(std::string_view text) {
     std::size_t i = 0;
-    while (i < text.size() && (std::isalpha(static_cast<unsigned char>(text[i])) || text[i] == '_'))
+    while (i < text.size() &&
+           (std::isalpha(static_cast<unsigned char>(text[i])) || text[i] == '_')) {
         ++i;
-    if (i == 0) return false;
-    while (i < text.size() && text[i] == ' ')
+    }
+    if (i == 0) {
+        return false;
+    }
+    while (i < text.size() && text[i] == ' ') {
         ++i;
+    }
     return i < text.size() && text[i] == '=';
 }
 

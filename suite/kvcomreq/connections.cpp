@@ -17,7 +17,9 @@ Registry& Registry::Get() {
 namespace {
 
 void CopyText(const std::string& text, LPSTR out, WORD outLength) {
-    if (!out || outLength == 0) return;
+    if (!out || outLength == 0) {
+        return;
+    }
     std::size_t n = std::min<std::size_t>(text.size(), outLength - 1u);
     std::memcpy(out, text.data(), n);
     out[n] = '\0';
@@ -29,7 +31,9 @@ void CopyText(const std::string& text, LPSTR out, WORD outLength) {
 using kv::Registry;
 
 WORD KVCONNECT(LPCSTR connectionText, HANDLE* commHandle, LPSTR errorText, WORD errorTextLength) {
-    if (commHandle) *commHandle = 0;
+    if (commHandle) {
+        *commHandle = 0;
+    }
     kv::CopyText("", errorText, errorTextLength);
     std::string error;
     kv::ConnectionTarget target;
@@ -47,7 +51,9 @@ WORD KVCONNECT(LPCSTR connectionText, HANDLE* commHandle, LPSTR errorText, WORD 
         engine = kv::OpenSqliteEngine(target.target, error);
     } else {
         engine = kv::OpenPostgresEngine(target.target, error);
-        if (!engine) error = "cannot connect to PostgreSQL: " + error;
+        if (!engine) {
+            error = "cannot connect to PostgreSQL: " + error;
+        }
     }
     if (!engine) {
         kv::CopyText(error, errorText, errorTextLength);
@@ -71,7 +77,9 @@ WORD KVDISCONNECT(HANDLE commHandle) {
     {
         std::lock_guard lock(reg.mutex);
         auto it = reg.connections.find(commHandle);
-        if (it == reg.connections.end()) return KV_NOCONNECTION;
+        if (it == reg.connections.end()) {
+            return KV_NOCONNECTION;
+        }
         engine = std::move(it->second.engine);
         reg.connections.erase(it);
         std::erase_if(reg.sets, [&](const auto& entry) { return entry.second.comm == commHandle; });

@@ -6,7 +6,9 @@ namespace {
 // Appends with a bound check; every key of the catalogue fits, the check
 // keeps a mistake in the catalogue from writing past the buffer.
 void Put(KeyValue& out, std::uint8_t byte) {
-    if (out.size < KeyValue::kCapacity) out.bytes[out.size++] = byte;
+    if (out.size < KeyValue::kCapacity) {
+        out.bytes[out.size++] = byte;
+    }
 }
 
 std::uint16_t TextLength(const std::uint8_t* field, std::uint16_t width) {
@@ -15,13 +17,15 @@ std::uint16_t TextLength(const std::uint8_t* field, std::uint16_t width) {
 }
 
 void PutNumber(KeyValue& out, const std::uint8_t* field, std::uint16_t width) {
-    for (int i = width - 1; i >= 0; --i)
+    for (int i = width - 1; i >= 0; --i) {
         Put(out, field[i]);
+    }
 }
 
 void PutText(KeyValue& out, const std::uint8_t* field, std::uint16_t length, bool fold) {
-    for (std::uint16_t i = 0; i < length; ++i)
+    for (std::uint16_t i = 0; i < length; ++i) {
         Put(out, fold ? FoldCase(field[i]) : field[i]);
+    }
     Put(out, 0);
 }
 
@@ -40,7 +44,9 @@ void Encode(const KeyDef& key, const std::uint8_t* record, KeyValue& out, bool p
             case FieldKind::TextNoCase: {
                 std::uint16_t length = TextLength(field, f.width);
                 PutText(out, field, length, true);
-                if (probe) return;
+                if (probe) {
+                    return;
+                }
                 PutText(out, field, length, false);
                 break;
             }
@@ -51,9 +57,13 @@ void Encode(const KeyDef& key, const std::uint8_t* record, KeyValue& out, bool p
 }  // namespace
 
 std::uint8_t FoldCase(std::uint8_t c) {
-    if (c >= 'A' && c <= 'Z') return static_cast<std::uint8_t>(c + 0x20);
+    if (c >= 'A' && c <= 'Z') {
+        return static_cast<std::uint8_t>(c + 0x20);
+    }
     // Latin-1 capitals À..Þ except the multiplication sign.
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<std::uint8_t>(c + 0x20);
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) {
+        return static_cast<std::uint8_t>(c + 0x20);
+    }
     switch (c) {
         case 0x8A:
             return 0x9A;  // Š

@@ -45,8 +45,9 @@ void PutInt64(std::uint8_t* out, std::int64_t value) {
 
 std::int64_t GetInt64(const char* in) {
     std::uint64_t v = 0;
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < 8; ++i) {
         v = (v << 8) | static_cast<std::uint8_t>(in[i]);
+    }
     return static_cast<std::int64_t>(v);
 }
 
@@ -145,8 +146,12 @@ class PostgresEngine final : public Engine {
         std::string sql = SeekSql(set, key, seek, &types);
         Params params;
         for (char t : types) {
-            if (t == 'b') params.Blob(from.value->bytes, from.value->size);
-            if (t == 'i') params.Int64(from.rid);
+            if (t == 'b') {
+                params.Blob(from.value->bytes, from.value->size);
+            }
+            if (t == 'i') {
+                params.Int64(from.rid);
+            }
         }
         std::string name = "s" + std::to_string(set.number) + "_" + std::to_string(key) + "_" +
                            std::to_string(static_cast<int>(seek));
@@ -172,7 +177,9 @@ class PostgresEngine final : public Engine {
         Params params;
         params.Blob(record, set.recordLength);
         for (int k = 0; k < set.keyCount; ++k) {
-            if (set.keys[k].isRowId) continue;
+            if (set.keys[k].isRowId) {
+                continue;
+            }
             params.Blob(keys[k].bytes, keys[k].size);
             types += 'b';
             columns += ", " + KeyColumn(set, k);
@@ -185,7 +192,9 @@ class PostgresEngine final : public Engine {
             Result res(Run(insertReady_[set.number], "i" + std::to_string(set.number), sql, types,
                            params));
             Outcome outcome = Classify(res);
-            if (outcome == Outcome::Ok) *rid = GetInt64(PQgetvalue(res.get(), 0, 0));
+            if (outcome == Outcome::Ok) {
+                *rid = GetInt64(PQgetvalue(res.get(), 0, 0));
+            }
             return outcome;
         }
         params.Int64(wantedRid);
@@ -197,7 +206,9 @@ class PostgresEngine final : public Engine {
         std::string bump = "SELECT setval('" + table + "_rid_seq', $1) FROM " + table +
                            "_rid_seq WHERE $1 > last_value OR NOT is_called";
         bool own = !inBulk_;
-        if (own && !Command("BEGIN")) return Outcome::Error;
+        if (own && !Command("BEGIN")) {
+            return Outcome::Error;
+        }
         Outcome outcome;
         {
             Result res(Run(insertRidReady_[set.number], "j" + std::to_string(set.number), insert,
@@ -212,10 +223,16 @@ class PostgresEngine final : public Engine {
             outcome = Classify(res);
         }
         if (own) {
-            if (outcome == Outcome::Ok && !Command("COMMIT")) outcome = Outcome::Error;
-            if (outcome != Outcome::Ok) Command("ROLLBACK");
+            if (outcome == Outcome::Ok && !Command("COMMIT")) {
+                outcome = Outcome::Error;
+            }
+            if (outcome != Outcome::Ok) {
+                Command("ROLLBACK");
+            }
         }
-        if (outcome == Outcome::Ok) *rid = wantedRid;
+        if (outcome == Outcome::Ok) {
+            *rid = wantedRid;
+        }
         return outcome;
     }
 
@@ -226,7 +243,9 @@ class PostgresEngine final : public Engine {
         Params params;
         params.Blob(record, set.recordLength);
         for (int k = 0; k < set.keyCount; ++k) {
-            if (set.keys[k].isRowId) continue;
+            if (set.keys[k].isRowId) {
+                continue;
+            }
             params.Blob(keys[k].bytes, keys[k].size);
             types += 'b';
             sql += ", " + KeyColumn(set, k) + " = $" + std::to_string(types.size());
@@ -249,7 +268,9 @@ class PostgresEngine final : public Engine {
     }
 
     Outcome BeginBulk() override {
-        if (!Command("BEGIN")) return Outcome::Error;
+        if (!Command("BEGIN")) {
+            return Outcome::Error;
+        }
         inBulk_ = true;
         return Outcome::Ok;
     }
@@ -271,14 +292,17 @@ class PostgresEngine final : public Engine {
   private:
     std::string TrimmedMessage() const {
         std::string message = PQerrorMessage(conn_);
-        while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
+        while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) {
             message.pop_back();
+        }
         return message;
     }
 
     bool Command(const char* sql) {
         Result res(PQexec(conn_, sql));
-        if (res.status() == PGRES_COMMAND_OK || res.status() == PGRES_TUPLES_OK) return true;
+        if (res.status() == PGRES_COMMAND_OK || res.status() == PGRES_TUPLES_OK) {
+            return true;
+        }
         lastError_ = TrimmedMessage();
         return false;
     }
@@ -287,10 +311,13 @@ class PostgresEngine final : public Engine {
         std::string sql = std::string("BEGIN; ") + kSchemaLock + ";\n";
         int count = 0;
         const SetDef* const* sets = AllSets(&count);
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
             sql += CreateTableSql(*sets[i], true);
+        }
         sql += "COMMIT;";
-        if (Command(sql.c_str())) return true;
+        if (Command(sql.c_str())) {
+            return true;
+        }
         Command("ROLLBACK");
         return false;
     }
@@ -298,9 +325,13 @@ class PostgresEngine final : public Engine {
     // A connection the server dropped is re-established once; the prepared
     // statements went with it.
     void Reconnect() {
-        if (PQstatus(conn_) != CONNECTION_BAD || inBulk_) return;
+        if (PQstatus(conn_) != CONNECTION_BAD || inBulk_) {
+            return;
+        }
         PQreset(conn_);
-        if (PQstatus(conn_) != CONNECTION_OK) return;
+        if (PQstatus(conn_) != CONNECTION_OK) {
+            return;
+        }
         std::memset(seekReady_, 0, sizeof seekReady_);
         for (bool* ready :
              {rowReady_, insertReady_, insertRidReady_, bumpReady_, updateReady_, deleteReady_}) {
@@ -318,8 +349,9 @@ class PostgresEngine final : public Engine {
             }
             Result prep(
                 PQprepare(conn_, name.c_str(), sql.c_str(), static_cast<int>(types.size()), oids));
-            if (prep.status() != PGRES_COMMAND_OK)
+            if (prep.status() != PGRES_COMMAND_OK) {
                 return PQmakeEmptyPGresult(conn_, PGRES_FATAL_ERROR);
+            }
             ready = true;
         }
         return PQexecPrepared(conn_, name.c_str(), params.count(), params.values(),
@@ -328,12 +360,20 @@ class PostgresEngine final : public Engine {
 
     Outcome Classify(const Result& res) {
         ExecStatusType status = res.status();
-        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return Outcome::Ok;
+        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
+            return Outcome::Ok;
+        }
         const char* state = PQresultErrorField(res.get(), PG_DIAG_SQLSTATE);
-        if (state && std::strcmp(state, "23505") == 0) return Outcome::Duplicate;
-        if (state && std::strcmp(state, "23514") == 0) return Outcome::OutOfRange;
+        if (state && std::strcmp(state, "23505") == 0) {
+            return Outcome::Duplicate;
+        }
+        if (state && std::strcmp(state, "23514") == 0) {
+            return Outcome::OutOfRange;
+        }
         lastError_ = TrimmedMessage();
-        if (lastError_.empty()) lastError_ = "the database request failed";
+        if (lastError_.empty()) {
+            lastError_ = "the database request failed";
+        }
         return Outcome::Error;
     }
 
@@ -348,8 +388,12 @@ class PostgresEngine final : public Engine {
     Outcome FetchRow(PGresult* raw, const SetDef& set, std::int64_t* rid, std::uint8_t* record) {
         Result res(raw);
         Outcome outcome = Classify(res);
-        if (outcome != Outcome::Ok) return outcome;
-        if (PQntuples(res.get()) == 0) return Outcome::NotFound;
+        if (outcome != Outcome::Ok) {
+            return outcome;
+        }
+        if (PQntuples(res.get()) == 0) {
+            return Outcome::NotFound;
+        }
         if (PQgetlength(res.get(), 0, 0) != 8 || PQgetlength(res.get(), 0, 1) != set.recordLength) {
             lastError_ = std::string("a stored record of ") + set.table + " has the wrong length";
             return Outcome::Error;
@@ -375,7 +419,9 @@ class PostgresEngine final : public Engine {
 
 std::unique_ptr<Engine> OpenPostgresEngine(const std::string& conninfo, std::string& error) {
     auto engine = std::make_unique<PostgresEngine>();
-    if (!engine->Open(conninfo, error)) return nullptr;
+    if (!engine->Open(conninfo, error)) {
+        return nullptr;
+    }
     return engine;
 }
 

@@ -47,7 +47,9 @@ struct Registry {
     static HANDLE NextHandle(HANDLE& last, const Map& inUse) {
         for (int tries = 0; tries < 0xFFFF; ++tries) {
             last = static_cast<HANDLE>(last == 0xFFFF ? 1 : last + 1);
-            if (!inUse.count(last)) return last;
+            if (!inUse.count(last)) {
+                return last;
+            }
         }
         return 0;
     }

@@ -21,8 +21,9 @@ DWORD GetDword(const std::uint8_t* p) {
 }
 
 void PutDword(std::uint8_t* p, DWORD v) {
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+    }
 }
 
 // One record request on an open set.
@@ -81,7 +82,9 @@ class RecordRequest {
 
     // A record read from the store: its ID is its row id.
     void PatchId(std::uint8_t* record, std::int64_t rid) const {
-        if (set_.hasId) PutDword(record, static_cast<DWORD>(rid));
+        if (set_.hasId) {
+            PutDword(record, static_cast<DWORD>(rid));
+        }
     }
 
     void MakeCurrent(int key, std::int64_t rid, const std::uint8_t* record) {
@@ -97,7 +100,9 @@ class RecordRequest {
         std::uint8_t found[kMaxRecord];
         std::int64_t rid = 0;
         Outcome outcome = conn_.engine->Read(set_, key, seek, from, &rid, found);
-        if (outcome != Outcome::Ok) return outcome;
+        if (outcome != Outcome::Ok) {
+            return outcome;
+        }
         PatchId(found, rid);
         std::memcpy(record_, found, set_.recordLength);
         MakeCurrent(key, rid, found);
@@ -106,7 +111,9 @@ class RecordRequest {
 
     WORD Edge(Seek seek) {
         int key = BlockKey();
-        if (!ValidKey(key)) return KV_BADKEY;
+        if (!ValidKey(key)) {
+            return KV_BADKEY;
+        }
         Outcome outcome = ReadInto(key, seek, {});
         if (outcome == Outcome::NotFound) {
             open_.currency = Currency::None;
@@ -116,7 +123,9 @@ class RecordRequest {
     }
 
     WORD Step(Seek seek) {
-        if (open_.currency == Currency::None) return KV_NOCURRENT;
+        if (open_.currency == Currency::None) {
+            return KV_NOCURRENT;
+        }
         SeekFrom from{&open_.keyValue, open_.rid};
         Outcome outcome = ReadInto(open_.key, seek, from);
         return outcome == Outcome::NotFound ? KV_EOF : Failure(outcome);
@@ -126,22 +135,30 @@ class RecordRequest {
     // fields of the block's record.
     WORD Find(bool equal) {
         int key = BlockKey();
-        if (!ValidKey(key)) return KV_BADKEY;
+        if (!ValidKey(key)) {
+            return KV_BADKEY;
+        }
         const KeyDef& def = set_.keys[key];
         KeyValue probe;
         EncodeProbe(def, record_, probe);
         SeekFrom from{&probe, 0};
-        if (def.isRowId) from = {nullptr, GetDword(record_)};
+        if (def.isRowId) {
+            from = {nullptr, GetDword(record_)};
+        }
         std::uint8_t found[kMaxRecord];
         std::int64_t rid = 0;
         Outcome outcome = conn_.engine->Read(set_, key, Seek::AtOrAfter, from, &rid, found);
-        if (outcome == Outcome::Error) return Failure(outcome);
+        if (outcome == Outcome::Error) {
+            return Failure(outcome);
+        }
         if (outcome == Outcome::Ok && equal) {
             PatchId(found, rid);
             KeyValue value;
             EncodeKey(def, found, value);
             bool same = def.isRowId ? rid == from.rid : value.StartsWith(probe);
-            if (!same) outcome = Outcome::NotFound;
+            if (!same) {
+                outcome = Outcome::NotFound;
+            }
         }
         if (outcome == Outcome::NotFound) {
             open_.currency = Currency::None;
@@ -155,19 +172,25 @@ class RecordRequest {
 
     void EncodeAll(const std::uint8_t* record, KeyValue* keys) const {
         for (int k = 0; k < set_.keyCount; ++k) {
-            if (!set_.keys[k].isRowId) EncodeKey(set_.keys[k], record, keys[k]);
+            if (!set_.keys[k].isRowId) {
+                EncodeKey(set_.keys[k], record, keys[k]);
+            }
         }
     }
 
     WORD Insert() {
         int key = BlockKey();
-        if (!ValidKey(key)) return KV_BADKEY;
+        if (!ValidKey(key)) {
+            return KV_BADKEY;
+        }
         std::int64_t wanted = set_.hasId ? GetDword(record_) : 0;
         KeyValue keys[kMaxKeys];
         EncodeAll(record_, keys);
         std::int64_t rid = 0;
         Outcome outcome = conn_.engine->Insert(set_, wanted, record_, keys, &rid);
-        if (outcome != Outcome::Ok) return Failure(outcome);
+        if (outcome != Outcome::Ok) {
+            return Failure(outcome);
+        }
         // The new identifier goes into the caller's block; the stored copy
         // carries it through its row id.
         PatchId(record_, rid);
@@ -176,35 +199,57 @@ class RecordRequest {
     }
 
     WORD Update() {
-        if (open_.currency != Currency::OnRecord) return KV_NOCURRENT;
-        if (set_.hasId && GetDword(record_) != static_cast<DWORD>(open_.rid)) return KV_IDCHANGED;
+        if (open_.currency != Currency::OnRecord) {
+            return KV_NOCURRENT;
+        }
+        if (set_.hasId && GetDword(record_) != static_cast<DWORD>(open_.rid)) {
+            return KV_IDCHANGED;
+        }
         KeyValue keys[kMaxKeys];
         EncodeAll(record_, keys);
         Outcome outcome = conn_.engine->Update(set_, open_.rid, record_, keys);
-        if (outcome == Outcome::NotFound) return KV_CONFLICT;
-        if (outcome != Outcome::Ok) return Failure(outcome);
+        if (outcome == Outcome::NotFound) {
+            return KV_CONFLICT;
+        }
+        if (outcome != Outcome::Ok) {
+            return Failure(outcome);
+        }
         EncodeKey(set_.keys[open_.key], record_, open_.keyValue);
         return KV_OK;
     }
 
     WORD Delete() {
-        if (open_.currency != Currency::OnRecord) return KV_NOCURRENT;
+        if (open_.currency != Currency::OnRecord) {
+            return KV_NOCURRENT;
+        }
         Outcome outcome = conn_.engine->Delete(set_, open_.rid);
-        if (outcome == Outcome::NotFound) return KV_CONFLICT;
-        if (outcome != Outcome::Ok) return Failure(outcome);
+        if (outcome == Outcome::NotFound) {
+            return KV_CONFLICT;
+        }
+        if (outcome != Outcome::Ok) {
+            return Failure(outcome);
+        }
         open_.currency = Currency::AfterDelete;
         return KV_OK;
     }
 
     WORD Direct() {
         int key = BlockKey();
-        if (!ValidKey(key)) return KV_BADKEY;
+        if (!ValidKey(key)) {
+            return KV_BADKEY;
+        }
         DWORD position = GetDword(block_ + 4);
-        if (position == 0) return KV_BADPOSITION;
+        if (position == 0) {
+            return KV_BADPOSITION;
+        }
         std::uint8_t found[kMaxRecord];
         Outcome outcome = conn_.engine->ReadRow(set_, position, found);
-        if (outcome == Outcome::NotFound) return KV_BADPOSITION;
-        if (outcome != Outcome::Ok) return Failure(outcome);
+        if (outcome == Outcome::NotFound) {
+            return KV_BADPOSITION;
+        }
+        if (outcome != Outcome::Ok) {
+            return Failure(outcome);
+        }
         PatchId(found, position);
         std::memcpy(record_, found, set_.recordLength);
         MakeCurrent(key, position, found);
@@ -222,14 +267,24 @@ class RecordRequest {
 
 WORD OpenSetRequest(Registry& reg, HANDLE comm, WORD setNumber, HANDLE* setHandle, LPVOID data,
                     WORD length) {
-    if (!setHandle) return KV_BADLENGTH;
+    if (!setHandle) {
+        return KV_BADLENGTH;
+    }
     *setHandle = 0;
     const SetDef* set = FindSet(setNumber);
-    if (!set) return KV_BADOPERATION;
-    if (!data || length != 2) return KV_BADLENGTH;
-    if (!reg.connections.count(comm)) return KV_NOCONNECTION;
+    if (!set) {
+        return KV_BADOPERATION;
+    }
+    if (!data || length != 2) {
+        return KV_BADLENGTH;
+    }
+    if (!reg.connections.count(comm)) {
+        return KV_NOCONNECTION;
+    }
     HANDLE handle = Registry::NextHandle(reg.lastSet, reg.sets);
-    if (handle == 0) return KV_TOOMANY;
+    if (handle == 0) {
+        return KV_TOOMANY;
+    }
     OpenSet& open = reg.sets[handle];
     open.comm = comm;
     open.set = set;
@@ -238,8 +293,12 @@ WORD OpenSetRequest(Registry& reg, HANDLE comm, WORD setNumber, HANDLE* setHandl
 }
 
 WORD CloseSetRequest(Registry& reg, HANDLE comm, WORD setNumber, HANDLE* setHandle) {
-    if (!FindSet(setNumber)) return KV_BADOPERATION;
-    if (!setHandle) return KV_NOTOPEN;
+    if (!FindSet(setNumber)) {
+        return KV_BADOPERATION;
+    }
+    if (!setHandle) {
+        return KV_NOTOPEN;
+    }
     auto it = reg.sets.find(*setHandle);
     if (it == reg.sets.end() || it->second.comm != comm || it->second.set->number != setNumber) {
         return KV_NOTOPEN;
@@ -251,20 +310,32 @@ WORD CloseSetRequest(Registry& reg, HANDLE comm, WORD setNumber, HANDLE* setHand
 
 WORD RecordOperation(Registry& reg, HANDLE comm, WORD operation, HANDLE* setHandle, LPVOID data,
                      WORD length, DWORD* positionOut) {
-    if (!setHandle) return KV_NOTOPEN;
+    if (!setHandle) {
+        return KV_NOTOPEN;
+    }
     auto it = reg.sets.find(*setHandle);
-    if (it == reg.sets.end() || it->second.comm != comm) return KV_NOTOPEN;
+    if (it == reg.sets.end() || it->second.comm != comm) {
+        return KV_NOTOPEN;
+    }
     OpenSet& open = it->second;
     Connection& conn = reg.connections.at(comm);
     auto* bytes = static_cast<std::uint8_t*>(data);
     if (operation == KV_GETPOS) {
-        if (!bytes || length != 4) return KV_BADLENGTH;
-        if (open.currency != Currency::OnRecord) return KV_NOCURRENT;
+        if (!bytes || length != 4) {
+            return KV_BADLENGTH;
+        }
+        if (open.currency != Currency::OnRecord) {
+            return KV_NOCURRENT;
+        }
         PutDword(bytes, static_cast<DWORD>(open.rid));
-        if (positionOut) *positionOut = static_cast<DWORD>(open.rid);
+        if (positionOut) {
+            *positionOut = static_cast<DWORD>(open.rid);
+        }
         return KV_OK;
     }
-    if (!bytes || length != open.set->blockLength) return KV_BADLENGTH;
+    if (!bytes || length != open.set->blockLength) {
+        return KV_BADLENGTH;
+    }
     WORD status = RecordRequest(conn, open, bytes).Run(operation);
     if (positionOut) {
         bool on = open.currency == Currency::OnRecord && open.rid <= kMaxRowId;
@@ -296,7 +367,9 @@ WORD QRTSOFTWAREINVENTORY(WORD reserved, HANDLE commHandle, WORD* statusOut, WOR
         std::lock_guard lock(reg.mutex);
         WORD high = operation >> 8;
         WORD low = operation & 0xFF;
-        if (positionOut) *positionOut = 0;
+        if (positionOut) {
+            *positionOut = 0;
+        }
         if (high == 7) {
             status = kv::RecordOperation(reg, commHandle, operation, setHandle, data, dataLength,
                                          positionOut);
@@ -308,7 +381,9 @@ WORD QRTSOFTWAREINVENTORY(WORD reserved, HANDLE commHandle, WORD* statusOut, WOR
             status = KV_BADOPERATION;
         }
     }
-    if (statusOut) *statusOut = status;
+    if (statusOut) {
+        *statusOut = status;
+    }
     if (KVTRACEPROC trace = traceProc.load()) {
         bool open = (operation >> 8) != 7 && (operation & 0xFF) == KV_OPEN;
         trace(commHandle, operation, open && setHandle ? *setHandle : traced, status);
@@ -320,8 +395,12 @@ WORD KVBEGINBULK(HANDLE commHandle) {
     Registry& reg = Registry::Get();
     std::lock_guard lock(reg.mutex);
     auto it = reg.connections.find(commHandle);
-    if (it == reg.connections.end()) return KV_NOCONNECTION;
-    if (it->second.engine->BeginBulk() == kv::Outcome::Ok) return KV_OK;
+    if (it == reg.connections.end()) {
+        return KV_NOCONNECTION;
+    }
+    if (it->second.engine->BeginBulk() == kv::Outcome::Ok) {
+        return KV_OK;
+    }
     it->second.lastError = it->second.engine->LastError();
     return KV_DBERROR;
 }
@@ -330,8 +409,12 @@ WORD KVENDBULK(HANDLE commHandle) {
     Registry& reg = Registry::Get();
     std::lock_guard lock(reg.mutex);
     auto it = reg.connections.find(commHandle);
-    if (it == reg.connections.end()) return KV_NOCONNECTION;
-    if (it->second.engine->EndBulk() == kv::Outcome::Ok) return KV_OK;
+    if (it == reg.connections.end()) {
+        return KV_NOCONNECTION;
+    }
+    if (it->second.engine->EndBulk() == kv::Outcome::Ok) {
+        return KV_OK;
+    }
     it->second.lastError = it->second.engine->LastError();
     return KV_DBERROR;
 }

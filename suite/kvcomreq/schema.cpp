@@ -6,7 +6,9 @@
 namespace kv {
 
 std::string KeyColumn(const SetDef& set, int key) {
-    if (set.keys[key].isRowId) return "rid";
+    if (set.keys[key].isRowId) {
+        return "rid";
+    }
     return "k" + std::to_string(key);
 }
 
@@ -20,16 +22,21 @@ std::string CreateTableSql(const SetDef& set, bool postgres) {
                                 : "INTEGER PRIMARY KEY AUTOINCREMENT") +
                       " CHECK (rid BETWEEN 1 AND 4294967295), rec" + blob;
     for (int k = 0; k < set.keyCount; ++k) {
-        if (!set.keys[k].isRowId) sql += ", " + KeyColumn(set, k) + blob;
+        if (!set.keys[k].isRowId) {
+            sql += ", " + KeyColumn(set, k) + blob;
+        }
     }
     sql += ");\n";
     for (int k = 0; k < set.keyCount; ++k) {
-        if (set.keys[k].isRowId) continue;
+        if (set.keys[k].isRowId) {
+            continue;
+        }
         std::string column = KeyColumn(set, k);
         // A SQLite index always ends in the row id; PostgreSQL needs it named
         // so that duplicates of one value come in row id order.
-        sql += "CREATE INDEX IF NOT EXISTS " + table + "_" + column + " ON " + table + " (" +
-               column + (postgres ? ", rid" : "") + ");\n";
+        sql.append("CREATE INDEX IF NOT EXISTS ").append(table).append("_").append(column);
+        sql.append(" ON ").append(table).append(" (").append(column);
+        sql.append(postgres ? ", rid);\n" : ");\n");
     }
     return sql;
 }

@@ -77,7 +77,9 @@ constexpr const SetDef* kAll[] = {&kPath, &kFile, &kProd, &kVend, &kWkst, &kLink
 
 const SetDef* FindSet(std::uint16_t number) {
     for (const SetDef* set : kAll) {
-        if (set->number == number) return set;
+        if (set->number == number) {
+            return set;
+        }
     }
     return nullptr;
 }

@@ -23,7 +23,9 @@ class Use {
   public:
     explicit Use(sqlite3_stmt* stmt) : stmt_(stmt) {}
     ~Use() {
-        if (stmt_) sqlite3_reset(stmt_);
+        if (stmt_) {
+            sqlite3_reset(stmt_);
+        }
     }
     Use(const Use&) = delete;
     Use& operator=(const Use&) = delete;
@@ -80,7 +82,9 @@ std::string WriteColumns(const SetDef& set, std::string* placeholders, int* coun
     *placeholders = "?1";
     *count = 1;
     for (int k = 0; k < set.keyCount; ++k) {
-        if (set.keys[k].isRowId) continue;
+        if (set.keys[k].isRowId) {
+            continue;
+        }
         ++*count;
         columns += ", " + KeyColumn(set, k);
         *placeholders += ", ?" + std::to_string(*count);
@@ -93,20 +97,26 @@ class SqliteEngine final : public Engine {
     ~SqliteEngine() override {
         for (auto& perSet : seek_) {
             for (auto& perKey : perSet) {
-                for (sqlite3_stmt* s : perKey)
+                for (sqlite3_stmt* s : perKey) {
                     sqlite3_finalize(s);
+                }
             }
         }
-        for (sqlite3_stmt* s : row_)
+        for (sqlite3_stmt* s : row_) {
             sqlite3_finalize(s);
-        for (sqlite3_stmt* s : insertAuto_)
+        }
+        for (sqlite3_stmt* s : insertAuto_) {
             sqlite3_finalize(s);
-        for (sqlite3_stmt* s : insertRid_)
+        }
+        for (sqlite3_stmt* s : insertRid_) {
             sqlite3_finalize(s);
-        for (sqlite3_stmt* s : update_)
+        }
+        for (sqlite3_stmt* s : update_) {
             sqlite3_finalize(s);
-        for (sqlite3_stmt* s : delete_)
+        }
+        for (sqlite3_stmt* s : delete_) {
             sqlite3_finalize(s);
+        }
         sqlite3_close(db_);
     }
 
@@ -131,10 +141,13 @@ class SqliteEngine final : public Engine {
     Outcome Read(const SetDef& set, int key, Seek seek, const SeekFrom& from, std::int64_t* rid,
                  std::uint8_t* record) override {
         sqlite3_stmt* stmt = SeekStatement(set, key, seek);
-        if (!stmt) return Outcome::Error;
+        if (!stmt) {
+            return Outcome::Error;
+        }
         Use use(stmt);
-        if (from.value)
+        if (from.value) {
             sqlite3_bind_blob(stmt, 1, from.value->bytes, from.value->size, SQLITE_STATIC);
+        }
         if (seek == Seek::Next || seek == Seek::Previous || set.keys[key].isRowId) {
             sqlite3_bind_int64(stmt, 2, from.rid);
         }
@@ -145,7 +158,9 @@ class SqliteEngine final : public Engine {
         sqlite3_stmt* stmt = Cached(row_[set.number], [&] {
             return "SELECT rid, rec FROM " + std::string(set.table) + " WHERE rid = ?1";
         });
-        if (!stmt) return Outcome::Error;
+        if (!stmt) {
+            return Outcome::Error;
+        }
         Use use(stmt);
         sqlite3_bind_int64(stmt, 1, rid);
         std::int64_t found = 0;
@@ -171,12 +186,18 @@ class SqliteEngine final : public Engine {
                        ", rid) VALUES (" + ph + ", ?" + std::to_string(count + 1) + ")";
             });
         }
-        if (!stmt) return Outcome::Error;
+        if (!stmt) {
+            return Outcome::Error;
+        }
         Use use(stmt);
         int last = BindWrite(stmt, set, record, keys);
-        if (wantedRid != 0) sqlite3_bind_int64(stmt, last + 1, wantedRid);
+        if (wantedRid != 0) {
+            sqlite3_bind_int64(stmt, last + 1, wantedRid);
+        }
         Outcome outcome = Step(stmt);
-        if (outcome == Outcome::Ok) *rid = sqlite3_last_insert_rowid(db_);
+        if (outcome == Outcome::Ok) {
+            *rid = sqlite3_last_insert_rowid(db_);
+        }
         return outcome;
     }
 
@@ -187,18 +208,24 @@ class SqliteEngine final : public Engine {
             std::string sql = "UPDATE " + std::string(set.table) + " SET rec = ?1";
             count = 1;
             for (int k = 0; k < set.keyCount; ++k) {
-                if (set.keys[k].isRowId) continue;
+                if (set.keys[k].isRowId) {
+                    continue;
+                }
                 ++count;
                 sql += ", " + KeyColumn(set, k) + " = ?" + std::to_string(count);
             }
             return sql + " WHERE rid = ?" + std::to_string(count + 1);
         });
-        if (!stmt) return Outcome::Error;
+        if (!stmt) {
+            return Outcome::Error;
+        }
         Use use(stmt);
         int last = BindWrite(stmt, set, record, keys);
         sqlite3_bind_int64(stmt, last + 1, rid);
         Outcome outcome = Step(stmt);
-        if (outcome == Outcome::Ok && sqlite3_changes(db_) == 0) return Outcome::NotFound;
+        if (outcome == Outcome::Ok && sqlite3_changes(db_) == 0) {
+            return Outcome::NotFound;
+        }
         return outcome;
     }
 
@@ -206,11 +233,15 @@ class SqliteEngine final : public Engine {
         sqlite3_stmt* stmt = Cached(delete_[set.number], [&] {
             return "DELETE FROM " + std::string(set.table) + " WHERE rid = ?1";
         });
-        if (!stmt) return Outcome::Error;
+        if (!stmt) {
+            return Outcome::Error;
+        }
         Use use(stmt);
         sqlite3_bind_int64(stmt, 1, rid);
         Outcome outcome = Step(stmt);
-        if (outcome == Outcome::Ok && sqlite3_changes(db_) == 0) return Outcome::NotFound;
+        if (outcome == Outcome::Ok && sqlite3_changes(db_) == 0) {
+            return Outcome::NotFound;
+        }
         return outcome;
     }
 
@@ -222,7 +253,9 @@ class SqliteEngine final : public Engine {
   private:
     bool Exec(const char* sql) {
         char* message = nullptr;
-        if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) == SQLITE_OK) {
+            return true;
+        }
         lastError_ = message ? message : sqlite3_errmsg(db_);
         sqlite3_free(message);
         return false;
@@ -231,11 +264,15 @@ class SqliteEngine final : public Engine {
     // Creates the tables once; a file of a newer layout is refused rather
     // than written with this one.
     bool CreateSchema() {
-        if (!Exec("BEGIN IMMEDIATE")) return false;
+        if (!Exec("BEGIN IMMEDIATE")) {
+            return false;
+        }
         int version = UserVersion();
         if (version < 0 || version > kSchemaVersion) {
             Exec("ROLLBACK");
-            if (version > kSchemaVersion) lastError_ = "the store was written by a newer version";
+            if (version > kSchemaVersion) {
+                lastError_ = "the store was written by a newer version";
+            }
             return false;
         }
         int count = 0;
@@ -261,14 +298,18 @@ class SqliteEngine final : public Engine {
             return -1;
         }
         int version = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : -1;
-        if (version < 0) lastError_ = sqlite3_errmsg(db_);
+        if (version < 0) {
+            lastError_ = sqlite3_errmsg(db_);
+        }
         sqlite3_finalize(stmt);
         return version;
     }
 
     template <typename MakeSql>
     sqlite3_stmt* Cached(sqlite3_stmt*& slot, MakeSql makeSql) {
-        if (slot) return slot;
+        if (slot) {
+            return slot;
+        }
         std::string sql = makeSql();
         if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &slot, nullptr) !=
             SQLITE_OK) {
@@ -288,7 +329,9 @@ class SqliteEngine final : public Engine {
         int index = 1;
         sqlite3_bind_blob(stmt, index, record, set.recordLength, SQLITE_STATIC);
         for (int k = 0; k < set.keyCount; ++k) {
-            if (set.keys[k].isRowId) continue;
+            if (set.keys[k].isRowId) {
+                continue;
+            }
             sqlite3_bind_blob(stmt, ++index, keys[k].bytes, keys[k].size, SQLITE_STATIC);
         }
         return index;
@@ -297,8 +340,12 @@ class SqliteEngine final : public Engine {
     Outcome FetchRow(sqlite3_stmt* stmt, const SetDef& set, std::int64_t* rid,
                      std::uint8_t* record) {
         int rc = sqlite3_step(stmt);
-        if (rc == SQLITE_DONE) return Outcome::NotFound;
-        if (rc != SQLITE_ROW) return Failed();
+        if (rc == SQLITE_DONE) {
+            return Outcome::NotFound;
+        }
+        if (rc != SQLITE_ROW) {
+            return Failed();
+        }
         const void* blob = sqlite3_column_blob(stmt, 1);
         if (!blob || sqlite3_column_bytes(stmt, 1) != set.recordLength) {
             lastError_ = std::string("a stored record of ") + set.table + " has the wrong length";
@@ -311,9 +358,15 @@ class SqliteEngine final : public Engine {
 
     Outcome Step(sqlite3_stmt* stmt) {
         int rc = sqlite3_step(stmt);
-        if (rc == SQLITE_DONE) return Outcome::Ok;
-        if (rc == SQLITE_CONSTRAINT_PRIMARYKEY) return Outcome::Duplicate;
-        if (rc == SQLITE_CONSTRAINT_CHECK) return Outcome::OutOfRange;
+        if (rc == SQLITE_DONE) {
+            return Outcome::Ok;
+        }
+        if (rc == SQLITE_CONSTRAINT_PRIMARYKEY) {
+            return Outcome::Duplicate;
+        }
+        if (rc == SQLITE_CONSTRAINT_CHECK) {
+            return Outcome::OutOfRange;
+        }
         return Failed();
     }
 
@@ -336,7 +389,9 @@ class SqliteEngine final : public Engine {
 
 std::unique_ptr<Engine> OpenSqliteEngine(const std::string& path, std::string& error) {
     auto engine = std::make_unique<SqliteEngine>();
-    if (!engine->Open(path, error)) return nullptr;
+    if (!engine->Open(path, error)) {
+        return nullptr;
+    }
     return engine;
 }
 

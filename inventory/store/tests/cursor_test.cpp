@@ -111,11 +111,14 @@ TEST_P(CursorStore, BuildingOpensAndDestroyingCloses) {
         delete heap;  // through the base: still closes
     }
     std::vector<WORD> ops;
-    for (const Call& c : calls)
+    ops.reserve(calls.size());
+    for (const Call& c : calls) {
         ops.push_back(c.operation);
+    }
     EXPECT_EQ(ops, (std::vector<WORD>{0x3C0, 0xBC0, 0x6C0, 0x6D0, 0xBD0, 0x3D0}));
-    for (const Call& c : calls)
+    for (const Call& c : calls) {
         EXPECT_EQ(c.status, KV_OK) << std::hex << c.operation;
+    }
 }
 
 TEST_P(CursorStore, ACursorWhoseOpenFailedStillClosesAndFailsItsRequests) {

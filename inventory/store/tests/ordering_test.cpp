@@ -48,8 +48,9 @@ TEST_P(Ordering, EndsAnswerNoFurtherRecordAndKeepTheCurrentRecord) {
     PROD_CURSOR list(comm_, 1);
     EXPECT_EQ(list.Call(KV_GETFIRST), KV_EOF);  // empty set
     EXPECT_EQ(list.Call(KV_GETNEXT), KV_NOCURRENT);
-    for (const char* title : {"A", "B", "C"})
+    for (const char* title : {"A", "B", "C"}) {
         AddProd(comm_, title);
+    }
 
     ASSERT_EQ(list.Call(KV_GETLAST), KV_OK);
     EXPECT_EQ(list.Call(KV_GETNEXT), KV_EOF);

@@ -137,8 +137,9 @@ TEST_P(Records, DeleteEveryRecordOfOneKeyValue) {
 }
 
 TEST_P(Records, PositionAndDirectContinueInTheListKeyOrder) {
-    for (const char* title : {"delta", "alpha", "charlie", "bravo"})
+    for (const char* title : {"delta", "alpha", "charlie", "bravo"}) {
         AddProd(comm_, title);
+    }
     DWORD charlie = 0;
     {
         PROD_CURSOR find(comm_, 1);

@@ -64,7 +64,9 @@ WORD InsertRecord(HANDLE comm, const RECORD& record, RECORD* stored = nullptr) {
     CURSOR cursor(comm, 0);
     cursor.Rec() = record;
     WORD status = cursor.Call(KV_INSERT);
-    if (stored) *stored = cursor.Rec();
+    if (stored) {
+        *stored = cursor.Rec();
+    }
     return status;
 }
 

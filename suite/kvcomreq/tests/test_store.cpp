@@ -25,7 +25,9 @@ std::string RunSql(const std::string& conninfo, const std::string& sql) {
         error = PQerrorMessage(conn);
     } else {
         PGresult* res = PQexec(conn, sql.c_str());
-        if (PQresultStatus(res) != PGRES_COMMAND_OK) error = PQerrorMessage(conn);
+        if (PQresultStatus(res) != PGRES_COMMAND_OK) {
+            error = PQerrorMessage(conn);
+        }
         PQclear(res);
     }
     PQfinish(conn);
@@ -63,13 +65,17 @@ TestStore::TestStore(TestBackend backend) : backend_(backend) {
 }
 
 TestStore::~TestStore() {
-    for (HANDLE comm : open_)
+    for (HANDLE comm : open_) {
         KVDISCONNECT(comm);
-    if (!file_.empty()) {
-        for (const char* suffix : {"", "-wal", "-shm"})
-            std::remove((file_ + suffix).c_str());
     }
-    if (!schema_.empty()) RunSql(base_, "DROP SCHEMA IF EXISTS " + schema_ + " CASCADE");
+    if (!file_.empty()) {
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            std::remove((file_ + suffix).c_str());
+        }
+    }
+    if (!schema_.empty()) {
+        RunSql(base_, "DROP SCHEMA IF EXISTS " + schema_ + " CASCADE");
+    }
 }
 
 HANDLE TestStore::Connect() {
@@ -77,7 +83,9 @@ HANDLE TestStore::Connect() {
     char message[256];
     WORD status = KVCONNECT(text_.c_str(), &comm, message, sizeof message);
     EXPECT_EQ(status, KV_OK) << BackendName(backend_) << ": " << message;
-    if (status == KV_OK) open_.push_back(comm);
+    if (status == KV_OK) {
+        open_.push_back(comm);
+    }
     return comm;
 }
 

@@ -1,0 +1,109 @@
+// Opening connections: the two kinds of connection text and their errors.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "suite/kvcomreq/connection_text.h"
+#include "suite/kvcomreq/kvcomreq.h"
+
+namespace {
+
+TEST(ConnectionText, TellsTheBackendsApart) {
+    struct Case {
+        const char* text;
+        bool ok;
+        kv::Backend backend;
+        const char* target;
+    };
+    const Case cases[] = {
+        {"/var/lib/corvane/inventory.db", true, kv::Backend::Sqlite,
+         "/var/lib/corvane/inventory.db"},
+        {"  inventory.db  ", true, kv::Backend::Sqlite, "inventory.db"},
+        {"sqlite:/tmp/a=b.db", true, kv::Backend::Sqlite, "/tmp/a=b.db"},
+        {"/tmp/a=b.db", true, kv::Backend::Sqlite, "/tmp/a=b.db"},
+        {"postgresql://inv@db.example/corvane", true, kv::Backend::Postgres,
+         "postgresql://inv@db.example/corvane"},
+        {"postgres://db/corvane", true, kv::Backend::Postgres, "postgres://db/corvane"},
+        {"host=/run/pg dbname=corvane", true, kv::Backend::Postgres, "host=/run/pg dbname=corvane"},
+        {"dbname = corvane", true, kv::Backend::Postgres, "dbname = corvane"},
+        {"", false, kv::Backend::Sqlite, ""},
+        {"   ", false, kv::Backend::Sqlite, ""},
+        {"sqlite:", false, kv::Backend::Sqlite, ""},
+    };
+    for (const Case& c : cases) {
+        kv::ConnectionTarget target;
+        std::string error;
+        ASSERT_EQ(kv::ParseConnectionText(c.text, target, error), c.ok) << c.text;
+        if (!c.ok) {
+            EXPECT_FALSE(error.empty());
+            continue;
+        }
+        EXPECT_EQ(target.backend, c.backend) << c.text;
+        EXPECT_EQ(target.target, c.target);
+    }
+}
+
+TEST(Connect, FailuresAreReportedWithoutThePassword) {
+    struct Case {
+        const char* text;
+        WORD status;
+    };
+    const Case cases[] = {
+        {"", KV_BADCONNTEXT},
+        {"/nonexistent-dir/sub/inventory.db", KV_CANNOTCONNECT},
+        {"host=/nonexistent-socket-dir port=1 dbname=x user=u password=Sesame42 connect_timeout=2",
+         KV_CANNOTCONNECT},
+        {"postgresql://u:Sesame42@/x?host=/nonexistent-socket-dir&connect_timeout=2",
+         KV_CANNOTCONNECT},
+    };
+    for (const Case& c : cases) {
+        HANDLE comm = 0xABCD;
+        char message[512] = "unchanged";
+        EXPECT_EQ(KVCONNECT(c.text, &comm, message, sizeof message), c.status) << c.text;
+        EXPECT_EQ(comm, 0);
+        std::string text = message;
+        EXPECT_FALSE(text.empty()) << c.text;
+        EXPECT_EQ(text.find("Sesame42"), std::string::npos) << text;
+    }
+    // A file that is not a database is refused, and left as it was.
+    std::string junk = testing::TempDir() + "connect_junk.db";
+    std::FILE* f = std::fopen(junk.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("this is not a database, it is a letter to the administrator\n", f);
+    std::fclose(f);
+    HANDLE junkComm = 0;
+    EXPECT_EQ(KVCONNECT(junk.c_str(), &junkComm, nullptr, 0), KV_CANNOTCONNECT);
+    std::remove(junk.c_str());
+
+    // A short message buffer is filled and terminated, never overrun.
+    char tiny[8];
+    std::memset(tiny, 'x', sizeof tiny);
+    HANDLE comm = 0;
+    KVCONNECT("", &comm, tiny, 5);
+    EXPECT_EQ(std::strlen(tiny), 4u);
+    EXPECT_EQ(tiny[5], 'x');
+}
+
+TEST(Connect, HandlesAreNonZeroDistinctAndNotReusedAtOnce) {
+    std::string file = testing::TempDir() + "connect_handles.db";
+    HANDLE a = 0, b = 0, c = 0;
+    ASSERT_EQ(KVCONNECT(file.c_str(), &a, nullptr, 0), KV_OK);
+    ASSERT_EQ(KVCONNECT(file.c_str(), &b, nullptr, 0), KV_OK);
+    EXPECT_NE(a, 0);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(KVDISCONNECT(a), KV_OK);
+    ASSERT_EQ(KVCONNECT(file.c_str(), &c, nullptr, 0), KV_OK);
+    EXPECT_NE(c, a);
+    EXPECT_EQ(KVDISCONNECT(a), KV_NOCONNECTION);
+    EXPECT_EQ(KVDISCONNECT(b), KV_OK);
+    EXPECT_EQ(KVDISCONNECT(c), KV_OK);
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::remove((file + suffix).c_str());
+    }
+    EXPECT_STREQ(KVSTATUSTEXT(KV_NOTFOUND), "no such record");
+    EXPECT_STREQ(KVSTATUSTEXT(12345), "unknown status");
+}
+
+}  // namespace
