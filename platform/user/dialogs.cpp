@@ -265,6 +265,10 @@ int RunModalLoop(HWND dialog, HWND owner) {
     if (IsWindow(dialog) && !IsWindowVisible(dialog)) ShowWindow(dialog, SW_SHOWNORMAL);
     int result = -1;
     MSG msg;
+    std::function<bool()> ended = [dialog] {
+        Window* d = Find(dialog);
+        return !d || (d->dialog && d->dialog->ended);
+    };
     for (;;) {
         w = Find(dialog);
         if (!w) break;
@@ -272,7 +276,8 @@ int RunModalLoop(HWND dialog, HWND owner) {
             result = w->dialog->result;
             break;
         }
-        if (!NextMessage(msg, 0, true, true)) {
+        if (!NextMessage(msg, 0, true, true, &ended)) {
+            if (msg.message == WM_NULL && ended()) continue;
             if (!MessageLoopsAborted()) PostQuitMessage(static_cast<int>(msg.wParam));
             break;
         }

@@ -186,6 +186,8 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     WINDOWPOS wp{hwnd, insertAfter, x, y, cx, cy, flags};
     SendMessage(hwnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&wp));
     if (!(w = Find(hwnd))) return FALSE;
+    // As on Windows 3.1, showing or hiding a window neither moves nor sizes it.
+    if (wp.flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) wp.flags |= SWP_NOMOVE | SWP_NOSIZE;
     bool wasShown = IsReallyVisible(w);
     RECT oldScreen = ScreenWindowRect(w);
     RECT old = w->rect;

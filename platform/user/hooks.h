@@ -26,6 +26,10 @@ void AbortMessageLoops();
 void ResumeMessageLoops();
 bool MessageLoopsAborted();
 
+// Forgets the last click, so that the next click is not taken as the
+// second half of a double click however soon it comes.
+void ForgetLastClick();
+
 // How deep the modal loops (dialogs and message boxes) are nested now.
 int ModalDepth();
 

@@ -1,6 +1,7 @@
 // Entry points shared between the files of the window system. Internal.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,7 +63,10 @@ void ActivateSomeOtherWindow(HWND leaving);
 // Message loops.
 // Gets the next message for any window (filter 0) like GetMessage; modal
 // loops use it. Returns false for WM_QUIT and when loops are aborted.
-bool NextMessage(MSG& msg, HWND filter, bool remove, bool mayBlock);
+// `stop`, when given, is asked before each wait; when it holds, NextMessage
+// returns false with WM_NULL (a modal loop whose dialog ended meanwhile).
+bool NextMessage(MSG& msg, HWND filter, bool remove, bool mayBlock,
+                 const std::function<bool()>* stop = nullptr);
 void UpdateKeyState(const MSG& msg);
 void ForgetLastClick();
 

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <deque>
+#include <functional>
 
 #include "platform/display/display.h"
 #include "platform/user/internal.h"
@@ -215,22 +216,35 @@ bool TakeFrom(std::deque<MSG>& list, MSG& msg, HWND filter, UINT lo, UINT hi, bo
     return false;
 }
 
-bool NextMessageFiltered(MSG& msg, HWND filter, UINT lo, UINT hi, bool remove, bool mayBlock) {
+bool NextMessageFiltered(MSG& msg, HWND filter, UINT lo, UINT hi, bool remove, bool mayBlock,
+                         const std::function<bool()>* stop = nullptr) {
     EnsureInitialized();
     QueueState& q = Q();
     for (;;) {
+        if (stop && (*stop)()) {
+            msg = MSG{0, WM_NULL, 0, 0, GetTickCount(), q.cursor};
+            return false;
+        }
         if (q.aborted) {
             msg = MSG{0, WM_QUIT, 0, 0, GetTickCount(), q.cursor};
             return !mayBlock ? false : true;
         }
         if (TakeFrom(q.posted, msg, filter, lo, hi, remove)) return true;
+        // Input is turned into messages one event at a time, when the messages
+        // before it are gone, so that key state and hit-testing see the
+        // windows as those messages left them.
         InputEvent e;
-        while (PollInputEvent(e))
+        bool gotInput = false;
+        for (;;) {
+            if (TakeFrom(q.input, msg, filter, lo, hi, remove)) {
+                if (remove) UpdateKeyState(msg);
+                gotInput = true;
+                break;
+            }
+            if (!q.input.empty() || !PollInputEvent(e)) break;
             TakeInputEvent(e);
-        if (TakeFrom(q.input, msg, filter, lo, hi, remove)) {
-            if (remove) UpdateKeyState(msg);
-            return true;
         }
+        if (gotInput) return true;
         if (q.quit && !filter) {
             msg = MSG{0, WM_QUIT, static_cast<WPARAM>(q.exitCode), 0, GetTickCount(), q.cursor};
             if (remove) q.quit = false;
@@ -254,8 +268,9 @@ bool NextMessageFiltered(MSG& msg, HWND filter, UINT lo, UINT hi, bool remove, b
 
 }  // namespace
 
-bool NextMessage(MSG& msg, HWND filter, bool remove, bool mayBlock) {
-    bool got = NextMessageFiltered(msg, filter, 0, 0, remove, mayBlock);
+bool NextMessage(MSG& msg, HWND filter, bool remove, bool mayBlock,
+                 const std::function<bool()>* stop) {
+    bool got = NextMessageFiltered(msg, filter, 0, 0, remove, mayBlock, stop);
     if (Q().aborted) return false;
     return got && msg.message != WM_QUIT;
 }

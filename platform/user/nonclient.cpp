@@ -203,7 +203,8 @@ void DragByCaption(HWND hwnd, POINT start) {
     GetWindowRect(hwnd, &r);
     SetCapture(hwnd);
     MSG msg;
-    while (GetCapture() == hwnd && NextMessage(msg, 0, true, true)) {
+    std::function<bool()> released = [hwnd] { return GetCapture() != hwnd; };
+    while (GetCapture() == hwnd && NextMessage(msg, 0, true, true, &released)) {
         if (msg.message == WM_MOUSEMOVE || msg.message == WM_LBUTTONUP) {
             POINT p{static_cast<INT16>(LOWORD(msg.lParam)), static_cast<INT16>(HIWORD(msg.lParam))};
             ClientToScreen(hwnd, &p);

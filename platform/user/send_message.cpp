@@ -103,3 +103,10 @@ LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPA
 LRESULT CallWindowProc(LONG procToken, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return CallWindowProc(ProcFromToken(procToken), hwnd, message, wParam, lParam);
 }
+
+LONG WndProcToLong(WNDPROC proc) {
+    return ProcToken(proc);
+}
+LONG DlgProcToLong(DLGPROC proc) {
+    return DlgProcToken(proc);
+}

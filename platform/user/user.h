@@ -907,6 +907,10 @@ LONG SetWindowLong(HWND hwnd, int index, LONG value);
 std::intptr_t GetWindowLongPtr(HWND hwnd, int offset);
 std::intptr_t SetWindowLongPtr(HWND hwnd, int offset, std::intptr_t value);
 WNDPROC GetWindowProc(HWND hwnd);
+// The 32-bit tokens that stand for procedures in SetWindowLong(GWL_WNDPROC)
+// and SetWindowLong(DWL_DLGPROC).
+LONG WndProcToLong(WNDPROC proc);
+LONG DlgProcToLong(DLGPROC proc);
 WNDPROC SubclassWindow(HWND hwnd, WNDPROC proc);  // returns the previous procedure
 
 BOOL SetProp(HWND hwnd, LPCSTR name, HANDLE data);

@@ -1,0 +1,302 @@
+// Dialogs: modal loops and their results, creation failures, keyboard
+// navigation, the focus rule of WM_INITDIALOG, owners disabled while a modal
+// or modeless dialog is up.
+#include <gtest/gtest-spi.h>
+
+#include <vector>
+
+#include "test_dialogs.h"
+#include "test_ids.h"
+
+using namespace usertest;
+using namespace wintest;
+
+namespace {
+
+// Ends the dialog with `result` on Cancel and leaves every other message.
+DialogFn EndsOnCancelWith(int result) {
+    return [result](HWND d, UINT m, WPARAM w, LPARAM) -> BOOL {
+        if (m == WM_INITDIALOG) return TRUE;
+        if (m == WM_COMMAND && w == IDCANCEL) {
+            EndDialog(d, result);
+            return TRUE;
+        }
+        return FALSE;
+    };
+}
+
+TEST_F(WindowTest, ModalDialogReturnsTheEndDialogValue) {
+    HWND owner = MakeOwner();
+    for (int value : {0, 1, 2, 32767, -7}) {
+        DialogFn fn = EndsOnCancelWith(value);
+        Script script;
+        script
+            .Check([&] {
+                EXPECT_EQ(user::ModalDepth(), 1);
+                EXPECT_FALSE(IsWindowEnabled(owner));  // the owner waits
+            })
+            .Click(IDCANCEL);
+        EXPECT_EQ(RunScript(script, [&] { return Modal("PLAIN", owner, fn); }), value);
+        EXPECT_TRUE(IsWindowEnabled(owner));
+        EXPECT_EQ(GetActiveWindow(), owner);
+        EXPECT_EQ(GetWindow(owner, GW_HWNDPREV), 0) << "dialog left behind";
+    }
+}
+
+TEST_F(WindowTest, NestedModalDialogsEachReturnTheirOwnResult) {
+    HWND owner = MakeOwner();
+    int inner = 0;
+    HWND outerDialog = 0;
+    DialogFn innerFn = EndsOnCancelWith(7);
+    DialogFn outerFn = [&](HWND d, UINT m, WPARAM w, LPARAM) -> BOOL {
+        if (m == WM_INITDIALOG) {
+            outerDialog = d;
+            return TRUE;
+        }
+        if (m != WM_COMMAND) return FALSE;
+        if (w == IDC_MORE) inner = Modal("PLAIN", d, innerFn);
+        if (w == IDCANCEL) EndDialog(d, inner * 10);
+        return TRUE;
+    };
+    Script script;
+    script.Click(IDC_MORE)
+        .Check([&] {
+            EXPECT_EQ(user::ModalDepth(), 2);
+            EXPECT_FALSE(IsWindowEnabled(outerDialog));
+            EXPECT_FALSE(IsWindowEnabled(owner));
+        })
+        .Click(IDCANCEL)  // the inner one, on top
+        .Check([&] {
+            EXPECT_EQ(user::ModalDepth(), 1);
+            EXPECT_EQ(inner, 7);
+            EXPECT_TRUE(IsWindowEnabled(outerDialog));
+            EXPECT_EQ(GetActiveWindow(), outerDialog);
+        })
+        .Click(IDCANCEL);
+    EXPECT_EQ(RunScript(script, [&] { return Modal("PLAIN", owner, outerFn); }), 70);
+}
+
+TEST_F(WindowTest, DialogThatCannotBeCreatedReturnsMinusOne) {
+    HWND owner = MakeOwner();
+    for (const char* name : {"NOCLASS", "NO_SUCH_TEMPLATE"}) {
+        SCOPED_TRACE(name);
+        DialogFn fn = EndsOnCancelWith(0);
+        EXPECT_EQ(Modal(name, owner, fn), -1);
+        EXPECT_TRUE(IsWindowEnabled(owner));
+        EXPECT_EQ(GetWindow(owner, GW_HWNDPREV), 0) << user::DescribeWindowTree();
+    }
+    DialogFn fn = EndsOnCancelWith(0);
+    EXPECT_EQ(Modeless("NOCLASS", owner, fn), 0);
+}
+
+TEST_F(WindowTest, EnterAndEscGiveCommandsOneAndTwoAndTheDialogStaysOpen) {
+    HWND owner = MakeOwner();
+    std::vector<WPARAM> commands;
+    DialogFn fn = [&](HWND, UINT m, WPARAM w, LPARAM) -> BOOL {
+        if (m == WM_INITDIALOG) return TRUE;
+        if (m == WM_COMMAND && (w == IDOK || w == IDCANCEL)) commands.push_back(w);
+        return FALSE;  // leaves them all to the dialog manager
+    };
+    Script script;
+    script.Key(VK_RETURN)
+        .Key(VK_ESCAPE)
+        .Check([&] {
+            EXPECT_EQ(commands, (std::vector<WPARAM>{IDOK, IDCANCEL}));
+            EXPECT_TRUE(IsWindowVisible(ActiveDialog()));
+            EXPECT_EQ(FocusId(), IDC_NAME);
+        })
+        .Do([] { EndDialog(ActiveDialog(), 5); });
+    EXPECT_EQ(RunScript(script, [&] { return Modal("PLAIN", owner, fn); }), 5);
+}
+
+TEST_F(WindowTest, EnterPressesTheFocusedPushButtonOrElseTheDefaultOne) {
+    HWND owner = MakeOwner();
+    struct Case {
+        int focus;
+        WPARAM command;
+    };
+    for (Case c : {Case{IDC_NAME, IDOK}, Case{IDC_APPLY, IDC_APPLY}, Case{IDCANCEL, IDCANCEL}}) {
+        SCOPED_TRACE(c.focus);
+        std::vector<WPARAM> commands;
+        DialogFn fn = [&](HWND, UINT m, WPARAM w, LPARAM lp) -> BOOL {
+            if (m == WM_COMMAND && HIWORD(lp) == BN_CLICKED) commands.push_back(w);
+            return m == WM_INITDIALOG;
+        };
+        Script script;
+        script.Do([&] { SetFocus(Control(c.focus)); })
+            .Key(VK_RETURN)
+            .Check([&] { EXPECT_EQ(commands, std::vector<WPARAM>{c.command}); })
+            .Do([] { EndDialog(ActiveDialog(), 0); });
+        RunScript(script, [&] { return Modal("FORM", owner, fn); });
+    }
+}
+
+TEST_F(WindowTest, TabAndShiftTabVisitTheTabStopsThatCanTakeTheFocus) {
+    HWND owner = MakeOwner();
+    DialogFn fn = [](HWND, UINT m, WPARAM, LPARAM) -> BOOL { return m == WM_INITDIALOG; };
+    std::vector<int> visited;
+    auto note = [&] { visited.push_back(FocusId()); };
+    Script script;
+    script.Check(note);
+    for (int i = 0; i < 5; ++i)
+        script.Key(VK_TAB).Check(note);
+    script.Key(VK_TAB, kShift).Check(note).Do([] { EndDialog(ActiveDialog(), 0); });
+    RunScript(script, [&] { return Modal("FORM", owner, fn); });
+    // The disabled and the hidden edit are passed over.
+    EXPECT_EQ(visited, (std::vector<int>{IDC_NAME, IDC_CITY, IDC_APPLY, IDOK, IDCANCEL, IDC_NAME,
+                                         IDCANCEL}));
+}
+
+TEST_F(WindowTest, InitDialogFocusRule) {
+    HWND owner = MakeOwner();
+    struct Case {
+        bool returnTrue;
+        int expectedFocus;
+    };
+    for (Case c : {Case{true, IDC_NAME}, Case{false, IDC_CITY}}) {
+        SCOPED_TRACE(c.returnTrue);
+        DialogFn fn = [&](HWND d, UINT m, WPARAM w, LPARAM) -> BOOL {
+            if (m != WM_INITDIALOG) return FALSE;
+            EXPECT_EQ(GetDlgCtrlID(static_cast<HWND>(w)), IDC_NAME);  // the first tab stop
+            SetDlgItemText(d, IDC_NAME, "abc");
+            if (c.returnTrue) return TRUE;
+            SetFocus(GetDlgItem(d, IDC_CITY));
+            return FALSE;
+        };
+        Script script;
+        script
+            .Check([&] {
+                EXPECT_EQ(FocusId(), c.expectedFocus);
+                if (c.returnTrue) {  // the dialog manager selects the edit's text
+                    EXPECT_EQ(SendMessage(GetFocus(), EM_GETSEL, 0, 0), MAKELONG(0, 3));
+                }
+            })
+            .Do([] { EndDialog(ActiveDialog(), 0); });
+        RunScript(script, [&] { return Modal("FORM", owner, fn); });
+    }
+}
+
+TEST_F(WindowTest, DlgItemTextIsCutAtTheBufferSize) {
+    HWND owner = MakeOwner();
+    DialogFn fn = [](HWND d, UINT m, WPARAM, LPARAM) -> BOOL {
+        if (m == WM_INITDIALOG) SetDlgItemText(d, IDC_NAME, "abcdefgh");
+        return m == WM_INITDIALOG;
+    };
+    Script script;
+    script
+        .Check([] {
+            HWND d = ActiveDialog();
+            char buf[4] = {'x', 'x', 'x', 'x'};
+            EXPECT_EQ(GetDlgItemText(d, IDC_NAME, buf, sizeof buf), 3);
+            EXPECT_STREQ(buf, "abc");
+            EXPECT_EQ(GetDlgItemText(d, IDC_NAME, buf, 1), 0);
+            EXPECT_EQ(buf[0], 0);
+            EXPECT_EQ(GetDlgItemText(d, 999, buf, sizeof buf), 0);  // no such item
+            SetDlgItemInt(d, IDC_CITY, static_cast<UINT>(-12), TRUE);
+            BOOL ok = FALSE;
+            EXPECT_EQ(static_cast<INT16>(GetDlgItemInt(d, IDC_CITY, &ok, TRUE)), -12);
+            EXPECT_TRUE(ok);
+            EXPECT_EQ(SendDlgItemMessage(d, IDC_NAME, WM_GETTEXTLENGTH, 0, 0), 8);
+        })
+        .Do([] { EndDialog(ActiveDialog(), 0); });
+    RunScript(script, [&] { return Modal("FORM", owner, fn); });
+}
+
+TEST_F(WindowTest, CloseOfADialogIsItsCancel) {
+    HWND owner = MakeOwner();
+    DialogFn fn = EndsOnCancelWith(9);
+    Script script;
+    script.Key(VK_F4, kAlt);
+    EXPECT_EQ(RunScript(script, [&] { return Modal("PLAIN", owner, fn); }), 9);
+}
+
+// The import's progress dialog pattern: modeless, the owner disabled by the
+// dialog itself, Close greyed, a hand-written PeekMessage loop.
+TEST_F(WindowTest, ModelessDialogInAPeekMessageLoopKeepsItsOwnerDisabled) {
+    HWND owner = MakeOwner();
+    bool cancelled = false;
+    DialogFn fn = [&](HWND d, UINT m, WPARAM w, LPARAM) -> BOOL {
+        if (m == WM_INITDIALOG) {
+            EnableWindow(owner, FALSE);
+            EnableMenuItem(GetSystemMenu(d, FALSE), SC_CLOSE, MF_GRAYED);
+            SetFocus(GetDlgItem(d, IDCANCEL));
+            return FALSE;
+        }
+        if (m == WM_COMMAND && w == IDCANCEL) {
+            EnableWindow(owner, TRUE);
+            cancelled = true;
+            DestroyWindow(d);
+            return TRUE;
+        }
+        return FALSE;
+    };
+    HWND dialog = Modeless("PROGRESS", owner, fn);
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(IsWindowVisible(dialog));
+    EXPECT_FALSE(IsWindowEnabled(owner));
+    EXPECT_EQ(FocusId(), IDCANCEL);
+    Script script;
+    script
+        .Key(VK_F4, kAlt)  // Close is greyed: nothing happens
+        .Check([&] { EXPECT_TRUE(IsWindow(dialog)); })
+        .ClickAt(30, 30)  // on the disabled owner: nothing either
+        .Check([&] {
+            EXPECT_TRUE(IsWindow(dialog));
+            EXPECT_EQ(GetActiveWindow(), dialog);
+        })
+        .Key(VK_ESCAPE);
+    {
+        ScriptRunner runner(script);
+        for (int block = 0; block < 100 && !cancelled; ++block) {
+            MSG msg;
+            while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+                if (!IsWindow(dialog) || !IsDialogMessage(dialog, &msg)) {
+                    TranslateMessage(&msg);
+                    DispatchMessage(&msg);
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(cancelled);
+    EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_EQ(GetActiveWindow(), owner);
+}
+
+// A test whose script runs out while a dialog waits must fail, not hang.
+int gExhaustedResult = 0;
+
+void RunDialogWithShortScript() {
+    HWND owner = MakeOwner();
+    DialogFn fn = EndsOnCancelWith(0);
+    Script script;
+    script.Type("x");  // and then nothing that would end the dialog
+    gExhaustedResult = RunScript(script, [&] { return Modal("PLAIN", owner, fn); });
+}
+
+TEST_F(WindowTest, ScriptThatEndsWhileADialogWaitsFailsAtOnce) {
+    EXPECT_NONFATAL_FAILURE(RunDialogWithShortScript(), "script is exhausted");
+    EXPECT_EQ(gExhaustedResult, -1);
+    EXPECT_EQ(user::ModalDepth(), 0);
+}
+
+void RunNestedBoxWithShortScript() {
+    HWND owner = MakeOwner();
+    DialogFn fn = [](HWND d, UINT m, WPARAM w, LPARAM) -> BOOL {
+        if (m == WM_COMMAND && w == IDC_MORE) {
+            EXPECT_EQ(MessageBox(d, "Sure?", "Question", MB_YESNO), 0);
+            return TRUE;
+        }
+        return m == WM_INITDIALOG;
+    };
+    Script script;
+    script.Click(IDC_MORE);
+    gExhaustedResult = RunScript(script, [&] { return Modal("PLAIN", owner, fn); });
+}
+
+TEST_F(WindowTest, ExhaustedScriptEndsNestedLoopsToo) {
+    EXPECT_NONFATAL_FAILURE(RunNestedBoxWithShortScript(), "modal depth 2");
+    EXPECT_EQ(gExhaustedResult, -1);
+}
+
+}  // namespace

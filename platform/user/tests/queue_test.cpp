@@ -1,0 +1,208 @@
+// The queue, input and painting: posted messages, WM_PAINT when idle, input
+// through the display's queue with hit-testing, capture, keys and clicks.
+#include <vector>
+
+#include "test_windows.h"
+
+using namespace usertest;
+using namespace wintest;
+
+namespace {
+
+constexpr DWORD kPopup = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
+
+// Everything the queue hands out, until it is empty.
+std::vector<UINT> Drain() {
+    std::vector<UINT> got;
+    MSG msg;
+    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+        got.push_back(msg.message);
+        if (msg.message == WM_QUIT) break;
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    return got;
+}
+
+TEST_F(WindowTest, PostedMessagesComeBeforePaintAndQuitEndsGetMessage) {
+    HWND w = MakeWindow(kPopup, 0, 0, 100, 100);
+    Drain();
+    InvalidateRect(w, nullptr, TRUE);
+    PostMessage(w, WM_USER + 1, 0, 0);
+    PostMessage(w, WM_USER + 2, 0, 0);
+    MSG msg;
+    ASSERT_TRUE(PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE));
+    EXPECT_EQ(msg.message, WM_USER + 1);  // still there
+    EXPECT_EQ(Drain(), (std::vector<UINT>{WM_USER + 1, WM_USER + 2, WM_PAINT}));
+    PostQuitMessage(3);
+    EXPECT_FALSE(GetMessage(&msg, 0, 0, 0));
+    EXPECT_EQ(msg.message, WM_QUIT);
+    EXPECT_EQ(msg.wParam, 3);
+}
+
+TEST_F(WindowTest, SendMessageIsReentrant) {
+    HWND w = MakeWindow(WS_POPUP, 0, 0, 10, 10, 0, 0, [](HWND h, UINT m, WPARAM wp, LPARAM) {
+        if (m != WM_USER) return std::optional<LRESULT>();
+        if (wp == 0) return std::optional<LRESULT>(1);
+        return std::optional<LRESULT>(wp * SendMessage(h, WM_USER, wp - 1, 0));
+    });
+    EXPECT_EQ(SendMessage(w, WM_USER, 5, 0), 120);
+}
+
+TEST_F(WindowTest, PaintErasesWithTheClassBrushAndRedrawCanBeSuspended) {
+    HWND w = MakeWindow(WS_POPUP | WS_VISIBLE, 20, 20, 60, 40);
+    Drain();
+    EXPECT_EQ(WindowPixel(w, 10, 10), GetSysColor(COLOR_WINDOW));
+    int paints = 0;
+    Handlers()[w] = [&](HWND h, UINT m, WPARAM, LPARAM) {
+        if (m != WM_PAINT) return std::optional<LRESULT>();
+        ++paints;
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(h, &ps);
+        RECT r{0, 0, 10, 10};
+        FillRect(dc, &r, static_cast<HBRUSH>(COLOR_HIGHLIGHT + 1));
+        EndPaint(h, &ps);
+        return std::optional<LRESULT>(0);
+    };
+    SendMessage(w, WM_SETREDRAW, FALSE, 0);
+    InvalidateRect(w, nullptr, TRUE);
+    Drain();
+    EXPECT_EQ(paints, 0);
+    SendMessage(w, WM_SETREDRAW, TRUE, 0);
+    Drain();
+    EXPECT_EQ(paints, 1);
+    EXPECT_EQ(WindowPixel(w, 5, 5), GetSysColor(COLOR_HIGHLIGHT));
+    EXPECT_EQ(WindowPixel(w, 30, 30), GetSysColor(COLOR_WINDOW));
+    RECT part{0, 0, 5, 5};
+    InvalidateRect(w, &part, FALSE);
+    UpdateWindow(w);
+    EXPECT_EQ(paints, 2);
+    EXPECT_FALSE(GetUpdateRect(w, nullptr, FALSE));
+}
+
+TEST_F(WindowTest, ChildPaintsAreClippedToTheParentAndTheScreenShowsThem) {
+    HWND top = MakeWindow(WS_POPUP | WS_VISIBLE, 100, 100, 50, 50);
+    HWND child = MakeWindow(
+        WS_CHILD | WS_VISIBLE, 40, 40, 30, 30, top, 1, [](HWND h, UINT m, WPARAM wp, LPARAM) {
+            if (m != WM_ERASEBKGND) return std::optional<LRESULT>();
+            RECT r{-100, -100, 200, 200};
+            FillRect(static_cast<HDC>(wp), &r, static_cast<HBRUSH>(COLOR_HIGHLIGHT + 1));
+            return std::optional<LRESULT>(1);
+        });
+    Drain();
+    COLORREF hi = GetSysColor(COLOR_HIGHLIGHT);
+    EXPECT_EQ(ScreenPixel(145, 145), hi);
+    EXPECT_NE(ScreenPixel(155, 155), hi);  // outside the parent
+    EXPECT_NE(ScreenPixel(135, 135), hi);  // the parent's own area
+    RECT ext = ExtentOfColor(0, RECT{90, 90, 200, 200}, hi);
+    EXPECT_EQ(ext.left, 140);
+    EXPECT_EQ(ext.right, 150);
+    (void)child;
+}
+
+TEST_F(WindowTest, CtlColorDefaultsToTheWindowColours) {
+    HWND w = MakeWindow(kPopup, 0, 0, 50, 50);
+    HDC dc = GetDC(w);
+    HBRUSH b = static_cast<HBRUSH>(SendMessage(w, WM_CTLCOLOR, dc, MAKELPARAM(w, CTLCOLOR_EDIT)));
+    EXPECT_NE(b, 0);
+    EXPECT_EQ(GetTextColor(dc), GetSysColor(COLOR_WINDOWTEXT));
+    EXPECT_EQ(GetBkColor(dc), GetSysColor(COLOR_WINDOW));
+    ReleaseDC(w, dc);
+}
+
+struct Mouse {
+    std::vector<UINT> messages;
+    std::vector<POINT> points;
+};
+
+Handler RecordMouse(Mouse& m) {
+    return [&m](HWND, UINT msg, WPARAM, LPARAM lp) {
+        if (msg >= WM_LBUTTONDOWN && msg <= WM_RBUTTONDBLCLK) {
+            m.messages.push_back(msg);
+            m.points.push_back(
+                POINT{static_cast<INT16>(LOWORD(lp)), static_cast<INT16>(HIWORD(lp))});
+        }
+        return std::optional<LRESULT>();
+    };
+}
+
+TEST_F(WindowTest, ClicksReachTheWindowUnderThePointInClientCoordinates) {
+    Mouse plain, dbl;
+    HWND top = MakeWindow(kPopup, 0, 0, 300, 200);
+    HWND a = MakeWindow(WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, top, 1, RecordMouse(plain));
+    HWND b =
+        MakeWindow(WS_CHILD | WS_VISIBLE, 100, 10, 50, 50, top, 2, RecordMouse(dbl), kDblClass);
+    POINT pa = ScreenPointIn(a, 5, 6), pb = ScreenPointIn(b, 7, 8);
+    auto twice = [](POINT p) {
+        InjectClick(p);
+        InputEvent e{};
+        e.x = p.x;
+        e.y = p.y;
+        e.kind = InputEvent::MouseDown;
+        InjectInputEvent(e);
+        e.kind = InputEvent::MouseUp;
+        InjectInputEvent(e);
+    };
+    twice(pa);
+    twice(pb);
+    Drain();
+    // Only a class with CS_DBLCLKS hears of double clicks.
+    EXPECT_EQ(plain.messages,
+              (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP}));
+    EXPECT_EQ(dbl.messages,
+              (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}));
+    EXPECT_EQ(plain.points[0].x, 5);
+    EXPECT_EQ(plain.points[0].y, 6);
+    EXPECT_EQ(dbl.points[2].x, 7);
+}
+
+TEST_F(WindowTest, CaptureTakesTheMouseWhereverItIs) {
+    Mouse m;
+    HWND top = MakeWindow(kPopup, 0, 0, 300, 200);
+    HWND a = MakeWindow(WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, top, 1, RecordMouse(m));
+    SetCapture(a);
+    InjectClick(POINT{250, 150});
+    Drain();
+    ASSERT_EQ(m.messages.size(), 2u);
+    POINT expected = {250, 150};
+    ScreenToClient(a, &expected);
+    EXPECT_EQ(m.points[1].x, expected.x);  // outside the window: negative or beyond its size
+    EXPECT_EQ(GetCapture(), a);
+    ReleaseCapture();
+    EXPECT_EQ(GetCapture(), 0);
+}
+
+TEST_F(WindowTest, KeysGoToTheFocusTranslatedIntoCharactersWithTheirKeyState) {
+    std::vector<std::pair<UINT, WPARAM>> keys;
+    bool ctrlSeen = false;
+    HWND w = MakeWindow(kPopup, 0, 0, 100, 100, 0, 0, [&](HWND, UINT m, WPARAM wp, LPARAM) {
+        if (m == WM_KEYDOWN || m == WM_CHAR) keys.push_back({m, wp});
+        if (m == WM_KEYDOWN && wp == 'S') ctrlSeen = GetKeyState(VK_CONTROL) < 0;
+        return std::optional<LRESULT>();
+    });
+    ASSERT_EQ(GetFocus(), w);
+    InjectChar('a');
+    InjectKey(VK_RETURN);
+    InjectKey('S', kCtrl);
+    Drain();
+    std::vector<std::pair<UINT, WPARAM>> expected = {
+        {WM_KEYDOWN, 'A'},        {WM_CHAR, 'a'},    {WM_KEYDOWN, VK_RETURN}, {WM_CHAR, '\r'},
+        {WM_KEYDOWN, VK_CONTROL}, {WM_KEYDOWN, 'S'}, {WM_CHAR, 19},  // Ctrl+S
+    };
+    EXPECT_EQ(keys, expected);
+    EXPECT_TRUE(ctrlSeen);
+    EXPECT_GE(GetKeyState(VK_CONTROL), 0);
+}
+
+TEST_F(WindowTest, ClicksOnAWindowDisabledByItsOwnedPopupGoNowhere) {
+    Mouse m;
+    HWND owner = MakeWindow(kPopup, 0, 0, 300, 200, 0, 0, RecordMouse(m));
+    HWND popup = MakeWindow(kPopup, 250, 250, 100, 100, owner);
+    EnableWindow(owner, FALSE);
+    InjectClick(ScreenPointIn(owner, 20, 20));
+    Drain();
+    EXPECT_TRUE(m.messages.empty());
+    EXPECT_EQ(GetActiveWindow(), popup);
+}
+
+}  // namespace
