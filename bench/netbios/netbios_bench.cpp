@@ -50,8 +50,12 @@ ncb Block(BYTE command, const nbt::NbName* name, const nbt::NbName* callname, vo
     ncb b;
     std::memset(&b, 0, sizeof b);
     b.ncb_command = command;
-    if (name != nullptr) std::memcpy(b.ncb_name, name->data(), 16);
-    if (callname != nullptr) std::memcpy(b.ncb_callname, callname->data(), 16);
+    if (name != nullptr) {
+        std::memcpy(b.ncb_name, name->data(), 16);
+    }
+    if (callname != nullptr) {
+        std::memcpy(b.ncb_callname, callname->data(), 16);
+    }
     b.ncb_buffer = MakeFarPointer(buffer);
     b.ncb_length = length;
     return b;
@@ -192,7 +196,9 @@ void BM_NetbiosSessionThroughput(benchmark::State& state) {
             ncb r = Block(NCBRECV, nullptr, nullptr, in.data(), kMessage);
             r.ncb_lsn = n.lsn_b;
             n.b->Submit(&r);
-            if (r.ncb_retcode != 0) break;
+            if (r.ncb_retcode != 0) {
+                break;
+            }
             ++got;
         }
     });
@@ -260,7 +266,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
         auto ratio = [&](const char* what, const char* of) {
             auto a = times_.find(what);
             auto b = times_.find(of);
-            if (a == times_.end() || b == times_.end() || b->second <= 0) return;
+            if (a == times_.end() || b == times_.end() || b->second <= 0) {
+                return;
+            }
             std::printf("%-28s / %-16s = %6.2fx\n", what, of, a->second / b->second);
         };
         std::printf("\nTime per exchange, NetBIOS over the plain sockets:\n");
@@ -281,7 +289,9 @@ BENCHMARK(BM_NetbiosSessionThroughput);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.Ratios();

@@ -24,7 +24,9 @@ bool g_at_eof = false;
 int g_peeked = -1;  // a byte read by kbhit's look-ahead on a pipe, not yet consumed
 
 void RestoreTerminal() {
-    if (g_raw.exchange(false)) tcsetattr(STDIN_FILENO, TCSANOW, &g_saved);
+    if (g_raw.exchange(false)) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &g_saved);
+    }
 }
 
 void OnFatalSignal(int sig) {
@@ -36,14 +38,20 @@ void OnFatalSignal(int sig) {
 // On a terminal: no echo, no line editing, keys one by one. ISIG stays on so
 // Ctrl+C still ends the program (and the handler restores the terminal).
 void SetupConsole() {
-    if (!isatty(STDIN_FILENO)) return;
-    if (tcgetattr(STDIN_FILENO, &g_saved) != 0) return;
+    if (!isatty(STDIN_FILENO)) {
+        return;
+    }
+    if (tcgetattr(STDIN_FILENO, &g_saved) != 0) {
+        return;
+    }
     struct termios raw = g_saved;
     raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
     raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | IXON);
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
-    if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) return;
+    if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) {
+        return;
+    }
     g_raw = true;
     std::atexit(RestoreTerminal);
     for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
@@ -61,8 +69,12 @@ int ReadByte() {
     unsigned char c = 0;
     for (;;) {
         ssize_t n = read(STDIN_FILENO, &c, 1);
-        if (n == 1) return c;
-        if (n < 0 && errno == EINTR) continue;
+        if (n == 1) {
+            return c;
+        }
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
         return -1;
     }
 }
@@ -71,11 +83,15 @@ int ReadByte() {
 
 int kbhit() {
     EnsureSetup();
-    if (g_peeked >= 0 || g_at_eof) return 1;
+    if (g_peeked >= 0 || g_at_eof) {
+        return 1;
+    }
     // Programs poll the keyboard in a busy loop; as DOS multitaskers did, an
     // idle poll gives the processor away for a moment (1 ms) before answering.
     struct pollfd p = {STDIN_FILENO, POLLIN, 0};
-    if (poll(&p, 1, 1) <= 0) return 0;
+    if (poll(&p, 1, 1) <= 0) {
+        return 0;
+    }
     // Readable may mean a byte or the end of the input; look to tell them apart.
     int c = ReadByte();
     if (c < 0) {
@@ -93,7 +109,9 @@ int getch() {
         g_peeked = -1;
         return c;
     }
-    if (g_at_eof) return kEsc;
+    if (g_at_eof) {
+        return kEsc;
+    }
     int c = ReadByte();
     if (c < 0) {
         g_at_eof = true;

@@ -24,15 +24,21 @@ SegmentTable& Table() {
 }  // namespace
 
 DWORD MakeFarPointer(const void* p) {
-    if (p == nullptr) return 0;
+    if (p == nullptr) {
+        return 0;
+    }
     auto addr = reinterpret_cast<std::uintptr_t>(p);
     std::uintptr_t base = addr & ~(kSegmentSpan - 1);
     auto offset = static_cast<WORD>(addr - base);
     SegmentTable& t = Table();
     std::lock_guard<std::mutex> lock(t.mu);
     auto it = t.by_base.find(base);
-    if (it != t.by_base.end()) return MAKELONG(offset, it->second);
-    if (t.bases.size() > kMaxSegments) return 0;
+    if (it != t.by_base.end()) {
+        return MAKELONG(offset, it->second);
+    }
+    if (t.bases.size() > kMaxSegments) {
+        return 0;
+    }
     auto segment = static_cast<WORD>(t.bases.size());
     t.bases.push_back(base);
     t.by_base.emplace(base, segment);
@@ -41,9 +47,15 @@ DWORD MakeFarPointer(const void* p) {
 
 void* ResolveFarPointer(DWORD far_pointer) {
     WORD segment = HIWORD(far_pointer);
-    if (segment == 0) return nullptr;
+    if (segment == 0) {
+        return nullptr;
+    }
     SegmentTable& t = Table();
     std::lock_guard<std::mutex> lock(t.mu);
-    if (segment >= t.bases.size()) return nullptr;
-    return reinterpret_cast<void*>(t.bases[segment] + LOWORD(far_pointer));
+    if (segment >= t.bases.size()) {
+        return nullptr;
+    }
+    // A far pointer is a number by nature; this is where it becomes an address again.
+    return reinterpret_cast<void*>(  // NOLINT(performance-no-int-to-ptr)
+        t.bases[segment] + LOWORD(far_pointer));
 }

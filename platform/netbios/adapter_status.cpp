@@ -35,9 +35,15 @@ WORD ToNodeStatusFlags(BYTE flags) {
 
 BYTE FromNodeStatusFlags(WORD f) {
     BYTE flags = (f & kNsGroup) ? kNameGroup : 0;
-    if (f & kNsConflict) return flags | kNameDuplicate;
-    if (f & kNsDeregistering) return flags | kNameDeregistered;
-    if (f & kNsActive) return flags | kNameRegistered;
+    if (f & kNsConflict) {
+        return flags | kNameDuplicate;
+    }
+    if (f & kNsDeregistering) {
+        return flags | kNameDeregistered;
+    }
+    if (f & kNsActive) {
+        return flags | kNameRegistered;
+    }
     return flags | kNameRegistering;
 }
 
@@ -111,10 +117,14 @@ std::vector<BYTE> BuildNodeStatusRdata(const _astatbuf& h, const std::vector<Nam
 
 bool ParseNodeStatusRdata(const std::vector<BYTE>& rdata, _astatbuf& h,
                           std::vector<NameEntry>& entries) {
-    if (rdata.empty()) return false;
+    if (rdata.empty()) {
+        return false;
+    }
     std::size_t count = rdata[0];
     std::size_t pos = 1;
-    if (pos + count * 18 > rdata.size()) return false;
+    if (pos + count * 18 > rdata.size()) {
+        return false;
+    }
     entries.clear();
     for (std::size_t i = 0; i < count; ++i, pos += 18) {
         NameEntry e;

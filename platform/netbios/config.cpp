@@ -15,7 +15,9 @@ namespace {
 
 bool ParseAddress(const char* text, std::uint32_t& out) {
     in_addr a{};
-    if (inet_pton(AF_INET, text, &a) != 1) return false;
+    if (inet_pton(AF_INET, text, &a) != 1) {
+        return false;
+    }
     out = ntohl(a.s_addr);
     return true;
 }
@@ -23,7 +25,9 @@ bool ParseAddress(const char* text, std::uint32_t& out) {
 bool ParsePort(const char* text, std::uint16_t& out) {
     char* end = nullptr;
     long v = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || v < 1 || v > 65535) return false;
+    if (end == text || *end != '\0' || v < 1 || v > 65535) {
+        return false;
+    }
     out = static_cast<std::uint16_t>(v);
     return true;
 }
@@ -32,15 +36,21 @@ bool ParsePort(const char* text, std::uint16_t& out) {
 // its broadcast address.
 bool FindInterface(std::uint32_t& address, std::uint32_t& broadcast) {
     ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0) return false;
+    if (getifaddrs(&list) != 0) {
+        return false;
+    }
     bool found = false;
     for (ifaddrs* i = list; i != nullptr && !found; i = i->ifa_next) {
-        if (i->ifa_addr == nullptr || i->ifa_addr->sa_family != AF_INET) continue;
+        if (i->ifa_addr == nullptr || i->ifa_addr->sa_family != AF_INET) {
+            continue;
+        }
         std::uint32_t a = ntohl(reinterpret_cast<sockaddr_in*>(i->ifa_addr)->sin_addr.s_addr);
         bool wanted = address != 0 ? a == address
                                    : (i->ifa_flags & IFF_UP) && !(i->ifa_flags & IFF_LOOPBACK) &&
                                          (i->ifa_flags & IFF_BROADCAST);
-        if (!wanted) continue;
+        if (!wanted) {
+            continue;
+        }
         address = a;
         if ((i->ifa_flags & IFF_BROADCAST) && i->ifa_broadaddr != nullptr) {
             broadcast = ntohl(reinterpret_cast<sockaddr_in*>(i->ifa_broadaddr)->sin_addr.s_addr);
@@ -53,8 +63,12 @@ bool FindInterface(std::uint32_t& address, std::uint32_t& broadcast) {
 
 bool ReadPort(const char* var, std::uint16_t& port, std::string& error) {
     const char* v = std::getenv(var);
-    if (v == nullptr || *v == '\0') return true;
-    if (ParsePort(v, port)) return true;
+    if (v == nullptr || *v == '\0') {
+        return true;
+    }
+    if (ParsePort(v, port)) {
+        return true;
+    }
     error = std::string(var) + ": not a port number: " + v;
     return false;
 }
@@ -93,7 +107,9 @@ bool ConfigFromEnvironment(Config& out, std::string& error) {
         return false;
     }
     const char* scope = std::getenv("CORVANE_NB_SCOPE");
-    if (scope != nullptr) out.scope = scope;
+    if (scope != nullptr) {
+        out.scope = scope;
+    }
     if (!ValidScope(out.scope)) {
         error = "CORVANE_NB_SCOPE: labels of 1 to 63 characters, at most 200 in all: " + out.scope;
         return false;

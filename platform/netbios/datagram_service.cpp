@@ -14,7 +14,9 @@
 namespace nbt {
 
 BYTE Engine::SendDatagram(const Request& r) {
-    if (r.length > kMaxDatagramData) return NRC_BUFLEN;
+    if (r.length > kMaxDatagramData) {
+        return NRC_BUFLEN;
+    }
     NbName source{};
     {
         std::lock_guard<std::mutex> lock(mu_);
@@ -22,13 +24,17 @@ BYTE Engine::SendDatagram(const Request& r) {
             source = permanent_name_;
         } else {
             LocalName* n = NameByNumber(r.num);
-            if (n == nullptr || n->state != kNameRegistered) return NRC_ILLNN;
+            if (n == nullptr || n->state != kNameRegistered) {
+                return NRC_ILLNN;
+            }
             source = n->name;
         }
     }
     std::uint32_t addr = 0;
     bool group = false;
-    if (!Resolve(r.callname, addr, group)) return NRC_GOODRET;
+    if (!Resolve(r.callname, addr, group)) {
+        return NRC_GOODRET;
+    }
     std::lock_guard<std::mutex> lock(mu_);
     std::vector<BYTE> packet =
         BuildDatagram(group ? kDirectGroup : kDirectUnique, next_dgm_id_++, config_.address,
@@ -44,21 +50,31 @@ void Engine::OnDatagramPacket(const BYTE* data, std::size_t len) {
         ++malformed_;
         return;
     }
-    if (d.type == kBroadcastDgm) return;  // for Receive Broadcast Datagram, not offered here
+    if (d.type == kBroadcastDgm) {
+        return;  // for Receive Broadcast Datagram, not offered here
+    }
     if ((d.flags & kDgmMore) != 0 || (d.flags & kDgmFirst) == 0) {
         ++malformed_;  // fragments are not reassembled
         return;
     }
-    if (!SameScope(d.destination.scope, config_.scope)) return;
+    if (!SameScope(d.destination.scope, config_.scope)) {
+        return;
+    }
     LocalName* n = FindName(d.destination.name);
     bool to_permanent = SameName(d.destination.name, permanent_name_);
-    if (!to_permanent && (n == nullptr || n->state == kNameRegistering)) return;
+    if (!to_permanent && (n == nullptr || n->state == kNameRegistering)) {
+        return;
+    }
     BYTE number = to_permanent ? 1 : n->number;
     for (auto it = dgram_receives_.begin(); it != dgram_receives_.end(); ++it) {
         const Request& r = (*it)->req;
-        if (r.num != number && r.num != 0xFF) continue;
+        if (r.num != number && r.num != 0xFF) {
+            continue;
+        }
         std::size_t copied = std::min<std::size_t>(d.data_len, r.length);
-        if (copied > 0) std::memcpy(r.buffer, d.data, copied);
+        if (copied > 0) {
+            std::memcpy(r.buffer, d.data, copied);
+        }
         r.block->ncb_length = static_cast<WORD>(copied);
         std::memcpy(r.block->ncb_callname, d.source.name.data(), 16);
         r.block->ncb_num = number;

@@ -15,7 +15,9 @@
 namespace nbt {
 
 Session::~Session() {
-    if (fd >= 0) close(fd);
+    if (fd >= 0) {
+        close(fd);
+    }
 }
 
 Engine::Engine(const Config& config) : config_(config) {}
@@ -25,14 +27,18 @@ bool Engine::Start(std::string& error) {
     dg_ucast_ = ns_ucast_ < 0 ? -1 : BoundUdpSocket(config_.address, config_.dgram_port, error);
     ss_listen_ =
         dg_ucast_ < 0 ? -1 : ListeningTcpSocket(config_.address, config_.session_port, error);
-    if (ss_listen_ < 0) return false;
+    if (ss_listen_ < 0) {
+        return false;
+    }
     if (config_.broadcast != config_.address) {
         // Broadcasts are addressed to the broadcast address, so they reach a
         // socket bound there, next to the one for the node's own address.
         ns_bcast_ = BoundUdpSocket(config_.broadcast, config_.name_port, error);
         dg_bcast_ =
             ns_bcast_ < 0 ? -1 : BoundUdpSocket(config_.broadcast, config_.dgram_port, error);
-        if (dg_bcast_ < 0) return false;
+        if (dg_bcast_ < 0) {
+            return false;
+        }
     }
     if (pipe2(wake_, O_NONBLOCK | O_CLOEXEC) != 0) {
         error = "pipe: " + std::string(std::strerror(errno));
@@ -57,15 +63,20 @@ Engine::~Engine() {
         stop_ = true;
     }
     Wake();
-    if (io_thread_.joinable()) io_thread_.join();
+    if (io_thread_.joinable()) {
+        io_thread_.join();
+    }
     {
         // A no-wait Send without time-out could wait for room forever.
         std::lock_guard<std::mutex> lock(mu_);
-        for (auto& [lsn, s] : sessions_)
+        for (auto& [lsn, s] : sessions_) {
             shutdown(s->fd, SHUT_RDWR);
+        }
     }
     for (Worker& w : workers_) {
-        if (w.thread.joinable()) w.thread.join();
+        if (w.thread.joinable()) {
+            w.thread.join();
+        }
     }
     // Names still held are released once, so that other nodes may take them
     // at once; releases still scheduled go out now.
@@ -73,7 +84,9 @@ Engine::~Engine() {
         SendUdp(ns_ucast_, s.data, config_.broadcast, config_.name_port);
     }
     for (auto& [num, n] : names_) {
-        if (n.state == kNameRegistering) continue;
+        if (n.state == kNameRegistering) {
+            continue;
+        }
         SendUdp(ns_ucast_,
                 BuildNameRequest(kOpRelease, NextTrnId(), n.name, config_.scope, n.group,
                                  config_.address, true),
@@ -81,10 +94,13 @@ Engine::~Engine() {
     }
     sessions_.clear();
     closing_.clear();
-    for (Incoming& in : incoming_)
+    for (Incoming& in : incoming_) {
         close(in.fd);
+    }
     for (int fd : {ns_ucast_, ns_bcast_, dg_ucast_, dg_bcast_, ss_listen_, wake_[0], wake_[1]}) {
-        if (fd >= 0) close(fd);
+        if (fd >= 0) {
+            close(fd);
+        }
     }
 }
 
@@ -244,7 +260,9 @@ void Engine::Post(const Request& r) {
             DeliverMessages(s);
         }
     }
-    if (!r.nowait) cv_.wait(lock, [&] { return p->done; });
+    if (!r.nowait) {
+        cv_.wait(lock, [&] { return p->done; });
+    }
 }
 
 void Engine::CompletePending(const PendingPtr& p, BYTE rc) {
@@ -270,13 +288,21 @@ bool Engine::RemovePending(std::deque<PendingPtr>& q, const ncb* target) {
 // block that is not pending at all has completed already (0x24).
 BYTE Engine::Cancel(const Request& r) {
     const ncb* target = reinterpret_cast<const ncb*>(r.buffer);
-    if (target == nullptr) return NRC_BUFLEN;
-    std::lock_guard<std::mutex> lock(mu_);
-    if (RemovePending(listens_, target) || RemovePending(dgram_receives_, target)) return 0;
-    for (auto& [lsn, s] : sessions_) {
-        if (RemovePending(s->receives, target)) return 0;
+    if (target == nullptr) {
+        return NRC_BUFLEN;
     }
-    if (running_.count(target) != 0) return NRC_CANCEL;
+    std::lock_guard<std::mutex> lock(mu_);
+    if (RemovePending(listens_, target) || RemovePending(dgram_receives_, target)) {
+        return 0;
+    }
+    for (auto& [lsn, s] : sessions_) {
+        if (RemovePending(s->receives, target)) {
+            return 0;
+        }
+    }
+    if (running_.count(target) != 0) {
+        return NRC_CANCEL;
+    }
     return NRC_CANOCCR;
 }
 

@@ -237,6 +237,6 @@ Engine* DefaultEngine();
 constexpr std::size_t kMaxNames = 254;
 constexpr std::size_t kMaxSessions = 64;
 constexpr std::size_t kMaxIncoming = 32;
-constexpr std::size_t kMaxQueuedSessionBytes = 256 * 1024;
+constexpr std::size_t kMaxQueuedSessionBytes = std::size_t{256} * 1024;
 
 }  // namespace nbt

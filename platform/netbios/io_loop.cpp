@@ -53,21 +53,26 @@ void Engine::Loop() {
         fds.clear();
         watches.clear();
         auto add = [&](int fd, Source src, SessionPtr s = nullptr, void* item = nullptr) {
-            if (fd < 0) return;
+            if (fd < 0) {
+                return;
+            }
             fds.push_back(pollfd{fd, POLLIN, 0});
             watches.push_back(Watch{src, std::move(s), item});
         };
         {
             std::lock_guard<std::mutex> lock(mu_);
-            if (stop_) return;
+            if (stop_) {
+                return;
+            }
             add(wake_[0], Source::kWake);
             add(ns_ucast_, Source::kNameUcast);
             add(ns_bcast_, Source::kNameBcast);
             add(dg_ucast_, Source::kDgmUcast);
             add(dg_bcast_, Source::kDgmBcast);
             add(ss_listen_, Source::kListen);
-            for (Incoming& in : incoming_)
+            for (Incoming& in : incoming_) {
                 add(in.fd, Source::kIncoming, nullptr, &in);
+            }
             for (auto& [lsn, s] : sessions_) {
                 // A session whose unreceived messages pile up is not read until
                 // the program catches up; TCP then holds the partner back.
@@ -75,13 +80,18 @@ void Engine::Loop() {
                     add(s->fd, Source::kSession, s);
                 }
             }
-            for (Closing& c : closing_)
+            for (Closing& c : closing_) {
                 add(c.session->fd, Source::kClosing, nullptr, &c);
+            }
         }
         int n = poll(fds.data(), fds.size(), kTickMs);
-        if (n < 0 && errno != EINTR) return;
+        if (n < 0 && errno != EINTR) {
+            return;
+        }
         for (std::size_t i = 0; n > 0 && i < fds.size(); ++i) {
-            if (fds[i].revents == 0) continue;
+            if (fds[i].revents == 0) {
+                continue;
+            }
             Watch& w = watches[i];
             switch (w.source) {
                 case Source::kWake: {
@@ -124,7 +134,9 @@ void Engine::ReadUdp(int fd, bool name_service) {
         socklen_t fromlen = sizeof from;
         ssize_t n =
             recvfrom(fd, buf, sizeof buf, MSG_TRUNC, reinterpret_cast<sockaddr*>(&from), &fromlen);
-        if (n < 0) return;
+        if (n < 0) {
+            return;
+        }
         std::lock_guard<std::mutex> lock(mu_);
         if (static_cast<std::size_t>(n) > sizeof buf) {
             ++malformed_;  // larger than any packet of these services
@@ -142,7 +154,9 @@ void Engine::ReadUdp(int fd, bool name_service) {
 void Engine::AcceptConnections() {
     for (;;) {
         int fd = accept4(ss_listen_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0) return;
+        if (fd < 0) {
+            return;
+        }
         if (incoming_.size() >= kMaxIncoming) {
             close(fd);
             continue;
@@ -156,9 +170,13 @@ void Engine::AcceptConnections() {
 void Engine::ReadIncoming(Incoming& in) {
     BYTE buf[1024];
     ssize_t n = recv(in.fd, buf, sizeof buf, 0);
-    if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+        return;
+    }
     bool drop = n <= 0;
-    if (!drop) in.buf.insert(in.buf.end(), buf, buf + n);
+    if (!drop) {
+        in.buf.insert(in.buf.end(), buf, buf + n);
+    }
     std::lock_guard<std::mutex> lock(mu_);
     while (!drop && in.buf.size() >= kSsHeader) {
         SsHeader h;
@@ -168,7 +186,9 @@ void Engine::ReadIncoming(Incoming& in) {
             drop = true;
             break;
         }
-        if (in.buf.size() < kSsHeader + h.length) return;  // wait for the rest
+        if (in.buf.size() < kSsHeader + h.length) {
+            return;  // wait for the rest
+        }
         if (h.type == kKeepAlive) {
             in.buf.erase(in.buf.begin(), in.buf.begin() + kSsHeader + h.length);
             continue;
@@ -183,8 +203,12 @@ void Engine::ReadIncoming(Incoming& in) {
         OnSessionRequest(in, called, calling);
         return;
     }
-    if (!drop) return;
-    if (in.fd >= 0) close(in.fd);
+    if (!drop) {
+        return;
+    }
+    if (in.fd >= 0) {
+        close(in.fd);
+    }
     in.fd = -1;
     in.deadline = Clock::time_point{};  // removed by the timers
 }
@@ -192,7 +216,9 @@ void Engine::ReadIncoming(Incoming& in) {
 void Engine::DrainClosing(Closing& c) {
     BYTE buf[4096];
     ssize_t n = recv(c.session->fd, buf, sizeof buf, 0);
-    if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+        return;
+    }
     if (n <= 0) {
         std::lock_guard<std::mutex> lock(mu_);
         c.deadline = Clock::time_point{};  // the partner closed too: done
@@ -202,7 +228,9 @@ void Engine::DrainClosing(Closing& c) {
 void Engine::RunTimers(Clock::time_point now) {
     for (auto it = incoming_.begin(); it != incoming_.end();) {
         if (it->deadline <= now) {
-            if (it->fd >= 0) close(it->fd);
+            if (it->fd >= 0) {
+                close(it->fd);
+            }
             it = incoming_.erase(it);
         } else {
             ++it;

@@ -28,7 +28,9 @@ bool IsWildcard(const NbName& n) {
 
 // The node-status question "*" (followed by NULs or blanks) means "this node".
 bool IsStatusWildcard(const NbName& n) {
-    if (n[0] != '*') return false;
+    if (n[0] != '*') {
+        return false;
+    }
     return std::all_of(n.begin() + 1, n.end(), [](BYTE b) { return b == 0 || b == ' '; });
 }
 
@@ -36,7 +38,9 @@ bool IsStatusWildcard(const NbName& n) {
 
 LocalName* Engine::FindName(const NbName& name) {
     for (auto& [num, n] : names_) {
-        if (SameName(n.name, name)) return &n;
+        if (SameName(n.name, name)) {
+            return &n;
+        }
     }
     return nullptr;
 }
@@ -52,20 +56,28 @@ bool Engine::IsSelf(std::uint32_t src, WORD sport) const {
 
 WORD Engine::NextTrnId() {
     WORD id = next_trn_id_++;
-    if (next_trn_id_ == 0) next_trn_id_ = 1;
+    if (next_trn_id_ == 0) {
+        next_trn_id_ = 1;
+    }
     return id;
 }
 
 // Add Name / Add Group Name: three broadcasts 250 ms apart; the name is ours
 // unless a node answers negatively in that time.
 BYTE Engine::AddName(const Request& r, bool group) {
-    if (IsWildcard(r.name)) return NRC_NOWILD;
+    if (IsWildcard(r.name)) {
+        return NRC_NOWILD;
+    }
     BYTE number = 0;
     WORD trn_id = 0;
     {
         std::lock_guard<std::mutex> lock(mu_);
-        if (FindName(r.name) != nullptr) return NRC_DUPNAME;
-        if (names_.size() >= kMaxNames) return NRC_NAMTFUL;
+        if (FindName(r.name) != nullptr) {
+            return NRC_DUPNAME;
+        }
+        if (names_.size() >= kMaxNames) {
+            return NRC_NAMTFUL;
+        }
         while (names_.count(next_name_num_) != 0) {
             next_name_num_ = next_name_num_ >= 254 ? 2 : next_name_num_ + 1;
         }
@@ -103,7 +115,9 @@ BYTE Engine::AddName(const Request& r, bool group) {
 BYTE Engine::DeleteName(const Request& r) {
     std::lock_guard<std::mutex> lock(mu_);
     LocalName* n = FindName(r.name);
-    if (n == nullptr || n->state == kNameRegistering) return NRC_NOWILD;
+    if (n == nullptr || n->state == kNameRegistering) {
+        return NRC_NOWILD;
+    }
     BYTE number = n->number;
     auto ends = [&](std::deque<PendingPtr>& q, bool by_number) {
         for (auto it = q.begin(); it != q.end();) {
@@ -132,7 +146,9 @@ BYTE Engine::DeleteName(const Request& r) {
 // apart, sent by the network thread.
 void Engine::FinishDeletion(BYTE number) {
     auto it = names_.find(number);
-    if (it == names_.end()) return;
+    if (it == names_.end()) {
+        return;
+    }
     ScheduleRelease(it->second);
     names_.erase(it);
 }
@@ -173,7 +189,9 @@ bool Engine::Resolve(const NbName& name, std::uint32_t& addr, bool& group) {
         }
     }
     QueryWait result;
-    if (!Query(name, kTypeNB, config_.broadcast, true, result)) return false;
+    if (!Query(name, kTypeNB, config_.broadcast, true, result)) {
+        return false;
+    }
     addr = result.addr;
     group = result.group;
     std::lock_guard<std::mutex> lock(mu_);
@@ -196,7 +214,9 @@ bool Engine::Query(const NbName& name, WORD type, std::uint32_t addr, bool broad
             cv_.wait_until(lock, Clock::now() + kBcastInterval, [&] { return wait->answered; });
     }
     queries_.erase(trn_id);
-    if (answered) result = *wait;
+    if (answered) {
+        result = *wait;
+    }
     return answered;
 }
 
@@ -207,7 +227,9 @@ void Engine::OnNamePacket(const BYTE* data, std::size_t len, std::uint32_t src, 
         return;
     }
     // A node hears its own broadcasts; they must not start a defence against itself.
-    if (IsSelf(src, sport)) return;
+    if (IsSelf(src, sport)) {
+        return;
+    }
     if (p.response) {
         OnNameResponse(p);
     } else {
@@ -218,10 +240,14 @@ void Engine::OnNamePacket(const BYTE* data, std::size_t len, std::uint32_t src, 
 void Engine::OnNameResponse(const NsPacket& p) {
     if (p.opcode == kOpQuery) {
         auto it = queries_.find(p.trn_id);
-        if (it == queries_.end() || p.rcode != 0 || p.answers.empty()) return;
+        if (it == queries_.end() || p.rcode != 0 || p.answers.empty()) {
+            return;
+        }
         QueryWait& w = *it->second;
         const NsResource& a = p.answers[0];
-        if (a.type != w.type) return;
+        if (a.type != w.type) {
+            return;
+        }
         if (w.type == kTypeNB) {
             if (a.rdata.size() < 6) {
                 ++malformed_;
@@ -238,17 +264,25 @@ void Engine::OnNameResponse(const NsPacket& p) {
     }
     if (p.opcode == kOpRegistration && p.rcode != 0) {
         auto it = registrations_.find(p.trn_id);
-        if (it == registrations_.end()) return;
+        if (it == registrations_.end()) {
+            return;
+        }
         LocalName* n = NameByNumber(it->second);
-        if (n != nullptr) n->conflict = true;
+        if (n != nullptr) {
+            n->conflict = true;
+        }
         cv_.notify_all();
     }
 }
 
 void Engine::OnNameRequest(const NsPacket& p, std::uint32_t src, WORD sport) {
-    if (p.questions.size() != 1) return;
+    if (p.questions.size() != 1) {
+        return;
+    }
     const NsQuestion& q = p.questions[0];
-    if (!SameScope(q.name.scope, config_.scope)) return;
+    if (!SameScope(q.name.scope, config_.scope)) {
+        return;
+    }
     LocalName* n = FindName(q.name.name);
     bool ours = n != nullptr && n->state != kNameRegistering;
     switch (p.opcode) {
@@ -269,10 +303,14 @@ void Engine::OnNameRequest(const NsPacket& p, std::uint32_t src, WORD sport) {
             return;
         case kOpRegistration: {
             Forget(q.name.name);
-            if (!ours) return;
+            if (!ours) {
+                return;
+            }
             bool theirs_group = !p.additional.empty() && p.additional[0].rdata.size() >= 2 &&
                                 (Get16(p.additional[0].rdata.data()) & kNbGroup) != 0;
-            if (n->group && theirs_group) return;  // joining a group is no conflict
+            if (n->group && theirs_group) {
+                return;  // joining a group is no conflict
+            }
             SendUdp(ns_ucast_,
                     BuildNameResponse(kOpRegistration, kRcodeActErr, p.trn_id, n->name,
                                       config_.scope, n->group, config_.address, 0),

@@ -39,7 +39,9 @@ void PutNsHeader(std::vector<BYTE>& out, WORD trn_id, bool response, BYTE opcode
 }
 
 bool ParseQuestion(const BYTE* d, std::size_t len, std::size_t& pos, NsQuestion& q) {
-    if (!DecodeName(d, len, pos, q.name, true) || pos + 4 > len) return false;
+    if (!DecodeName(d, len, pos, q.name, true) || pos + 4 > len) {
+        return false;
+    }
     q.type = Get16(d + pos);
     q.cls = Get16(d + pos + 2);
     pos += 4;
@@ -47,13 +49,17 @@ bool ParseQuestion(const BYTE* d, std::size_t len, std::size_t& pos, NsQuestion&
 }
 
 bool ParseResource(const BYTE* d, std::size_t len, std::size_t& pos, NsResource& r) {
-    if (!DecodeName(d, len, pos, r.name, true) || pos + 10 > len) return false;
+    if (!DecodeName(d, len, pos, r.name, true) || pos + 10 > len) {
+        return false;
+    }
     r.type = Get16(d + pos);
     r.cls = Get16(d + pos + 2);
     r.ttl = Get32(d + pos + 4);
     std::size_t rdlen = Get16(d + pos + 8);
     pos += 10;
-    if (pos + rdlen > len) return false;
+    if (pos + rdlen > len) {
+        return false;
+    }
     r.rdata.assign(d + pos, d + pos + rdlen);
     pos += rdlen;
     return true;
@@ -71,7 +77,9 @@ void PutNbRecord(std::vector<BYTE>& out, DWORD ttl, bool group, std::uint32_t ad
 }  // namespace
 
 bool ParseNsPacket(const BYTE* d, std::size_t len, NsPacket& out) {
-    if (len < kNsHeader) return false;
+    if (len < kNsHeader) {
+        return false;
+    }
     out.trn_id = Get16(d);
     WORD flags = Get16(d + 2);
     out.response = (flags & 0x8000) != 0;
@@ -81,19 +89,27 @@ bool ParseNsPacket(const BYTE* d, std::size_t len, NsPacket& out) {
     std::size_t qd = Get16(d + 4);
     std::size_t an = Get16(d + 6);
     std::size_t rest = static_cast<std::size_t>(Get16(d + 8)) + Get16(d + 10);
-    if (qd > kMaxNsRecords || an > kMaxNsRecords || rest > kMaxNsRecords) return false;
+    if (qd > kMaxNsRecords || an > kMaxNsRecords || rest > kMaxNsRecords) {
+        return false;
+    }
     std::size_t pos = kNsHeader;
     out.questions.assign(qd, NsQuestion{});
     for (auto& q : out.questions) {
-        if (!ParseQuestion(d, len, pos, q)) return false;
+        if (!ParseQuestion(d, len, pos, q)) {
+            return false;
+        }
     }
     out.answers.assign(an, NsResource{});
     for (auto& r : out.answers) {
-        if (!ParseResource(d, len, pos, r)) return false;
+        if (!ParseResource(d, len, pos, r)) {
+            return false;
+        }
     }
     out.additional.assign(rest, NsResource{});
     for (auto& r : out.additional) {
-        if (!ParseResource(d, len, pos, r)) return false;
+        if (!ParseResource(d, len, pos, r)) {
+            return false;
+        }
     }
     return true;
 }
@@ -103,7 +119,9 @@ std::vector<BYTE> BuildNameRequest(BYTE opcode, WORD trn_id, const NbName& name,
                                    bool broadcast) {
     std::vector<BYTE> out;
     BYTE nm = broadcast ? kNmB : 0;
-    if (opcode == kOpRegistration) nm |= kNmRD;
+    if (opcode == kOpRegistration) {
+        nm |= kNmRD;
+    }
     PutNsHeader(out, trn_id, false, opcode, nm, 0, 1, 0, 0, 1);
     EncodeName(name, scope, out);
     Put16(out, kTypeNB);
@@ -118,7 +136,9 @@ std::vector<BYTE> BuildNameQuery(WORD trn_id, const NbName& name, std::string_vi
                                  bool broadcast) {
     std::vector<BYTE> out;
     BYTE nm = broadcast ? kNmB : 0;
-    if (type == kTypeNB) nm |= kNmRD;
+    if (type == kTypeNB) {
+        nm |= kNmRD;
+    }
     PutNsHeader(out, trn_id, false, kOpQuery, nm, 0, 1, 0, 0, 0);
     EncodeName(name, scope, out);
     Put16(out, type);
@@ -157,22 +177,32 @@ constexpr std::size_t kDgmHeader = 14;  // through PACKET_OFFSET
 }
 
 bool ParseDgmPacket(const BYTE* d, std::size_t len, DgmPacket& out) {
-    if (len < kDgmHeader) return false;
+    if (len < kDgmHeader) {
+        return false;
+    }
     out.type = d[0];
     out.flags = d[1];
     if (out.type != kDirectUnique && out.type != kDirectGroup && out.type != kBroadcastDgm) {
         return false;
     }
-    if ((out.flags & 0xF0) != 0) return false;  // reserved bits
+    if ((out.flags & 0xF0) != 0) {
+        return false;  // reserved bits
+    }
     out.id = Get16(d + 2);
     out.src_ip = Get32(d + 4);
     out.src_port = Get16(d + 8);
     std::size_t dgm_length = Get16(d + 10);
-    if (kDgmHeader + dgm_length > len) return false;
+    if (kDgmHeader + dgm_length > len) {
+        return false;
+    }
     std::size_t end = kDgmHeader + dgm_length;
     std::size_t pos = kDgmHeader;
-    if (!DecodeName(d, end, pos, out.source, false)) return false;
-    if (!DecodeName(d, end, pos, out.destination, false)) return false;
+    if (!DecodeName(d, end, pos, out.source, false)) {
+        return false;
+    }
+    if (!DecodeName(d, end, pos, out.destination, false)) {
+        return false;
+    }
     out.data = d + pos;
     out.data_len = end - pos;
     return true;
@@ -200,7 +230,9 @@ std::vector<BYTE> BuildDatagram(BYTE type, WORD id, std::uint32_t src_ip, WORD s
 // ---- session service ----
 
 bool ParseSsHeader(const BYTE* d, std::size_t len, SsHeader& out) {
-    if (len < kSsHeader) return false;
+    if (len < kSsHeader) {
+        return false;
+    }
     out.type = d[0];
     switch (out.type) {
         case kSessionMessage:
@@ -213,7 +245,9 @@ bool ParseSsHeader(const BYTE* d, std::size_t len, SsHeader& out) {
         default:
             return false;
     }
-    if ((d[1] & 0xFE) != 0) return false;
+    if ((d[1] & 0xFE) != 0) {
+        return false;
+    }
     out.length = (static_cast<std::size_t>(d[1] & 1) << 16) | Get16(d + 2);
     return true;
 }
@@ -226,8 +260,12 @@ void AppendSsHeader(BYTE type, std::size_t length, std::vector<BYTE>& out) {
 
 bool ParseSessionRequest(const BYTE* d, std::size_t len, WireName& called, WireName& calling) {
     std::size_t pos = 0;
-    if (!DecodeName(d, len, pos, called, false)) return false;
-    if (!DecodeName(d, len, pos, calling, false)) return false;
+    if (!DecodeName(d, len, pos, called, false)) {
+        return false;
+    }
+    if (!DecodeName(d, len, pos, calling, false)) {
+        return false;
+    }
     return pos == len;
 }
 

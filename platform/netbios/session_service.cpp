@@ -47,8 +47,9 @@ BYTE Engine::AddSession(int fd, const LocalName& local, const NbName& remote, BY
         close(fd);
         return 0;
     }
-    while (sessions_.count(next_lsn_) != 0)
+    while (sessions_.count(next_lsn_) != 0) {
         next_lsn_ = next_lsn_ >= 254 ? 1 : next_lsn_ + 1;
+    }
     BYTE lsn = next_lsn_;
     next_lsn_ = next_lsn_ >= 254 ? 1 : next_lsn_ + 1;
     auto s = std::make_shared<Session>();
@@ -69,29 +70,45 @@ BYTE Engine::Call(const Request& r) {
     {
         std::lock_guard<std::mutex> lock(mu_);
         LocalName* n = FindName(r.name);
-        if (n == nullptr || n->state != kNameRegistered) return NRC_NOWILD;
+        if (n == nullptr || n->state != kNameRegistered) {
+            return NRC_NOWILD;
+        }
         local = *n;
     }
     std::uint32_t addr = 0;
     bool group = false;
-    if (!Resolve(r.callname, addr, group)) return NRC_NOCALL;
+    if (!Resolve(r.callname, addr, group)) {
+        return NRC_NOCALL;
+    }
     WORD port = config_.session_port;
     std::vector<BYTE> request = BuildSessionRequest(r.callname, local.name, config_.scope);
     for (int attempt = 0; attempt <= kMaxRetargets; ++attempt) {
         int err = 0;
         int fd = ConnectTcp(config_.address, addr, port, kConnectTimeout, err);
-        if (fd < 0) return err == ETIMEDOUT ? NRC_CMDTMO : NRC_NOCALL;
+        if (fd < 0) {
+            return err == ETIMEDOUT ? NRC_CMDTMO : NRC_NOCALL;
+        }
         BYTE head[kSsHeader];
         SsHeader h;
         err = WriteAll(fd, request.data(), request.size(), kResponseTimeout);
         do {  // keep-alives may come before the answer
-            if (err == 0) err = ReadExact(fd, head, sizeof head, kResponseTimeout);
-            if (err == 0 && !ParseSsHeader(head, sizeof head, h)) err = EPROTO;
-            if (err == 0 && h.type == kKeepAlive && h.length != 0) err = EPROTO;
+            if (err == 0) {
+                err = ReadExact(fd, head, sizeof head, kResponseTimeout);
+            }
+            if (err == 0 && !ParseSsHeader(head, sizeof head, h)) {
+                err = EPROTO;
+            }
+            if (err == 0 && h.type == kKeepAlive && h.length != 0) {
+                err = EPROTO;
+            }
         } while (err == 0 && h.type == kKeepAlive);
         BYTE body[6] = {};
-        if (err == 0 && h.length > sizeof body) err = EPROTO;
-        if (err == 0 && h.length > 0) err = ReadExact(fd, body, h.length, kResponseTimeout);
+        if (err == 0 && h.length > sizeof body) {
+            err = EPROTO;
+        }
+        if (err == 0 && h.length > 0) {
+            err = ReadExact(fd, body, h.length, kResponseTimeout);
+        }
         if (err != 0) {
             close(fd);
             return err == ETIMEDOUT ? NRC_CMDTMO : NRC_SABORT;
@@ -99,7 +116,9 @@ BYTE Engine::Call(const Request& r) {
         if (h.type == kPositiveResponse && h.length == 0) {
             std::lock_guard<std::mutex> lock(mu_);
             BYTE lsn = AddSession(fd, local, r.callname, r.rto, r.sto);
-            if (lsn == 0) return NRC_LOCTFUL;
+            if (lsn == 0) {
+                return NRC_LOCTFUL;
+            }
             r.block->ncb_lsn = lsn;
             return NRC_GOODRET;
         }
@@ -107,7 +126,9 @@ BYTE Engine::Call(const Request& r) {
         if (h.type == kNegativeResponse && h.length == 1) {
             return body[0] == kCalledNotPresent ? NRC_NOCALL : NRC_REMTFUL;
         }
-        if (h.type != kRetarget || h.length != 6) return NRC_SABORT;
+        if (h.type != kRetarget || h.length != 6) {
+            return NRC_SABORT;
+        }
         addr = Get32(body);
         port = Get16(body + 4);
     }
@@ -127,7 +148,9 @@ void Engine::OnSessionRequest(Incoming& in, const WireName& called, const WireNa
         refusal = kNotListeningOnCalled;
         for (auto it = listens_.begin(); it != listens_.end(); ++it) {
             const Request& lr = (*it)->req;
-            if (!SameName(lr.name, n->name)) continue;
+            if (!SameName(lr.name, n->name)) {
+                continue;
+            }
             refusal = kNotListeningForCalling;
             if (lr.callname[0] == '*' || SameName(lr.callname, calling.name)) {
                 listen = *it;
@@ -167,9 +190,13 @@ BYTE Engine::Send(const Request& r) {
     {
         std::lock_guard<std::mutex> lock(mu_);
         auto it = sessions_.find(r.lsn);
-        if (it == sessions_.end()) return NRC_SNUMOUT;
+        if (it == sessions_.end()) {
+            return NRC_SNUMOUT;
+        }
         s = it->second;
-        if (s->end_code != 0) return s->end_code;
+        if (s->end_code != 0) {
+            return s->end_code;
+        }
     }
     std::vector<BYTE> packet;
     AppendSsHeader(kSessionMessage, r.length, packet);
@@ -186,14 +213,18 @@ BYTE Engine::Send(const Request& r) {
     }
     ++xmit_aborts_;
     BYTE code = err == ETIMEDOUT ? NRC_CMDTMO : NRC_SABORT;
-    if (sessions_.count(r.lsn) != 0 && sessions_[r.lsn] == s) EndSession(s, NRC_SABORT);
+    if (sessions_.count(r.lsn) != 0 && sessions_[r.lsn] == s) {
+        EndSession(s, NRC_SABORT);
+    }
     return code;
 }
 
 BYTE Engine::HangUp(const Request& r) {
     std::lock_guard<std::mutex> lock(mu_);
     auto it = sessions_.find(r.lsn);
-    if (it == sessions_.end()) return NRC_SNUMOUT;
+    if (it == sessions_.end()) {
+        return NRC_SNUMOUT;
+    }
     SessionPtr s = it->second;
     while (!s->receives.empty()) {
         PendingPtr p = s->receives.front();
@@ -214,15 +245,21 @@ BYTE Engine::HangUp(const Request& r) {
 void Engine::DropSession(const SessionPtr& s) {
     sessions_.erase(s->lsn);
     LocalName* n = NameByNumber(s->name_num);
-    if (n == nullptr || n->state != kNameDeregistered) return;
+    if (n == nullptr || n->state != kNameDeregistered) {
+        return;
+    }
     for (const auto& [lsn, other] : sessions_) {
-        if (other->name_num == s->name_num) return;
+        if (other->name_num == s->name_num) {
+            return;
+        }
     }
     FinishDeletion(s->name_num);
 }
 
 void Engine::EndSession(const SessionPtr& s, BYTE code) {
-    if (s->end_code == 0) s->end_code = code;
+    if (s->end_code == 0) {
+        s->end_code = code;
+    }
     shutdown(s->fd, SHUT_RDWR);
     DeliverMessages(s);
 }
@@ -238,7 +275,9 @@ void Engine::DeliverMessages(const SessionPtr& s) {
         std::vector<BYTE>& m = s->messages.front();
         std::size_t left = m.size() - s->delivered;
         std::size_t n = std::min<std::size_t>(left, p->req.length);
-        if (n > 0) std::memcpy(p->req.buffer, m.data() + s->delivered, n);
+        if (n > 0) {
+            std::memcpy(p->req.buffer, m.data() + s->delivered, n);
+        }
         p->req.block->ncb_length = static_cast<WORD>(n);
         BYTE rc = NRC_GOODRET;
         if (n < left) {
@@ -253,22 +292,32 @@ void Engine::DeliverMessages(const SessionPtr& s) {
         CompletePending(p, rc);
     }
     // The network thread stopped reading a full session; now it may go on.
-    if (was_full && s->queued_bytes < kMaxQueuedSessionBytes) Wake();
-    if (s->end_code == 0 || !s->messages.empty()) return;
+    if (was_full && s->queued_bytes < kMaxQueuedSessionBytes) {
+        Wake();
+    }
+    if (s->end_code == 0 || !s->messages.empty()) {
+        return;
+    }
     while (!s->receives.empty()) {
         PendingPtr p = s->receives.front();
         s->receives.pop_front();
         CompletePending(p, s->end_code);
     }
-    if (sessions_.count(s->lsn) != 0 && sessions_[s->lsn] == s) DropSession(s);
+    if (sessions_.count(s->lsn) != 0 && sessions_[s->lsn] == s) {
+        DropSession(s);
+    }
 }
 
 void Engine::ReadSession(const SessionPtr& s) {
     BYTE buf[16384];
     ssize_t n = recv(s->fd, buf, sizeof buf, 0);
-    if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+        return;
+    }
     std::lock_guard<std::mutex> lock(mu_);
-    if (s->end_code != 0) return;
+    if (s->end_code != 0) {
+        return;
+    }
     if (n == 0) {
         EndSession(s, NRC_SCLOSED);
         return;
@@ -287,7 +336,9 @@ void Engine::ReadSession(const SessionPtr& s) {
             EndSession(s, NRC_SABORT);
             return;
         }
-        if (s->inbuf.size() - pos < kSsHeader + h.length) break;
+        if (s->inbuf.size() - pos < kSsHeader + h.length) {
+            break;
+        }
         if (h.type == kSessionMessage) {
             auto first = s->inbuf.begin() + static_cast<std::ptrdiff_t>(pos + kSsHeader);
             s->messages.emplace_back(first, first + static_cast<std::ptrdiff_t>(h.length));

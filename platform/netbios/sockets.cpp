@@ -28,7 +28,9 @@ sockaddr_in Endpoint(std::uint32_t addr, std::uint16_t port) {
 
 int Fail(int fd, const std::string& what, std::string& error) {
     error = what + ": " + std::strerror(errno);
-    if (fd >= 0) close(fd);
+    if (fd >= 0) {
+        close(fd);
+    }
     return -1;
 }
 
@@ -40,7 +42,9 @@ std::string Where(std::uint32_t addr, std::uint16_t port) {
 
 // Milliseconds left until DEADLINE for poll; -1 waits without end.
 int Remaining(std::chrono::steady_clock::time_point deadline, bool unbounded) {
-    if (unbounded) return -1;
+    if (unbounded) {
+        return -1;
+    }
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     return left.count() < 0 ? 0 : static_cast<int>(left.count());
@@ -50,7 +54,9 @@ int Remaining(std::chrono::steady_clock::time_point deadline, bool unbounded) {
 
 int BoundUdpSocket(std::uint32_t addr, std::uint16_t port, std::string& error) {
     int fd = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) return Fail(fd, "udp socket", error);
+    if (fd < 0) {
+        return Fail(fd, "udp socket", error);
+    }
     int on = 1;
     setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
@@ -63,14 +69,18 @@ int BoundUdpSocket(std::uint32_t addr, std::uint16_t port, std::string& error) {
 
 int ListeningTcpSocket(std::uint32_t addr, std::uint16_t port, std::string& error) {
     int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) return Fail(fd, "tcp socket", error);
+    if (fd < 0) {
+        return Fail(fd, "tcp socket", error);
+    }
     int on = 1;
     setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     sockaddr_in sa = Endpoint(addr, port);
     if (bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0) {
         return Fail(fd, "bind tcp " + Where(addr, port), error);
     }
-    if (listen(fd, 16) != 0) return Fail(fd, "listen", error);
+    if (listen(fd, 16) != 0) {
+        return Fail(fd, "listen", error);
+    }
     return fd;
 }
 
@@ -90,7 +100,9 @@ int ConnectTcp(std::uint32_t local, std::uint32_t addr, std::uint16_t port,
     int on = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     sockaddr_in sa = Endpoint(addr, port);
-    if (connect(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) == 0) return fd;
+    if (connect(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) == 0) {
+        return fd;
+    }
     if (errno != EINPROGRESS) {
         err = errno;
         close(fd);
@@ -125,12 +137,20 @@ int WriteAll(int fd, const void* data, std::size_t len, std::chrono::millisecond
             len -= static_cast<std::size_t>(n);
             continue;
         }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return errno;
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+            return errno;
+        }
         pollfd pf = {fd, POLLOUT, 0};
         int left = Remaining(deadline, unbounded);
-        if (left == 0) return ETIMEDOUT;
-        if (poll(&pf, 1, left) == 0) return ETIMEDOUT;
+        if (left == 0) {
+            return ETIMEDOUT;
+        }
+        if (poll(&pf, 1, left) == 0) {
+            return ETIMEDOUT;
+        }
     }
     return 0;
 }
@@ -145,39 +165,59 @@ int ReadExact(int fd, void* data, std::size_t len, std::chrono::milliseconds tim
             len -= static_cast<std::size_t>(n);
             continue;
         }
-        if (n == 0) return ECONNRESET;
-        if (errno == EINTR) continue;
-        if (errno != EAGAIN && errno != EWOULDBLOCK) return errno;
+        if (n == 0) {
+            return ECONNRESET;
+        }
+        if (errno == EINTR) {
+            continue;
+        }
+        if (errno != EAGAIN && errno != EWOULDBLOCK) {
+            return errno;
+        }
         pollfd pf = {fd, POLLIN, 0};
         int left = Remaining(deadline, false);
-        if (left == 0 || poll(&pf, 1, left) == 0) return ETIMEDOUT;
+        if (left == 0 || poll(&pf, 1, left) == 0) {
+            return ETIMEDOUT;
+        }
     }
     return 0;
 }
 
 bool HardwareAddress(std::uint32_t addr, unsigned char out[6]) {
     ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0) return false;
+    if (getifaddrs(&list) != 0) {
+        return false;
+    }
     std::string ifname;
     for (ifaddrs* i = list; i != nullptr; i = i->ifa_next) {
-        if (i->ifa_addr == nullptr || i->ifa_addr->sa_family != AF_INET) continue;
+        if (i->ifa_addr == nullptr || i->ifa_addr->sa_family != AF_INET) {
+            continue;
+        }
         if (ntohl(reinterpret_cast<sockaddr_in*>(i->ifa_addr)->sin_addr.s_addr) == addr) {
             ifname = i->ifa_name;
             break;
         }
     }
     freeifaddrs(list);
-    if (ifname.empty() || ifname.size() >= IFNAMSIZ) return false;
+    if (ifname.empty() || ifname.size() >= IFNAMSIZ) {
+        return false;
+    }
     int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        return false;
+    }
     ifreq req{};
     std::memcpy(req.ifr_name, ifname.c_str(), ifname.size());
     bool ok = ioctl(fd, SIOCGIFHWADDR, &req) == 0;
     close(fd);
-    if (!ok) return false;
+    if (!ok) {
+        return false;
+    }
     std::memcpy(out, req.ifr_hwaddr.sa_data, 6);
     for (int i = 0; i < 6; ++i) {
-        if (out[i] != 0) return true;
+        if (out[i] != 0) {
+            return true;
+        }
     }
     return false;  // loopback has none
 }

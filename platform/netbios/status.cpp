@@ -15,7 +15,9 @@ namespace nbt {
 namespace {
 
 bool IsLocalTarget(const NbName& n) {
-    if (n[0] != '*') return false;
+    if (n[0] != '*') {
+        return false;
+    }
     return std::all_of(n.begin() + 1, n.end(), [](BYTE b) { return b == ' ' || b == 0; });
 }
 
@@ -62,7 +64,9 @@ std::vector<NameEntry> Engine::LocalNameEntries() const {
 }
 
 BYTE Engine::AdapterStatus(const Request& r) {
-    if (r.buffer == nullptr) return NRC_BUFLEN;
+    if (r.buffer == nullptr) {
+        return NRC_BUFLEN;
+    }
     _astatbuf header{};
     std::vector<NameEntry> entries;
     bool local = IsLocalTarget(r.callname);
@@ -91,16 +95,22 @@ BYTE Engine::AdapterStatus(const Request& r) {
 }
 
 BYTE Engine::SessionStatus(const Request& r) {
-    if (r.buffer == nullptr || r.length < sizeof(_sessbufhdr)) return NRC_BUFLEN;
+    if (r.buffer == nullptr || r.length < sizeof(_sessbufhdr)) {
+        return NRC_BUFLEN;
+    }
     std::lock_guard<std::mutex> lock(mu_);
     bool all = IsLocalTarget(r.name);
     LocalName* n = all ? nullptr : FindName(r.name);
-    if (!all && n == nullptr) return NRC_NOWILD;
+    if (!all && n == nullptr) {
+        return NRC_NOWILD;
+    }
     BYTE number = all ? 0 : n->number;
     std::vector<_sessbuf> entries;
     for (const PendingPtr& p : listens_) {
         const LocalName* ln = FindName(p->req.name);
-        if (ln == nullptr || (!all && ln->number != number)) continue;
+        if (ln == nullptr || (!all && ln->number != number)) {
+            continue;
+        }
         _sessbuf e{};
         e.state = kStateListenPending;
         std::memcpy(e.local_name, ln->name.data(), 16);
@@ -108,7 +118,9 @@ BYTE Engine::SessionStatus(const Request& r) {
         entries.push_back(e);
     }
     for (const auto& [lsn, s] : sessions_) {
-        if (!all && s->name_num != number) continue;
+        if (!all && s->name_num != number) {
+            continue;
+        }
         _sessbuf e{};
         e.lsn = lsn;
         e.state = kStateEstablished;
@@ -123,8 +135,9 @@ BYTE Engine::SessionStatus(const Request& r) {
     h.sess_name = number;
     h.num_sess = static_cast<BYTE>(std::min<std::size_t>(count, 255));
     std::size_t dg = 0;
-    for (const PendingPtr& p : dgram_receives_)
+    for (const PendingPtr& p : dgram_receives_) {
         dg += (all || p->req.num == number) ? 1 : 0;
+    }
     h.rcv_dg_outstanding = static_cast<BYTE>(std::min<std::size_t>(dg, 255));
     std::memcpy(r.buffer, &h, sizeof h);
     for (std::size_t i = 0; i < h.num_sess; ++i) {

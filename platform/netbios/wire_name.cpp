@@ -17,11 +17,13 @@ BYTE Upper(BYTE c) {
 // The 32 letters of the first label back into 16 bytes; false for a letter
 // outside 'A'..'P' (either case, as some peers send lower case).
 bool DecodeFirstLevel(const BYTE* label, NbName& name) {
-    for (int i = 0; i < 16; ++i) {
+    for (std::size_t i = 0; i < 16; ++i) {
         int hi = Upper(label[2 * i]) - 'A';
         int lo = Upper(label[2 * i + 1]) - 'A';
-        if (hi < 0 || hi > 15 || lo < 0 || lo > 15) return false;
-        name[static_cast<std::size_t>(i)] = static_cast<BYTE>((hi << 4) | lo);
+        if (hi < 0 || hi > 15 || lo < 0 || lo > 15) {
+            return false;
+        }
+        name[i] = static_cast<BYTE>((hi << 4) | lo);
     }
     return true;
 }
@@ -29,14 +31,22 @@ bool DecodeFirstLevel(const BYTE* label, NbName& name) {
 }  // namespace
 
 bool ValidScope(std::string_view scope) {
-    if (scope.empty()) return true;
-    if (scope.size() > kMaxScope) return false;
+    if (scope.empty()) {
+        return true;
+    }
+    if (scope.size() > kMaxScope) {
+        return false;
+    }
     std::size_t start = 0;
     while (start <= scope.size()) {
         std::size_t dot = scope.find('.', start);
-        if (dot == std::string_view::npos) dot = scope.size();
+        if (dot == std::string_view::npos) {
+            dot = scope.size();
+        }
         std::size_t n = dot - start;
-        if (n == 0 || n > 63) return false;
+        if (n == 0 || n > 63) {
+            return false;
+        }
         start = dot + 1;
     }
     return true;
@@ -51,7 +61,9 @@ void EncodeName(const NbName& name, std::string_view scope, std::vector<BYTE>& o
     std::size_t start = 0;
     while (start < scope.size()) {
         std::size_t dot = scope.find('.', start);
-        if (dot == std::string_view::npos) dot = scope.size();
+        if (dot == std::string_view::npos) {
+            dot = scope.size();
+        }
         out.push_back(static_cast<BYTE>(dot - start));
         out.insert(out.end(), scope.begin() + static_cast<std::ptrdiff_t>(start),
                    scope.begin() + static_cast<std::ptrdiff_t>(dot));
@@ -70,31 +82,51 @@ bool DecodeName(const BYTE* packet, std::size_t len, std::size_t& pos, WireName&
     bool first = true;
     out.scope.clear();
     for (;;) {
-        if (at >= len) return false;
+        if (at >= len) {
+            return false;
+        }
         BYTE l = packet[at];
         if ((l & 0xC0) == 0xC0) {
-            if (!allow_pointers || at + 1 >= len || ++hops > kMaxPointerHops) return false;
+            if (!allow_pointers || at + 1 >= len || ++hops > kMaxPointerHops) {
+                return false;
+            }
             std::size_t target = (static_cast<std::size_t>(l & 0x3F) << 8) | packet[at + 1];
-            if (target >= at) return false;  // only backwards: no loops
-            if (!jumped) resume = at + 2;
+            if (target >= at) {
+                return false;  // only backwards: no loops
+            }
+            if (!jumped) {
+                resume = at + 2;
+            }
             jumped = true;
             at = target;
             continue;
         }
-        if ((l & 0xC0) != 0) return false;  // reserved label types
+        if ((l & 0xC0) != 0) {
+            return false;  // reserved label types
+        }
         if (l == 0) {
-            if (first) return false;
+            if (first) {
+                return false;
+            }
             pos = jumped ? resume : at + 1;
             return true;
         }
-        if (at + 1 + l > len) return false;
+        if (at + 1 + l > len) {
+            return false;
+        }
         total += 1u + l;
-        if (total > kMaxWireName) return false;
+        if (total > kMaxWireName) {
+            return false;
+        }
         if (first) {
-            if (l != 32 || !DecodeFirstLevel(packet + at + 1, out.name)) return false;
+            if (l != 32 || !DecodeFirstLevel(packet + at + 1, out.name)) {
+                return false;
+            }
             first = false;
         } else {
-            if (!out.scope.empty()) out.scope.push_back('.');
+            if (!out.scope.empty()) {
+                out.scope.push_back('.');
+            }
             out.scope.append(reinterpret_cast<const char*>(packet + at + 1), l);
         }
         at += 1u + l;
@@ -103,15 +135,21 @@ bool DecodeName(const BYTE* packet, std::size_t len, std::size_t& pos, WireName&
 
 bool SameName(const NbName& a, const NbName& b) {
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (Upper(a[i]) != Upper(b[i])) return false;
+        if (Upper(a[i]) != Upper(b[i])) {
+            return false;
+        }
     }
     return true;
 }
 
 bool SameScope(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
+    if (a.size() != b.size()) {
+        return false;
+    }
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (Upper(static_cast<BYTE>(a[i])) != Upper(static_cast<BYTE>(b[i]))) return false;
+        if (Upper(static_cast<BYTE>(a[i])) != Upper(static_cast<BYTE>(b[i]))) {
+            return false;
+        }
     }
     return true;
 }

@@ -32,12 +32,16 @@ int SendMode(char variant) {
     } else {
         std::printf("Use Permanent Name\n");
     }
-    if (rc != 0) return 1;
+    if (rc != 0) {
+        return 1;
+    }
     std::printf("Send Mode.  <ESC> - Quit\n");
     for (;;) {
         int key = getch();
         text[0] = static_cast<char>(key);
-        if (key == kEsc) break;
+        if (key == kEsc) {
+            break;
+        }
         NetBiosSendDg(&main_ncb, kLana, name_num, dst_name, text, sizeof text);
         putch(key);
     }
@@ -62,7 +66,9 @@ int ReceiveMode(char variant) {
         rc = NetBiosAddName(&main_ncb, kLana, dst_name, &name_num);
         std::printf("Add Unique Name: x%02x\n", rc);
     }
-    if (rc != 0) return 1;
+    if (rc != 0) {
+        return 1;
+    }
     std::printf("Name Number x%02x\n", name_num);
     std::printf("Recieve Mode.  <ESC> - Quit\n");
     NetBiosPostRecvDg(&recv_ncb, kLana, name_num, buffer, sizeof buffer);
@@ -77,7 +83,9 @@ int ReceiveMode(char variant) {
             std::printf(".");
         }
         BYTE done = NcbCompletionCode(&recv_ncb);
-        if (done == NRC_PENDING) continue;
+        if (done == NRC_PENDING) {
+            continue;
+        }
         if (done != 0) {
             std::printf("Receive NCB: x%02x\n", recv_ncb.ncb_retcode);
             break;

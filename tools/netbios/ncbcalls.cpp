@@ -122,7 +122,9 @@ unsigned NetBiosSStat(ncb* p, int lana, const char* callname, void* buffer, WORD
 }
 
 unsigned NetBiosOpen1() {
-    if (GetInt5CVector() == nullptr) return 1;
+    if (GetInt5CVector() == nullptr) {
+        return 1;
+    }
     ncb probe;
     std::memset(&probe, 0, sizeof probe);
     probe.ncb_command = kUnknownCommand;

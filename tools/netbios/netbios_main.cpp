@@ -32,12 +32,18 @@ void Usage() {
 // The number of mode D: decimal digits only, so that a typing error never
 // deletes name number 0 or another name by accident.
 bool ParseNameNumber(const char* text, BYTE& out) {
-    if (text == nullptr || *text == '\0') return false;
+    if (text == nullptr || *text == '\0') {
+        return false;
+    }
     unsigned long v = 0;
     for (const char* p = text; *p != '\0'; ++p) {
-        if (*p < '0' || *p > '9') return false;
+        if (*p < '0' || *p > '9') {
+            return false;
+        }
         v = v * 10 + static_cast<unsigned long>(*p - '0');
-        if (v > 255) return false;  // name numbers are one byte
+        if (v > 255) {
+            return false;  // name numbers are one byte
+        }
     }
     out = static_cast<BYTE>(v);
     return true;
@@ -96,7 +102,9 @@ int main(int argc, char** argv) {
         default:
             break;
     }
-    if (code != 0) return code;
+    if (code != 0) {
+        return code;
+    }
     NetBiosClose();
     return 0;
 }

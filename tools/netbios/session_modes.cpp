@@ -28,7 +28,9 @@ bool AddOwnName(ncb* main_ncb, char variant, const char* own) {
     } else {
         return true;
     }
-    if (rc != 0) return false;
+    if (rc != 0) {
+        return false;
+    }
     std::printf("Name Number x%02x\n", name_num);
     return true;
 }
@@ -54,7 +56,9 @@ void Converse(ncb* main_ncb, BYTE lsn_num) {
             NetBiosSend(main_ncb, kLana, lsn_num, cSendBuf, sizeof cSendBuf);
         }
         BYTE done = NcbCompletionCode(&recv_ncb);
-        if (done == NRC_PENDING) continue;
+        if (done == NRC_PENDING) {
+            continue;
+        }
         if (done == NRC_CMDTMO) {
             std::printf("Receive NCB Timed out\n");
             NetBiosPostRecv(&recv_ncb, kLana, lsn_num, cRecvBuf, sizeof cRecvBuf);
@@ -73,11 +77,15 @@ void Converse(ncb* main_ncb, BYTE lsn_num) {
 
 int RunSession(const Role& role, char variant) {
     ncb main_ncb;
-    if (!AddOwnName(&main_ncb, variant, role.own_name)) return 1;
+    if (!AddOwnName(&main_ncb, variant, role.own_name)) {
+        return 1;
+    }
     unsigned rc = role.listen ? NetBiosListen(&main_ncb, kLana, snd_name, dst_name)
                               : NetBiosCall(&main_ncb, kLana, dst_name, snd_name);
     std::printf(role.first_message, rc);
-    if (rc != 0) return 1;
+    if (rc != 0) {
+        return 1;
+    }
     BYTE lsn_num = main_ncb.ncb_lsn;
     std::printf("Session Established: x%02x\n", lsn_num);
     Converse(&main_ncb, lsn_num);

@@ -15,8 +15,9 @@ constexpr unsigned kMaxSessionEntries = (kStatusBuffer - sizeof(_sessbufhdr)) / 
 static_assert(kMaxNameEntries == 53 && kMaxSessionEntries == 28);
 
 void PrintName(const BYTE* name) {
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < 16; ++i) {
         std::printf("%c", name[i]);
+    }
 }
 
 _namebuf NameEntry(const BYTE* buffer, unsigned i) {
@@ -72,8 +73,9 @@ int StatusMode() {
     _astatbuf header;
     std::memcpy(&header, astat, sizeof header);
     std::printf("Adapter Address: x");
-    for (BYTE b : header.adapter_address)
+    for (BYTE b : header.adapter_address) {
         std::printf("%02x", b);
+    }
     std::printf("\n");
     std::printf("Max Datagram Size: %u\n", header.max_dgram_size);
     std::printf("Max Session  Size: %u\n", header.max_sess_pkt_size);

@@ -89,7 +89,9 @@ TEST(DosConsole, TerminalRawModeWithoutEchoRestoredAtExit) {
     if (child == 0) {
         dup2(slave, STDIN_FILENO);
         unsigned char c = static_cast<unsigned char>(getch());
-        if (write(result[1], &c, 1) != 1) _exit(2);
+        if (write(result[1], &c, 1) != 1) {
+            _exit(2);
+        }
         std::exit(0);  // atexit handlers restore the terminal
     }
     close(result[1]);

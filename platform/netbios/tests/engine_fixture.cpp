@@ -73,8 +73,12 @@ ncb TwoNodes::Block(BYTE command, const nbt::NbName* name, const nbt::NbName* ca
     ncb b;
     std::memset(&b, 0, sizeof b);
     b.ncb_command = command;
-    if (name != nullptr) std::memcpy(b.ncb_name, name->data(), 16);
-    if (callname != nullptr) std::memcpy(b.ncb_callname, callname->data(), 16);
+    if (name != nullptr) {
+        std::memcpy(b.ncb_name, name->data(), 16);
+    }
+    if (callname != nullptr) {
+        std::memcpy(b.ncb_callname, callname->data(), 16);
+    }
     b.ncb_buffer = MakeFarPointer(buffer);
     b.ncb_length = length;
     return b;
@@ -89,7 +93,9 @@ BYTE TwoNodes::AddName(nbt::Engine& e, const char* name, bool group, BYTE* num) 
     nbt::NbName n = Name(name);
     ncb b = Block(group ? NCBADDGRNAME : NCBADDNAME, &n);
     BYTE rc = Run(e, b);
-    if (num != nullptr) *num = b.ncb_num;
+    if (num != nullptr) {
+        *num = b.ncb_num;
+    }
     return rc;
 }
 
