@@ -91,8 +91,8 @@ bool ReadItem(Reader& r, DialogItemTemplate& item) {
         !r.Word(item.id) || !r.Dword(item.style))
         return false;
     if (r.Peek() & 0x80) {
-        BYTE code;
-        r.Byte(code);
+        BYTE code = 0;
+        if (!r.Byte(code)) return false;
         const char* name = PredefinedClass(code);
         // An unknown predefined code keeps a name no class has, so creation fails.
         item.className = name ? name : "#" + std::to_string(code);
