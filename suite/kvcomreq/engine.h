@@ -7,6 +7,10 @@
 // so duplicates always follow insertion order; no statement stays open
 // between calls, so no read snapshot outlives a request. Every write is one
 // statement (or one transaction), so a request is atomic.
+//
+// In a set with an ID field the row id is the record's ID: bytes 0-3 of the
+// stored record are not significant (an insert stores them before the ID is
+// known) and every read puts the row id there.
 #pragma once
 
 #include <cstdint>

@@ -7,6 +7,7 @@
 // also moves the identity sequence past that ID.
 #include <libpq-fe.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -18,8 +19,10 @@ namespace {
 constexpr int kMaxSetNumber = 11;
 constexpr unsigned kByteaOid = 17;
 constexpr unsigned kInt8Oid = 20;
-// Serialises schema creation between programs starting at the same time.
-constexpr const char* kSchemaLock = "SELECT pg_advisory_xact_lock(1263817551)";
+// Serialises creating the tables of one schema between programs that start
+// at the same time; programs on other schemas do not wait for it.
+constexpr const char* kSchemaLock =
+    "SELECT pg_advisory_xact_lock(1263817551, hashtext(current_schema()))";
 
 // Frees a result when a request is done with it.
 class Result {
@@ -307,10 +310,26 @@ class PostgresEngine final : public Engine {
         return false;
     }
 
+    // True when every table is there already, the usual case, which needs
+    // neither the lock nor any DDL.
+    bool SchemaPresent(const SetDef* const* sets, int count) {
+        std::string sql = "SELECT count(*) FROM (VALUES ";
+        for (int i = 0; i < count; ++i) {
+            sql.append(i ? ", ('" : "('").append(sets[i]->table).append("')");
+        }
+        sql += ") AS t(name) WHERE to_regclass(name) IS NOT NULL";
+        Result res(PQexec(conn_, sql.c_str()));
+        return res.status() == PGRES_TUPLES_OK && PQntuples(res.get()) == 1 &&
+               std::atoi(PQgetvalue(res.get(), 0, 0)) == count;
+    }
+
     bool CreateSchema() {
-        std::string sql = std::string("BEGIN; ") + kSchemaLock + ";\n";
         int count = 0;
         const SetDef* const* sets = AllSets(&count);
+        if (SchemaPresent(sets, count)) {
+            return true;
+        }
+        std::string sql = std::string("BEGIN; ") + kSchemaLock + ";\n";
         for (int i = 0; i < count; ++i) {
             sql += CreateTableSql(*sets[i], true);
         }

@@ -49,6 +49,15 @@ TEST_P(Records, IdentifiersAreNeverReused) {
     EXPECT_EQ(DWORD{stored.ID}, 5000u);
     EXPECT_EQ((InsertRecord<PROD_CURSOR>(comm_, chosen)), KV_DUPLICATE);
     EXPECT_GT(AddProd(comm_, "after"), 5000u);
+
+    // Identifiers are 32-bit: after the last one the store refuses to
+    // assign more and stores nothing.
+    chosen.ID = 0xFFFFFFFF;
+    ASSERT_EQ((InsertRecord<PROD_CURSOR>(comm_, chosen)), KV_OK);
+    EXPECT_EQ((InsertRecord<PROD_CURSOR>(comm_, Prod("one too many"))), KV_IDSEXHAUSTED);
+    PROD_CURSOR list(comm_, 1);
+    list.Rec() = Prod("one too many");
+    EXPECT_EQ(list.Call(KV_GETEQUAL), KV_NOTFOUND);
 }
 
 TEST_P(Records, TitlesOf49And50CharactersStayInTheirField) {
