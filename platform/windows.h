@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/base/win16types.h"
+#include "platform/netbios/netbios.h"
 #include "platform/kernel/kernel.h"
 #include "platform/gdi/gdi.h"
 #include "platform/display/display.h"

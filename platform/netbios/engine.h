@@ -100,6 +100,8 @@ class Engine {
   private:
     struct QueryWait {
         WORD type = 0;
+        std::uint32_t asked = 0;  // the node asked, or the broadcast address
+        bool broadcast = false;
         bool answered = false;
         std::uint32_t addr = 0;
         bool group = false;
@@ -159,7 +161,7 @@ class Engine {
                QueryWait& result);
     void OnNamePacket(const BYTE* data, std::size_t len, std::uint32_t src, WORD sport);
     void OnNameRequest(const NsPacket& p, std::uint32_t src, WORD sport);
-    void OnNameResponse(const NsPacket& p);
+    void OnNameResponse(const NsPacket& p, std::uint32_t src);
     void ScheduleRelease(const LocalName& n);  // mu_ held
     void Forget(const NbName& name);           // mu_ held
     LocalName* FindName(const NbName& name);   // mu_ held
@@ -208,7 +210,7 @@ class Engine {
     std::map<WORD, std::shared_ptr<QueryWait>> queries_;
     std::map<WORD, BYTE> registrations_;  // registration trn_id -> name number
     std::vector<CacheEntry> cache_;
-    WORD next_trn_id_ = 1;
+    WORD next_trn_id_ = 0;  // 0: not yet drawn
     WORD next_dgm_id_ = 1;
     std::map<BYTE, SessionPtr> sessions_;
     BYTE next_lsn_ = 1;

@@ -11,6 +11,7 @@
 //   Delete Name of a name with sessions: deleted when they end    0x0F
 //   Listens and datagram receives of a deleted name end with      0x17
 #include <algorithm>
+#include <random>
 
 #include "platform/netbios/engine.h"
 
@@ -54,7 +55,13 @@ bool Engine::IsSelf(std::uint32_t src, WORD sport) const {
     return src == config_.address && sport == config_.name_port;
 }
 
+// Transaction ids start at a random value, so that a stranger cannot
+// easily guess the id of a query under way and slip in a false answer.
 WORD Engine::NextTrnId() {
+    if (next_trn_id_ == 0) {
+        std::random_device rd;
+        next_trn_id_ = static_cast<WORD>(rd() | 1);
+    }
     WORD id = next_trn_id_++;
     if (next_trn_id_ == 0) {
         next_trn_id_ = 1;
@@ -203,6 +210,8 @@ bool Engine::Query(const NbName& name, WORD type, std::uint32_t addr, bool broad
                    QueryWait& result) {
     auto wait = std::make_shared<QueryWait>();
     wait->type = type;
+    wait->asked = addr;
+    wait->broadcast = broadcast;
     std::unique_lock<std::mutex> lock(mu_);
     WORD trn_id = NextTrnId();
     queries_[trn_id] = wait;
@@ -231,19 +240,23 @@ void Engine::OnNamePacket(const BYTE* data, std::size_t len, std::uint32_t src, 
         return;
     }
     if (p.response) {
-        OnNameResponse(p);
+        OnNameResponse(p, src);
     } else {
         OnNameRequest(p, src, sport);
     }
 }
 
-void Engine::OnNameResponse(const NsPacket& p) {
+void Engine::OnNameResponse(const NsPacket& p, std::uint32_t src) {
     if (p.opcode == kOpQuery) {
         auto it = queries_.find(p.trn_id);
         if (it == queries_.end() || p.rcode != 0 || p.answers.empty()) {
             return;
         }
         QueryWait& w = *it->second;
+        // A question put to one node is answered by that node only.
+        if (!w.broadcast && src != w.asked) {
+            return;
+        }
         const NsResource& a = p.answers[0];
         if (a.type != w.type) {
             return;

@@ -231,6 +231,7 @@ BYTE Engine::HangUp(const Request& r) {
         s->receives.pop_front();
         CompletePending(p, NRC_SCLOSED);
     }
+    s->end_code = NRC_SCLOSED;  // the network thread stops reading it as a session
     DropSession(s);
     // An orderly close: our side ends, the partner's end of stream is
     // awaited (briefly) so that unread bytes do not turn the close into a reset.

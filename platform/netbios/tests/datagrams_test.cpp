@@ -1,5 +1,6 @@
 // Datagrams between two nodes: unique and group names, receives not posted,
 // truncation and Cancel.
+#include <atomic>
 #include <thread>
 
 #include "platform/netbios/tests/engine_fixture.h"
@@ -97,6 +98,55 @@ TEST_F(DatagramTest, CancelEndsPendingReceiveOnlyOnce) {
     ncb big = Block(NCBDGSEND, nullptr, &waiter, large, 513);
     big.ncb_num = 1;
     EXPECT_EQ(Run(*a_, big), NRC_BUFLEN);
+}
+
+}  // namespace
+}  // namespace nbtest
+
+namespace nbtest {
+namespace {
+
+// Many no-wait receives completed by the network thread while this thread
+// polls them, reads their results and cancels some: under ThreadSanitizer
+// this shows that the completion is published without a data race.
+TEST_F(DatagramTest, NoWaitCompletionsArePublishedWithoutRaces) {
+    BYTE rnum = 0;
+    BYTE snum = 0;
+    ASSERT_EQ(AddName(*b_, "Polled", false, &rnum), 0);
+    ASSERT_EQ(AddName(*a_, "Sender", false, &snum), 0);
+    nbt::NbName polled = Name("Polled");
+    std::atomic<bool> stop{false};
+    std::thread sender([&] {
+        char text[8] = "ping";
+        for (int i = 0; i < 2000 && !stop; ++i) {
+            ncb s = Block(NCBDGSEND, nullptr, &polled, text, sizeof text);
+            s.ncb_num = snum;
+            Run(*a_, s);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    int received = 0;
+    for (int round = 0; round < 300 && received < 100; ++round) {
+        char in[16] = {};
+        ncb recv = Block(NCBDGRECV | ASYNCH, nullptr, nullptr, in, sizeof in);
+        recv.ncb_num = rnum;
+        Run(*b_, recv);
+        if (round % 7 == 3) {
+            ncb cancel = Block(NCBCANCEL, nullptr, nullptr, &recv, 0);
+            Run(*b_, cancel);
+        }
+        BYTE done = WaitDone(recv, 2000);
+        if (done == 0) {
+            ++received;
+            EXPECT_EQ(recv.ncb_length, 8);
+            EXPECT_STREQ(in, "ping");
+        } else {
+            EXPECT_TRUE(done == NRC_CMDCAN) << int(done);
+        }
+    }
+    stop = true;
+    sender.join();
+    EXPECT_EQ(received, 100);
 }
 
 }  // namespace

@@ -87,3 +87,32 @@ TEST_F(NameTest, MalformedPacketsAreCountedAndDropped) {
 
 }  // namespace
 }  // namespace nbtest
+
+namespace nbtest {
+namespace {
+
+// Nodes of different scopes do not see each other's names; within a scope
+// they do, and the scope travels in every encoded name.
+TEST(NameScope, OnlyNodesOfTheSameScopeConflict) {
+    Ports ports = FreePorts();
+    nbt::Config scoped = NodeConfig(0x7F000001, ports);
+    scoped.scope = "corvane.test";
+    nbt::Config same = NodeConfig(0x7F000002, ports);
+    same.scope = "CORVANE.test";  // scopes compare without regard to case too
+    nbt::Config plain = NodeConfig(0x7F000003, ports);
+    nbt::Engine a(scoped);
+    nbt::Engine b(same);
+    nbt::Engine c(plain);
+    std::string error;
+    ASSERT_TRUE(a.Start(error) && b.Start(error) && c.Start(error)) << error;
+    nbt::NbName n = Name("Scoped");
+    ncb add = TwoNodes::Block(NCBADDNAME, &n);
+    ASSERT_EQ(TwoNodes::Run(a, add), 0);
+    add = TwoNodes::Block(NCBADDNAME, &n);
+    EXPECT_EQ(TwoNodes::Run(c, add), 0);
+    add = TwoNodes::Block(NCBADDNAME, &n);
+    EXPECT_EQ(TwoNodes::Run(b, add), NRC_INUSE);
+}
+
+}  // namespace
+}  // namespace nbtest
