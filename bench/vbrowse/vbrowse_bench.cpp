@@ -28,8 +28,7 @@ constexpr int kListId = 101;
 GeneratedOwner* g_owner = nullptr;
 
 BOOL OwnerProc(HWND, UINT msg, WPARAM, LPARAM lParam) {
-    if (g_owner != nullptr && lParam != 0 &&
-        g_owner->Answer(msg, *reinterpret_cast<VLBITEM*>(lParam))) {
+    if (g_owner != nullptr && lParam != 0 && g_owner->Answer(msg, *VlbItemOf(lParam))) {
         return TRUE;
     }
     return msg == WM_INITDIALOG;
@@ -48,8 +47,9 @@ class TemplateWriter {
         Word(HIWORD(d));
     }
     void Text(const char* s) {
-        while (*s != '\0')
+        while (*s != '\0') {
             Byte(static_cast<BYTE>(*s++));
+        }
         Byte(0);
     }
     const std::vector<BYTE>& bytes() const { return bytes_; }
@@ -62,15 +62,17 @@ std::vector<BYTE> BrowserTemplate() {
     TemplateWriter t;
     t.Dword(WS_POPUP | WS_CAPTION | DS_SETFONT);
     t.Byte(1);
-    for (int v : {10, 10, 160, 140})
+    for (int v : {10, 10, 160, 140}) {
         t.Word(static_cast<WORD>(v));
+    }
     t.Text("");  // menu
     t.Text("");  // class
     t.Text("Browse");
     t.Word(8);
     t.Text("Helv");
-    for (int v : {5, 5, 150, 120, kListId})
+    for (int v : {5, 5, 150, 120, kListId}) {
         t.Word(static_cast<WORD>(v));
+    }
     t.Dword(WS_CHILD | WS_VISIBLE);
     t.Text(VLB_CLASSNAME);
     t.Text("");
@@ -183,7 +185,9 @@ int main(int argc, char** argv) {
     setenv("CORVANE_DISPLAY", "headless", 0);
     setenv("CORVANE_MODULE_DIR", CORVANE_BENCH_MODULE_DIR, 0);
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -14,11 +14,15 @@ namespace {
 // The owner finds the first item at or after the typed text; the page then
 // starts there. Nothing is selected and the edit field keeps what was typed.
 void Search(HWND hwnd) {
-    if (!SearchEnabled(hwnd)) return;
+    if (!SearchEnabled(hwnd)) {
+        return;
+    }
     VLBITEM item{};
     GetWindowText(EditOf(hwnd), item.text, sizeof item.text);
     item.text[sizeof item.text - 1] = '\0';
-    if (item.text[0] == '\0') return;
+    if (item.text[0] == '\0') {
+        return;
+    }
     if (AskOwner(hwnd, VLBN_FIND, item)) {
         SendMessage(hwnd, VLB_FILLFROM, 0, reinterpret_cast<LPARAM>(&item));
     }
@@ -28,13 +32,19 @@ void Search(HWND hwnd) {
 // column), cut to the 79 characters the control keeps.
 void ShowSelection(HWND hwnd) {
     VLBITEM item{};
-    if (!ReadLine(hwnd, SelectedLine(hwnd), item)) return;
+    if (!ReadLine(hwnd, SelectedLine(hwnd), item)) {
+        return;
+    }
     char shown[sizeof VLBSTATE::SZTEXT] = {};
     std::strncpy(shown, item.text, sizeof shown - 1);
-    if (char* tab = std::strchr(shown, '\t')) *tab = '\0';
+    if (char* tab = std::strchr(shown, '\t')) {
+        *tab = '\0';
+    }
     {
         StateRef state(hwnd);
-        if (state) std::memcpy(state->SZTEXT, shown, sizeof shown);
+        if (state) {
+            std::memcpy(state->SZTEXT, shown, sizeof shown);
+        }
     }
     SetEditQuietly(hwnd, shown);
     NotifyOwner(hwnd, VLBN_SELCHANGE, item);
@@ -42,7 +52,9 @@ void ShowSelection(HWND hwnd) {
 
 void ReportDoubleClick(HWND hwnd) {
     VLBITEM item{};
-    if (ReadLine(hwnd, SelectedLine(hwnd), item)) NotifyOwner(hwnd, VLBN_DBLCLK, item);
+    if (ReadLine(hwnd, SelectedLine(hwnd), item)) {
+        NotifyOwner(hwnd, VLBN_DBLCLK, item);
+    }
 }
 
 }  // namespace

@@ -7,14 +7,18 @@ namespace vbrowse {
 
 bool AttachState(HWND hwnd) {
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(VLBSTATE));
-    if (block == 0) return false;
+    if (block == 0) {
+        return false;
+    }
     SetWindowWord(hwnd, kStateWord, block);
     return true;
 }
 
 void DetachState(HWND hwnd) {
     auto block = static_cast<HGLOBAL>(GetWindowWord(hwnd, kStateWord));
-    if (block == 0) return;
+    if (block == 0) {
+        return;
+    }
     SetWindowWord(hwnd, kStateWord, 0);
     GlobalFree(block);
 }
@@ -24,7 +28,9 @@ StateRef::StateRef(HWND hwnd)
       state_(block_ != 0 ? static_cast<VLBSTATE*>(GlobalLock(block_)) : nullptr) {}
 
 StateRef::~StateRef() {
-    if (state_ != nullptr) GlobalUnlock(block_);
+    if (state_ != nullptr) {
+        GlobalUnlock(block_);
+    }
 }
 
 int PageSize(HWND hwnd) {
@@ -34,7 +40,9 @@ int PageSize(HWND hwnd) {
 
 void SetSearchSwitch(HWND hwnd, BYTE value) {
     StateRef state(hwnd);
-    if (state) state->searchSwitch = value;
+    if (state) {
+        state->searchSwitch = value;
+    }
 }
 
 bool SearchEnabled(HWND hwnd) {

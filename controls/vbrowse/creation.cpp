@@ -37,9 +37,13 @@ void MakeChildren(HWND hwnd) {
 // A normal-weight copy of the parent's font, or 0. A parent without a font
 // leaves the children on the system font.
 HFONT MakeListFont(HFONT parentFont) {
-    if (parentFont == 0) return 0;
+    if (parentFont == 0) {
+        return 0;
+    }
     LOGFONT lf{};
-    if (GetObject(parentFont, sizeof lf, &lf) != sizeof lf) return 0;
+    if (GetObject(parentFont, sizeof lf, &lf) != sizeof lf) {
+        return 0;
+    }
     lf.lfWeight = FW_NORMAL;
     return CreateFontIndirect(&lf);
 }
@@ -49,10 +53,14 @@ void SetFonts(HWND hwnd) {
     HFONT font = MakeListFont(parentFont);
     {
         StateRef state(hwnd);
-        if (state) state->hFont = font;
+        if (state) {
+            state->hFont = font;
+        }
     }
     HFONT shown = font != 0 ? font : parentFont;
-    if (shown == 0) return;
+    if (shown == 0) {
+        return;
+    }
     SendMessage(ListOf(hwnd), WM_SETFONT, shown, FALSE);
     SendMessage(EditOf(hwnd), WM_SETFONT, shown, FALSE);
 }
@@ -60,7 +68,9 @@ void SetFonts(HWND hwnd) {
 }  // namespace
 
 LRESULT CreateControl(HWND hwnd) {
-    if (!AttachState(hwnd)) return -1;
+    if (!AttachState(hwnd)) {
+        return -1;
+    }
     MakeChildren(hwnd);
     SetFonts(hwnd);
     {
@@ -68,7 +78,9 @@ LRESULT CreateControl(HWND hwnd) {
         // fills a real page.
         int lines = MeasurePage(hwnd);
         StateRef state(hwnd);
-        if (state) state->NITEMS = static_cast<INT16>(lines);
+        if (state) {
+            state->NITEMS = static_cast<INT16>(lines);
+        }
     }
     SetScrollRange(ScrollOf(hwnd), SB_CTL, kThumbFirst, kThumbLast, TRUE);
     SetThumb(hwnd, kThumbFirst);

@@ -38,7 +38,9 @@ void FillInfo(vbrowse::CtlInfo& info) {
 
 extern "C" HGLOBAL BORDLG_VLISTBOXINFO() {
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(vbrowse::CtlInfo));
-    if (block == 0) return 0;
+    if (block == 0) {
+        return 0;
+    }
     auto* info = static_cast<vbrowse::CtlInfo*>(GlobalLock(block));
     if (info == nullptr) {
         GlobalFree(block);
@@ -56,6 +58,8 @@ extern "C" HGLOBAL BORDLG_VLISTBOXSTYLE(HWND, HGLOBAL hCtlStyle, VLBSTRTOIDPROC,
 
 extern "C" WORD BORDLG_VLISTBOXFLAGS(WORD, LPSTR lpszString, WORD wMaxString) {
     // No style flags to describe: an empty text, written only where it fits.
-    if (lpszString != nullptr && wMaxString > 0) lpszString[0] = '\0';
+    if (lpszString != nullptr && wMaxString > 0) {
+        lpszString[0] = '\0';
+    }
     return 0;
 }

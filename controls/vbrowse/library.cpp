@@ -37,8 +37,12 @@ bool RegisterControlClass(HINSTANCE hInstance) {
 }  // namespace
 
 extern "C" int LIBMAIN(HINSTANCE hInstance, WORD, WORD, LPSTR) {
-    if (HLIBINSTANCE == hInstance && RegisteredBy(hInstance)) return 1;
-    if (!RegisterControlClass(hInstance)) return 0;
+    if (HLIBINSTANCE == hInstance && RegisteredBy(hInstance)) {
+        return 1;
+    }
+    if (!RegisterControlClass(hInstance)) {
+        return 0;
+    }
     HLIBINSTANCE = hInstance;
     return 1;
 }

@@ -26,7 +26,9 @@ int MeasurePage(HWND hwnd) {
     GetClientRect(list, &client);
     LRESULT lineHeight = SendMessage(list, LB_GETITEMHEIGHT, 0, 0);
     int height = client.bottom - client.top;
-    if (lineHeight <= 0 || height <= 0) return 0;
+    if (lineHeight <= 0 || height <= 0) {
+        return 0;
+    }
     return std::min<int>(static_cast<int>(height / lineHeight), INT16_MAX);
 }
 
@@ -34,7 +36,9 @@ LRESULT ResetPage(HWND hwnd) {
     int lines = MeasurePage(hwnd);
     {
         StateRef state(hwnd);
-        if (!state) return 1;
+        if (!state) {
+            return 1;
+        }
         state->NITEMS = static_cast<INT16>(lines);
         state->searchSwitch = 0;
     }
@@ -58,10 +62,14 @@ LRESULT ResetPage(HWND hwnd) {
 }
 
 LRESULT FillFrom(HWND hwnd, const VLBITEM* start) {
-    if (start == nullptr) return 0;
+    if (start == nullptr) {
+        return 0;
+    }
     int lines = PageSize(hwnd);
     ClearLines(hwnd);
-    if (lines == 0) return 1;  // no line fits, so the page stays empty
+    if (lines == 0) {
+        return 1;  // no line fits, so the page stays empty
+    }
     VLBITEM item = *start;
     item.text[sizeof item.text - 1] = '\0';
     AppendLine(hwnd, item);

@@ -18,7 +18,9 @@ LRESULT ToList(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void InsertLine(HWND hwnd, WPARAM where, const VLBITEM& item) {
     LRESULT index = ToList(hwnd, LB_INSERTSTRING, where, reinterpret_cast<LPARAM>(item.text));
-    if (index < 0) return;  // LB_ERR or LB_ERRSPACE: the line was not added
+    if (index < 0) {
+        return;  // LB_ERR or LB_ERRSPACE: the line was not added
+    }
     ToList(hwnd, LB_SETITEMDATA, static_cast<WPARAM>(index), static_cast<LPARAM>(item.data));
 }
 
@@ -60,9 +62,13 @@ void ClearLines(HWND hwnd) {
 }
 
 bool ReadLine(HWND hwnd, int index, VLBITEM& item) {
-    if (index < 0 || index >= LineCount(hwnd)) return false;
+    if (index < 0 || index >= LineCount(hwnd)) {
+        return false;
+    }
     LRESULT length = ToList(hwnd, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
-    if (length < 0) return false;
+    if (length < 0) {
+        return false;
+    }
     // LB_GETTEXT writes the whole line, so it goes to a buffer of its length
     // and only what fits is copied into the record.
     std::vector<char> line(static_cast<std::size_t>(length) + 1, '\0');
@@ -94,11 +100,15 @@ void SetThumb(HWND hwnd, int position) {
 void SetEditQuietly(HWND hwnd, const char* text) {
     {
         StateRef state(hwnd);
-        if (state) ++state->searchSwitch;
+        if (state) {
+            ++state->searchSwitch;
+        }
     }
     SetWindowText(EditOf(hwnd), text);
     StateRef state(hwnd);
-    if (state) --state->searchSwitch;
+    if (state) {
+        --state->searchSwitch;
+    }
 }
 
 void ClearSelection(HWND hwnd) {

@@ -17,7 +17,9 @@ bool PositionOn(HWND hwnd, int index, VLBITEM& item) {
 
 void LineUp(HWND hwnd) {
     VLBITEM item{};
-    if (Thumb(hwnd) == kThumbFirst || !PositionOn(hwnd, 0, item)) return;
+    if (Thumb(hwnd) == kThumbFirst || !PositionOn(hwnd, 0, item)) {
+        return;
+    }
     if (!AskOwner(hwnd, VLBN_GETPREV, item)) {
         SetThumb(hwnd, kThumbFirst);
         return;
@@ -36,7 +38,9 @@ void LineUp(HWND hwnd) {
 
 void LineDown(HWND hwnd) {
     VLBITEM item{};
-    if (Thumb(hwnd) == kThumbLast || !PositionOn(hwnd, BottomLine(hwnd), item)) return;
+    if (Thumb(hwnd) == kThumbLast || !PositionOn(hwnd, BottomLine(hwnd), item)) {
+        return;
+    }
     if (!AskOwner(hwnd, VLBN_GETNEXT, item)) {
         SetThumb(hwnd, kThumbLast);
         return;
@@ -58,7 +62,9 @@ void LineDown(HWND hwnd) {
 // runs out stay where they are.
 void PageUp(HWND hwnd) {
     VLBITEM item{};
-    if (!PositionOn(hwnd, 0, item)) return;
+    if (!PositionOn(hwnd, 0, item)) {
+        return;
+    }
     int lines = PageSize(hwnd);
     for (int i = 0; i < lines; ++i) {
         if (!AskOwner(hwnd, VLBN_GETPREV, item)) {
@@ -74,7 +80,9 @@ void PageUp(HWND hwnd) {
 
 void PageDown(HWND hwnd) {
     VLBITEM item{};
-    if (!PositionOn(hwnd, BottomLine(hwnd), item)) return;
+    if (!PositionOn(hwnd, BottomLine(hwnd), item)) {
+        return;
+    }
     int lines = PageSize(hwnd);
     for (int i = 0; i < lines; ++i) {
         if (!AskOwner(hwnd, VLBN_GETNEXT, item)) {

@@ -31,6 +31,11 @@ static_assert(offsetof(VLBITEM, text) == 1);
 static_assert(offsetof(VLBITEM, data) == 101);
 using LPVLBITEM = VLBITEM*;
 
+// The record a request or notification carries in its lParam.
+inline LPVLBITEM VlbItemOf(LPARAM lParam) {
+    return reinterpret_cast<LPVLBITEM>(lParam);  // NOLINT(performance-no-int-to-ptr)
+}
+
 // The control presets `status` to this before every request, so a request
 // that the owner leaves unanswered reads as "no item" and nothing is shown
 // from a record nobody filled. Owners write 0 or their own failure code.

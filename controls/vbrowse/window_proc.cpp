@@ -19,9 +19,13 @@ using namespace vbrowse;
 
 // Algorithm of VLB_GETSELECTION: the owner's status byte is left alone.
 LRESULT GetSelection(HWND hwnd, VLBITEM* item) {
-    if (item == nullptr) return -1;
+    if (item == nullptr) {
+        return -1;
+    }
     VLBITEM line{};
-    if (!ReadLine(hwnd, SelectedLine(hwnd), line)) return -1;
+    if (!ReadLine(hwnd, SelectedLine(hwnd), line)) {
+        return -1;
+    }
     std::memcpy(item->text, line.text, sizeof item->text);
     item->data = line.data;
     return 0;
@@ -30,10 +34,6 @@ LRESULT GetSelection(HWND hwnd, VLBITEM* item) {
 LRESULT ToList(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     SendMessage(ListOf(hwnd), msg, wParam, lParam);
     return 1;
-}
-
-VLBITEM* ItemOf(LPARAM lParam) {
-    return reinterpret_cast<VLBITEM*>(lParam);
 }
 
 }  // namespace
@@ -50,14 +50,16 @@ extern "C" LRESULT MAINWNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         case WM_COMMAND:
             return Command(hwnd, wParam, lParam);
         case WM_VSCROLL:
-            if (Scroll(hwnd, wParam)) return 1;
+            if (Scroll(hwnd, wParam)) {
+                return 1;
+            }
             break;
         case VLB_RESET:
             return ResetPage(hwnd);
         case VLB_GETSELECTION:
-            return GetSelection(hwnd, ItemOf(lParam));
+            return GetSelection(hwnd, VlbItemOf(lParam));
         case VLB_FILLFROM:
-            return FillFrom(hwnd, ItemOf(lParam));
+            return FillFrom(hwnd, VlbItemOf(lParam));
         case VLB_SETTABSTOPS:
             return ToList(hwnd, LB_SETTABSTOPS, wParam, lParam);
         case VLB_SETHEXTENT:

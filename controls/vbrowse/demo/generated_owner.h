@@ -42,9 +42,12 @@ struct GeneratedOwner {
         }
         // A character above '9' sorts after every item with these digits; a
         // longer text sorts after the item it begins with.
-        if ((digits < 10 && text[digits] > '9') || (digits == 10 && text[10] != '\0')) ++prefix;
-        for (int i = digits; i < 10; ++i)
+        if ((digits < 10 && text[digits] > '9') || (digits == 10 && text[10] != '\0')) {
+            ++prefix;
+        }
+        for (int i = digits; i < 10; ++i) {
             prefix *= 10;
+        }
         return prefix;
     }
 

@@ -82,16 +82,18 @@ BOOL DemoDlgProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
             SendDlgItemMessage(dialog, kBrowserId, VLB_RESET, 0, 0);
             return TRUE;
         case WM_COMMAND:
-            if (wParam == IDCANCEL || wParam == IDOK) EndDialog(dialog, 0);
+            if (wParam == IDCANCEL || wParam == IDOK) {
+                EndDialog(dialog, 0);
+            }
             return TRUE;
         case VLBN_SELCHANGE:
-            ShowItem(dialog, "Selected", *reinterpret_cast<VLBITEM*>(lParam));
+            ShowItem(dialog, "Selected", *VlbItemOf(lParam));
             return TRUE;
         case VLBN_DBLCLK:
-            ShowItem(dialog, "Double-clicked", *reinterpret_cast<VLBITEM*>(lParam));
+            ShowItem(dialog, "Double-clicked", *VlbItemOf(lParam));
             return TRUE;
         default:
-            if (lParam != 0 && g_owner.Answer(msg, *reinterpret_cast<VLBITEM*>(lParam))) {
+            if (lParam != 0 && g_owner.Answer(msg, *VlbItemOf(lParam))) {
                 return TRUE;
             }
             return FALSE;
@@ -121,7 +123,9 @@ int TakeScreenshot(const std::string& path) {
 
 int main(int argc, char** argv) {
     Options options;
-    if (int rc = Parse(argc, argv, options); rc != 0) return rc < 0 ? 0 : rc;
+    if (int rc = Parse(argc, argv, options); rc != 0) {
+        return rc < 0 ? 0 : rc;
+    }
     g_owner.count = static_cast<DWORD>(options.items);
     BWCCGetVersion();  // the "BORDLG" dialog class
     HINSTANCE module = LoadLibrary("VBROWSE.DLL");

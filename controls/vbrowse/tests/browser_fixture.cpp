@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/bwcc/bwcc.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/user.h"
@@ -14,7 +16,9 @@ Browser::Browser(std::vector<std::string> items, const char* templateName) {
 }
 
 Browser::~Browser() {
-    if (IsWindow(dialog_)) DestroyWindow(dialog_);
+    if (IsWindow(dialog_)) {
+        DestroyWindow(dialog_);
+    }
 }
 
 HWND Browser::edit() const {
@@ -34,8 +38,9 @@ LRESULT Browser::Send(UINT msg, WPARAM wParam, LPARAM lParam) const {
 void Browser::Drive(wintest::Script script) const {
     SetActiveWindow(dialog_);
     wintest::ScriptRunner runner(std::move(script));
-    while (!runner.finished() && !runner.failed())
+    while (!runner.finished() && !runner.failed()) {
         wintest::PumpMessages();
+    }
     wintest::PumpMessages();
 }
 
@@ -59,6 +64,7 @@ std::vector<std::string> Browser::Lines() const {
 std::vector<DWORD> Browser::LineData() const {
     std::vector<DWORD> data;
     auto count = static_cast<int>(SendMessage(list(), LB_GETCOUNT, 0, 0));
+    data.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         data.push_back(static_cast<DWORD>(SendMessage(list(), LB_GETITEMDATA, i, 0)));
     }
@@ -103,12 +109,16 @@ namespace {
 class ModuleEnvironment : public ::testing::Environment {
   public:
     void SetUp() override {
+        // The tests draw on the headless screen unless told otherwise.
+        setenv("CORVANE_DISPLAY", "headless", 0);
         BWCCGetVersion();
         module_ = LoadLibrary("VBROWSE.DLL");
         ASSERT_GE(module_, HINSTANCE_ERROR) << "VBROWSE.DLL from " << ModuleDirectory();
     }
     void TearDown() override {
-        if (module_ >= HINSTANCE_ERROR) FreeLibrary(module_);
+        if (module_ >= HINSTANCE_ERROR) {
+            FreeLibrary(module_);
+        }
     }
 
   private:

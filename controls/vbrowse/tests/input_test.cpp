@@ -38,8 +38,9 @@ struct ScrollBarPoints {
 
 std::vector<Request> PageOf(UINT request, const std::string& from, int count) {
     std::vector<Request> r{{VLBN_POSITION, kBrowserId, from}};
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         r.push_back({request, kBrowserId});
+    }
     return r;
 }
 
@@ -195,8 +196,9 @@ TEST_F(Input, TypingMovesThePageToTheFirstItemAtOrAfterTheText) {
     const auto& arrivals = b.owner().log;
     ASSERT_FALSE(arrivals.empty());
     int finds = 0;
-    for (const auto& a : arrivals)
+    for (const auto& a : arrivals) {
         finds += a.msg == VLBN_FIND ? 1 : 0;
+    }
     EXPECT_EQ(finds, 7);
     EXPECT_EQ(b.Lines(), Slice(items, 50, P));
     EXPECT_EQ(b.Selected(), -1);

@@ -37,8 +37,9 @@ TEST_F(Paging, ResetFillsOnePageFromTheFirstItem) {
         RequestLog log(b);
         EXPECT_EQ(b.Send(VLB_RESET), 1);
         std::vector<Request> expected{{VLBN_GETFIRST, kBrowserId}};
-        for (int i = 1; i < c.requests; ++i)
+        for (int i = 1; i < c.requests; ++i) {
             expected.push_back({VLBN_GETNEXT, kBrowserId});
+        }
         log.Expect(expected);
         EXPECT_EQ(b.Lines(), Slice(b.owner().items, 0, c.lines));
         EXPECT_EQ(b.ScrollEnabled(), c.scrolls);
@@ -57,8 +58,9 @@ TEST_F(Paging, LinesKeepTheItemsData) {
     b.Reset();
     std::vector<DWORD> data = b.LineData();
     ASSERT_EQ(static_cast<int>(data.size()), P);
-    for (int i = 0; i < P; ++i)
+    for (int i = 0; i < P; ++i) {
         EXPECT_EQ(data[i], SortedListOwner::kFirstData + i);
+    }
 }
 
 TEST_F(Paging, ExactlyOnePageScrollsOnlyTheThumb) {
@@ -119,8 +121,9 @@ TEST_F(Paging, PageStepsAtTheEnds) {
 
     b.Scroll(SB_PAGEDOWN);  // a full page: one POSITION and NITEMS GETNEXT
     std::vector<Request> full{{VLBN_POSITION, kBrowserId, items[P - 1]}};
-    for (int i = 0; i < P; ++i)
+    for (int i = 0; i < P; ++i) {
         full.push_back({VLBN_GETNEXT, kBrowserId});
+    }
     log.Expect(full);
     EXPECT_EQ(b.Lines(), Slice(items, P, P));
     EXPECT_EQ(b.Thumb(), 1);

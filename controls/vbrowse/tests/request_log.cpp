@@ -11,6 +11,7 @@ std::vector<UINT> OwnerMessages() {
 
 std::vector<wintest::Expected> Rows(const std::vector<Request>& requests) {
     std::vector<wintest::Expected> rows;
+    rows.reserve(requests.size());
     for (const Request& r : requests) {
         rows.emplace_back(wintest::SentToOwner, r.msg, r.wParam, wintest::Any,
                           r.text ? "\"" + *r.text + "\"" : "");

@@ -55,8 +55,9 @@ TEST(TinyControl, ShowsNothingAndAsksNothing) {
     EXPECT_EQ(b.Send(VLB_RESET), 1);
     EXPECT_TRUE(b.Lines().empty());
     EXPECT_FALSE(b.ScrollEnabled());
-    for (WPARAM code : {SB_LINEDOWN, SB_LINEUP, SB_PAGEDOWN, SB_PAGEUP})
+    for (WPARAM code : {SB_LINEDOWN, SB_LINEUP, SB_PAGEDOWN, SB_PAGEUP}) {
         b.Scroll(code);
+    }
     SetWindowText(b.edit(), "Item 003");
     VLBITEM item{};
     std::snprintf(item.text, sizeof item.text, "Item 003");

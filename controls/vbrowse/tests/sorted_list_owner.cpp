@@ -22,7 +22,9 @@ void SortedListOwner::Step(VLBITEM& item, int to) {
 }
 
 bool SortedListOwner::Answer(HWND dialog, UINT msg, WPARAM wParam, VLBITEM& item) {
-    if (msg < VLBN_GETFIRST || msg > VLBN_SELCHANGE) return false;
+    if (msg < VLBN_GETFIRST || msg > VLBN_SELCHANGE) {
+        return false;
+    }
     log.push_back(
         {msg, wParam, std::string(item.text, strnlen(item.text, sizeof item.text)), item.data});
     switch (msg) {
@@ -40,13 +42,16 @@ bool SortedListOwner::Answer(HWND dialog, UINT msg, WPARAM wParam, VLBITEM& item
             break;
         case VLBN_POSITION:
             // Found again by the data, as the selection dialogs do.
-            if (answersPosition)
+            if (answersPosition) {
                 Step(item, static_cast<int>(item.data - kFirstData));
-            else
+            } else {
                 item.status = 4;
+            }
             break;
         case VLBN_FIND: {
-            if (!answersFind) break;
+            if (!answersFind) {
+                break;
+            }
             auto at = std::lower_bound(items.begin(), items.end(), std::string(item.text));
             Step(item, static_cast<int>(at - items.begin()));
             break;
@@ -54,7 +59,9 @@ bool SortedListOwner::Answer(HWND dialog, UINT msg, WPARAM wParam, VLBITEM& item
         default:
             break;  // notifications need no answer
     }
-    if (msg == destroysOn) DestroyWindow(dialog);
+    if (msg == destroysOn) {
+        DestroyWindow(dialog);
+    }
     return true;
 }
 
@@ -69,7 +76,9 @@ std::vector<std::string> NumberedItems(int count) {
 }
 
 SortedListOwner* OwnerOf(HWND dialog) {
-    return reinterpret_cast<SortedListOwner*>(GetWindowLongPtr(dialog, DWL_USER));
+    // The init parameter carried the owner's address.
+    return reinterpret_cast<SortedListOwner*>(  // NOLINT(performance-no-int-to-ptr)
+        GetWindowLongPtr(dialog, DWL_USER));
 }
 
 BOOL OwnerDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -82,6 +91,8 @@ BOOL OwnerDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     SortedListOwner* owner = OwnerOf(dialog);
-    if (owner == nullptr || lParam == 0) return FALSE;
-    return owner->Answer(dialog, msg, wParam, *reinterpret_cast<VLBITEM*>(lParam)) ? TRUE : FALSE;
+    if (owner == nullptr || lParam == 0) {
+        return FALSE;
+    }
+    return owner->Answer(dialog, msg, wParam, *VlbItemOf(lParam)) ? TRUE : FALSE;
 }
