@@ -140,9 +140,8 @@ bool Blit(DCObj& dest, const RECT& d, const BlitSource* src, int sx, int sy, int
     // source surface are left alone.
     RECT valid = d;
     if (!stretch) {
-        RECT srcArea{static_cast<INT16>(d.left - sx), static_cast<INT16>(d.top - sy),
-                     static_cast<INT16>(d.left - sx + ss.width),
-                     static_cast<INT16>(d.top - sy + ss.height)};
+        RECT srcArea =
+            SurfaceRect(d.left - sx, d.top - sy, d.left - sx + ss.width, d.top - sy + ss.height);
         if (!Intersect(d, srcArea, valid)) {
             return true;
         }

@@ -129,8 +129,12 @@ RECT DevRect(const DCObj& dc, int left, int top, int right, int bottom) {
     if (t > b) {
         std::swap(t, b);
     }
-    return RECT{static_cast<INT16>(l), static_cast<INT16>(t), static_cast<INT16>(r),
-                static_cast<INT16>(b)};
+    return SurfaceRect(l, t, r, b);
+}
+
+RECT SurfaceRect(int left, int top, int right, int bottom) {
+    auto c = [](int v) { return static_cast<INT16>(std::clamp(v, -32768, 32767)); };
+    return RECT{c(left), c(top), c(right), c(bottom)};
 }
 
 HBITMAP DefaultMemoryBitmap() {

@@ -387,8 +387,9 @@ constexpr int COLOR_ENDCOLORS = COLOR_BTNHIGHLIGHT;
 // number * numerator / denominator with a 64-bit product, rounded half away
 // from zero; -1 for a zero denominator.
 constexpr int MulDiv(int number, int numerator, int denominator) {
-    if (denominator == 0) { return -1;
-}
+    if (denominator == 0) {
+        return -1;
+    }
     long long v = static_cast<long long>(number) * numerator;
     long long d = denominator;
     if (d < 0) {

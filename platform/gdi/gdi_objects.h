@@ -122,6 +122,9 @@ inline int DevY(const DCObj& dc, int y) {
     return y - dc.state.windowOrg.y + dc.state.viewportOrg.y + dc.origin.y;
 }
 RECT DevRect(const DCObj& dc, int left, int top, int right, int bottom);
+// A surface rectangle from int coordinates, clamped to the 16-bit range so a
+// large logical rectangle moved by an origin cannot wrap around.
+RECT SurfaceRect(int left, int top, int right, int bottom);
 
 // --- colours (colors.cpp)
 // COLORREF (0x00BBGGRR) <-> surface pixel (0x00RRGGBB).

@@ -32,8 +32,7 @@ void DrawGlyph(Surface& s, const std::vector<RECT>& clip, const Glyph& g, int pe
         return;
     }
     int gx = penX + g.left, gy = baseline - g.top;
-    RECT box{static_cast<INT16>(gx), static_cast<INT16>(gy), static_cast<INT16>(gx + g.width),
-             static_cast<INT16>(gy + g.height)};
+    RECT box = SurfaceRect(gx, gy, gx + g.width, gy + g.height);
     for (const RECT& c : clip) {
         RECT o;
         if (!Intersect(c, box, o)) {
@@ -52,8 +51,7 @@ void DrawGlyph(Surface& s, const std::vector<RECT>& clip, const Glyph& g, int pe
 }
 
 RECT Span(int left, int top, int right, int bottom) {
-    return RECT{static_cast<INT16>(left), static_cast<INT16>(top), static_cast<INT16>(right),
-                static_cast<INT16>(bottom)};
+    return SurfaceRect(left, top, right, bottom);
 }
 
 // Where a run starts, from the DC's text alignment and the reference point.
@@ -185,9 +183,7 @@ DWORD TabbedRun(HDC hdc, int x, int y, LPCSTR text, int count, int tabCount, con
             int next = NextTabStop(x + width - tabOrigin, tabCount, tabStops, defaultWidth) +
                        tabOrigin - x;
             if (draw && style.opaque) {
-                SolidFill(*dc,
-                          RECT{static_cast<INT16>(dx + width), static_cast<INT16>(dy),
-                               static_cast<INT16>(dx + next), static_cast<INT16>(dy + tm.tmHeight)},
+                SolidFill(*dc, SurfaceRect(dx + width, dy, dx + next, dy + tm.tmHeight),
                           DevicePixel(*dc, dc->state.bkColor));
             }
             width = next;

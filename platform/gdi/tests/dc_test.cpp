@@ -41,6 +41,16 @@ TEST(SurfaceDC, OriginWindowOrgAndVisibleRegionClipDrawing) {
     DeleteSurfaceDC(dc);
 }
 
+TEST(SurfaceDC, AHugeRectangleMovedByTheOriginDoesNotWrapAround) {
+    Surface screen(50, 50, 0);
+    HDC dc = CreateSurfaceDC(&screen, POINT{20, 10}, {RECT{0, 0, 50, 50}});
+    RECT big{0, 0, 32767, 32767};
+    FillRect(dc, &big, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    EXPECT_EQ(screen.at(49, 49), 0xFFFFFFu);
+    EXPECT_EQ(screen.at(19, 9), 0u);
+    DeleteSurfaceDC(dc);
+}
+
 TEST(Objects, SelectObjectReturnsThePreviousObjectOfEachKind) {
     Canvas c(4, 4);
     HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
