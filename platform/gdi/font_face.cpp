@@ -170,7 +170,13 @@ class FreeTypeFace : public FontFace {
                         kLetterWeights[i];
         }
         tm_.tmAveCharWidth = static_cast<INT16>((weighted + 500) / 1000);
-        tm_.tmMaxCharWidth = static_cast<INT16>((face_->size->metrics.max_advance + 32) >> 6);
+        // The widest character of the ANSI range (the face's own maximum
+        // counts symbols this layer never draws).
+        int widest = 0;
+        for (int c = 0x20; c <= 0xFF; ++c) {
+            widest = std::max(widest, glyph(static_cast<unsigned char>(c)).advance);
+        }
+        tm_.tmMaxCharWidth = static_cast<INT16>(widest);
         tm_.tmWeight = static_cast<INT16>(lf.lfWeight == 0 ? FW_NORMAL : lf.lfWeight);
         tm_.tmItalic = lf.lfItalic ? 1 : 0;
         tm_.tmUnderlined = lf.lfUnderline ? 1 : 0;
