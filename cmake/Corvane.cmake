@@ -38,10 +38,17 @@ function(corvane_test)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
-  gtest_discover_tests(${T_NAME}
-    DISCOVERY_TIMEOUT 120
-    PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "${T_LABELS}"
-               ENVIRONMENT "CORVANE_MODULE_DIR=${CORVANE_MODULE_DIR};${T_ENVIRONMENT}")
+  # The environment travels through the test launcher: the PROPERTIES list of
+  # gtest_discover_tests cannot carry values that hold semicolons, nor an
+  # empty one. Discovery runs through the same launcher.
+  set_property(TARGET ${T_NAME} PROPERTY CROSSCOMPILING_EMULATOR
+               ${CMAKE_COMMAND} -E env CORVANE_MODULE_DIR=${CORVANE_MODULE_DIR} ${T_ENVIRONMENT})
+  set(props TIMEOUT ${T_TIMEOUT})
+  if(T_LABELS)
+    list(JOIN T_LABELS "," label)
+    list(APPEND props LABELS ${label})
+  endif()
+  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 120 PROPERTIES ${props})
 endfunction()
 
 # corvane_bench(NAME n SOURCES ... LIBS ...)
