@@ -452,6 +452,18 @@ int GetROP2(HDC handle) {
     return dc ? dc->state.rop2 : 0;
 }
 
+int SetStretchBltMode(HDC handle, int mode) {
+    DCObj* dc = FindDC(handle);
+    if (dc == nullptr || mode < BLACKONWHITE || mode > COLORONCOLOR) return 0;
+    int previous = dc->state.stretchMode;
+    dc->state.stretchMode = mode;
+    return previous;
+}
+int GetStretchBltMode(HDC handle) {
+    DCObj* dc = FindDC(handle);
+    return dc ? dc->state.stretchMode : 0;
+}
+
 int SetMapMode(HDC handle, int mode) {
     return FindDC(handle) && mode == MM_TEXT ? MM_TEXT : 0;
 }

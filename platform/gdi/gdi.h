@@ -496,7 +496,8 @@ HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name);
 // Brushes and pens.
 HBRUSH CreateSolidBrush(COLORREF color);
 HBRUSH CreateHatchBrush(int style, COLORREF color);
-HBRUSH CreatePatternBrush(HBITMAP bitmap);  // the top-left 8 x 8 pixels
+HBRUSH CreatePatternBrush(HBITMAP bitmap);                    // the top-left 8 x 8 pixels
+HBRUSH CreateDIBPatternBrush(HGLOBAL packedDib, UINT usage);  // a global block
 HBRUSH CreateDIBPatternBrushPt(const void* packedDib, UINT usage);
 HBRUSH CreateBrushIndirect(const LOGBRUSH* brush);
 HPEN CreatePen(int style, int width, COLORREF color);
@@ -505,6 +506,12 @@ HPEN CreatePenIndirect(const LOGPEN* pen);
 // Raster operations.
 BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop);
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, DWORD rop);
+// Stretch modes are recorded; shrinking always keeps the nearest pixel.
+constexpr int BLACKONWHITE = 1;
+constexpr int WHITEONBLACK = 2;
+constexpr int COLORONCOLOR = 3;
+int SetStretchBltMode(HDC hdc, int mode);
+int GetStretchBltMode(HDC hdc);
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc,
                 int widthSrc, int heightSrc, DWORD rop);
 

@@ -59,6 +59,7 @@ struct DCState {
     POINT brushOrg{0, 0};
     POINT penPos{0, 0};
     int charExtra = 0;
+    int stretchMode = BLACKONWHITE;
     HBRUSH brush = 0;
     HPEN pen = 0;
     HFONT font = 0;

@@ -1,5 +1,6 @@
-// LoadBitmap: a module's bitmap resource (a packed DIB) made into a bitmap
-// for the screen.
+// The GDI calls that take kernel objects: LoadBitmap (a module's bitmap
+// resource, a packed DIB, made into a bitmap for the screen) and
+// CreateDIBPatternBrush (a packed DIB in a global block).
 #include "platform/gdi/dib.h"
 #include "platform/gdi/gdi_objects.h"
 #include "platform/kernel/kernel.h"
@@ -38,4 +39,12 @@ HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name) {
     }
     FreeResource(block);
     return result;
+}
+
+HBRUSH CreateDIBPatternBrush(HGLOBAL packedDib, UINT usage) {
+    void* dib = GlobalLock(packedDib);
+    if (dib == nullptr) return 0;
+    HBRUSH brush = CreateDIBPatternBrushPt(dib, usage);
+    GlobalUnlock(packedDib);
+    return brush;
 }

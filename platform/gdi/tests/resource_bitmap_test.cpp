@@ -55,4 +55,29 @@ TEST(ResourceBitmaps, ColourTableOfALockedStripIsMappedBeforeDrawing) {
     FreeResource(block);
 }
 
+TEST(ResourceBitmaps, DibPatternBrushFromAGlobalBlock) {
+    struct {
+        BITMAPINFOHEADER h{40, 8, 8, 1, 1, BI_RGB, 0, 0, 0, 0, 0};
+        RGBQUAD colors[2] = {{0, 0, 255, 0}, {0, 255, 0, 0}};
+        uint8_t bits[32] = {};
+    } dib;
+    for (int row = 0; row < 8; ++row)
+        dib.bits[static_cast<size_t>(row) * 4] = 0xAA;
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof(dib));
+    ASSERT_NE(block, 0);
+    std::memcpy(GlobalLock(block), &dib, sizeof(dib));
+    GlobalUnlock(block);
+    HBRUSH brush = CreateDIBPatternBrush(block, DIB_RGB_COLORS);
+    GlobalFree(block);
+    ASSERT_NE(brush, 0);
+    Canvas c(2, 1);
+    HGDIOBJ old = SelectObject(c.dc, brush);
+    PatBlt(c.dc, 0, 0, 2, 1, PATCOPY);
+    EXPECT_EQ(c.at(0, 0), 0x00FF00u);
+    EXPECT_EQ(c.at(1, 0), 0xFF0000u);
+    SelectObject(c.dc, old);
+    DeleteObject(brush);
+    EXPECT_EQ(CreateDIBPatternBrush(0, DIB_RGB_COLORS), 0);
+}
+
 }  // namespace
