@@ -7,6 +7,7 @@
 // also moves the identity sequence past that ID.
 #include <libpq-fe.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -83,10 +84,20 @@ class Params {
     int intCount_ = 0;
 };
 
-std::string SeekSql(const SetDef& set, int key, Seek seek, std::string* types) {
+// The parameters of a seek: "b" a key value (bytea), "i" a row id (int8).
+const char* SeekTypes(const SetDef& set, int key, Seek seek) {
+    if (seek == Seek::First || seek == Seek::Last) {
+        return "";
+    }
+    if (set.keys[key].isRowId) {
+        return "i";
+    }
+    return seek == Seek::AtOrAfter ? "b" : "bi";
+}
+
+std::string SeekSql(const SetDef& set, int key, Seek seek) {
     const std::string select = "SELECT rid, rec FROM " + std::string(set.table);
     if (set.keys[key].isRowId) {
-        *types = seek == Seek::First || seek == Seek::Last ? "" : "i";
         switch (seek) {
             case Seek::First:
                 return select + " ORDER BY rid LIMIT 1";
@@ -105,19 +116,14 @@ std::string SeekSql(const SetDef& set, int key, Seek seek, std::string* types) {
     const std::string down = " ORDER BY " + k + " DESC, rid DESC LIMIT 1";
     switch (seek) {
         case Seek::First:
-            *types = "";
             return select + up;
         case Seek::Last:
-            *types = "";
             return select + down;
         case Seek::Next:
-            *types = "bi";
             return select + " WHERE (" + k + ", rid) > ($1, $2)" + up;
         case Seek::Previous:
-            *types = "bi";
             return select + " WHERE (" + k + ", rid) < ($1, $2)" + down;
         case Seek::AtOrAfter:
-            *types = "b";
             return select + " WHERE " + k + " >= $1" + up;
     }
     return {};
@@ -145,20 +151,20 @@ class PostgresEngine final : public Engine {
 
     Outcome Read(const SetDef& set, int key, Seek seek, const SeekFrom& from, std::int64_t* rid,
                  std::uint8_t* record) override {
-        std::string types;
-        std::string sql = SeekSql(set, key, seek, &types);
+        const char* types = SeekTypes(set, key, seek);
         Params params;
-        for (char t : types) {
-            if (t == 'b') {
+        for (const char* t = types; *t; ++t) {
+            if (*t == 'b') {
                 params.Blob(from.value->bytes, from.value->size);
-            }
-            if (t == 'i') {
+            } else {
                 params.Int64(from.rid);
             }
         }
-        std::string name = "s" + std::to_string(set.number) + "_" + std::to_string(key) + "_" +
-                           std::to_string(static_cast<int>(seek));
+        // The hot path: the statement text is built only to prepare it.
+        char name[24];
+        std::snprintf(name, sizeof name, "s%d_%d_%d", set.number, key, static_cast<int>(seek));
         bool& ready = seekReady_[set.number][key][static_cast<int>(seek)];
+        std::string sql = ready ? std::string() : SeekSql(set, key, seek);
         return FetchRow(Run(ready, name, sql, types, params), set, rid, record);
     }
 
