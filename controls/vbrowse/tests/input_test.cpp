@@ -110,24 +110,31 @@ TEST_F(Input, DisabledScrollBarOfAShortListSendsNothing) {
 }
 
 TEST_F(Input, SelectingALineShowsItsFirstColumnWithoutSearching) {
-    std::vector<std::string> items{"Alpha\tA-1\tfirst", "Beta\tB-2", "Delta", "Gamma\t\tG"};
+    // More items than a page, so typing would search: the control's own
+    // write of the edit field must not.
+    std::vector<std::string> items = NumberedItems(3 * P);
+    for (auto& item : items)
+        item += "\tcolumn 2\tcolumn 3";
     Browser b(items);
     b.Reset();
+    ASSERT_TRUE(b.ScrollEnabled());
     RequestLog log(b);
     b.Drive(Script().ClickIn(VLB_IDLIST, 10, b.LineY(1)));
-    log.Expect({{VLBN_SELCHANGE, kBrowserId, "Beta\tB-2"}});
+    log.Expect({{VLBN_SELCHANGE, kBrowserId, "Item 001\tcolumn 2\tcolumn 3"}});
     EXPECT_EQ(b.Selected(), 1);
-    EXPECT_EQ(b.EditText(), "Beta");
+    EXPECT_EQ(b.EditText(), "Item 001");
 
     VLBITEM item{};
     item.status = 0x55;
     EXPECT_EQ(b.Send(VLB_GETSELECTION, 0, reinterpret_cast<LPARAM>(&item)), 0);
-    EXPECT_STREQ(item.text, "Beta\tB-2");
+    EXPECT_STREQ(item.text, "Item 001\tcolumn 2\tcolumn 3");
     EXPECT_EQ(static_cast<DWORD>(item.data), SortedListOwner::kFirstData + 1);
     EXPECT_EQ(static_cast<int>(item.status), 0x55);  // not touched
 
-    b.Drive(Script().ClickIn(VLB_IDLIST, 10, b.LineY(3)));
-    EXPECT_EQ(b.EditText(), "Gamma");
+    // Typing still searches afterwards: the switch went down again.
+    b.Drive(Script().Click(VLB_IDEDIT).Key(VK_END).Type("9"));
+    log.ExpectStart({{VLBN_FIND, 0, "Item 0019"}});
+    EXPECT_EQ(b.Lines()[0], items[2]);
 }
 
 TEST_F(Input, GetSelectionWithoutASelectedLineLeavesTheRecordAlone) {
