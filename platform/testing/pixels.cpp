@@ -10,14 +10,18 @@ namespace wintest {
 namespace {
 
 COLORREF FromSurface(const Surface* s, int x, int y) {
-    if (!s || x < 0 || y < 0 || x >= s->width || y >= s->height) return kNoPixel;
+    if (!s || x < 0 || y < 0 || x >= s->width || y >= s->height) {
+        return kNoPixel;
+    }
     uint32_t p = s->pixels[static_cast<size_t>(y) * s->width + x];  // 0x00RRGGBB
     return RGB(static_cast<BYTE>(p >> 16), static_cast<BYTE>(p >> 8), static_cast<BYTE>(p));
 }
 
 POINT Origin(HWND hwnd) {
     POINT p{0, 0};
-    if (hwnd) ClientToScreen(hwnd, &p);
+    if (hwnd) {
+        ClientToScreen(hwnd, &p);
+    }
     return p;
 }
 
@@ -27,7 +31,9 @@ void ForEachPixel(HWND hwnd, const RECT& area, COLORREF color, Visit visit) {
     const Surface& s = ScreenSurface();
     for (int y = area.top; y < area.bottom; ++y) {
         for (int x = area.left; x < area.right; ++x) {
-            if (FromSurface(&s, x + o.x, y + o.y) == color) visit(x, y);
+            if (FromSurface(&s, x + o.x, y + o.y) == color) {
+                visit(x, y);
+            }
         }
     }
 }

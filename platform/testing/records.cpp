@@ -54,7 +54,9 @@ std::string Row(Direction d, UINT m, const std::string& w, const std::string& l,
                 const std::string& note) {
     std::string s = d == Received ? "received " : "to owner ";
     s += MessageName(m) + " wParam=" + w + " lParam=" + l;
-    if (!note.empty()) s += "  (" + note + ")";
+    if (!note.empty()) {
+        s += "  (" + note + ")";
+    }
     return s;
 }
 
@@ -79,12 +81,14 @@ bool Same(const Expected& e, const Recorded& r) {
 UiRecord::UiRecord() {
     UiRecords().push_back(this);
     user::SetMessageBoxObserver([](const user::MessageBoxEvent& e) {
-        for (UiRecord* r : UiRecords())
+        for (UiRecord* r : UiRecords()) {
             r->boxes_.push_back(e);
+        }
     });
     user::SetBeepObserver([](UINT type) {
-        for (UiRecord* r : UiRecords())
+        for (UiRecord* r : UiRecords()) {
             r->beeps_.push_back(type);
+        }
     });
 }
 
@@ -100,15 +104,18 @@ UiRecord::~UiRecord() {
 MessageSequence::MessageSequence(HWND window) : window_(window) {
     Sequences().push_back(this);
     user::SetMessageObserver([](const user::MessageEvent& e) {
-        for (MessageSequence* s : Sequences())
+        for (MessageSequence* s : Sequences()) {
             s->OnMessage(e);
+        }
     });
 }
 
 MessageSequence::~MessageSequence() {
     auto& list = Sequences();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
-    if (list.empty()) user::SetMessageObserver({});
+    if (list.empty()) {
+        user::SetMessageObserver({});
+    }
 }
 
 void MessageSequence::Watch(HWND window) {
@@ -121,12 +128,16 @@ void MessageSequence::Only(std::vector<UINT> messages) {
 }
 
 bool MessageSequence::Wanted(UINT message) const {
-    if (!only_.empty()) return std::find(only_.begin(), only_.end(), message) != only_.end();
+    if (!only_.empty()) {
+        return std::find(only_.begin(), only_.end(), message) != only_.end();
+    }
     return !IsNoise(message);
 }
 
 void MessageSequence::OnMessage(const user::MessageEvent& e) {
-    if (!window_ || !Wanted(e.message)) return;
+    if (!window_ || !Wanted(e.message)) {
+        return;
+    }
     if (e.to == window_) {
         recorded_.push_back(Recorded{Received, e.to, e.message, e.wParam, e.lParam});
     } else if (e.from == window_ && e.to == GetParent(window_)) {
@@ -145,15 +156,21 @@ void MessageSequence::OnMessage(const user::MessageEvent& e) {
             break;
         }
     }
-    if (ok && a == recorded_.size()) return ::testing::AssertionSuccess();
+    if (ok && a == recorded_.size()) {
+        return ::testing::AssertionSuccess();
+    }
     std::ostringstream out;
     out << "message sequence differs\n  expected:\n";
-    for (const Expected& e : expected)
+    for (const Expected& e : expected) {
         out << "    " << Describe(e) << "\n";
+    }
     out << "  actual:\n";
-    for (const Recorded& r : recorded_)
+    for (const Recorded& r : recorded_) {
         out << "    " << Describe(r) << "\n";
-    if (recorded_.empty()) out << "    (nothing)\n";
+    }
+    if (recorded_.empty()) {
+        out << "    (nothing)\n";
+    }
     return ::testing::AssertionFailure() << out.str();
 }
 
@@ -209,8 +226,12 @@ std::string MessageName(UINT m) {
         {WM_CHARTOITEM, "WM_CHARTOITEM"},
     };
     auto it = names.find(m);
-    if (it != names.end()) return it->second;
-    if (m >= WM_USER) return "WM_USER+" + std::to_string(m - WM_USER);
+    if (it != names.end()) {
+        return it->second;
+    }
+    if (m >= WM_USER) {
+        return "WM_USER+" + std::to_string(m - WM_USER);
+    }
     return Hex(m);
 }
 

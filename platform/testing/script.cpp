@@ -38,8 +38,12 @@ HWND RequireControl(int id) {
 
 int KeyOfChar(char c) {
     unsigned char u = static_cast<unsigned char>(c);
-    if (std::isalpha(u)) return std::toupper(u);
-    if (std::isdigit(u) || c == ' ') return u;
+    if (std::isalpha(u)) {
+        return std::toupper(u);
+    }
+    if (std::isdigit(u) || c == ' ') {
+        return u;
+    }
     return 0;
 }
 
@@ -52,7 +56,9 @@ Script& Script::Add(std::string description, std::function<void()> run) {
 
 Script& Script::Click(int id) {
     return Add("click control " + std::to_string(id), [id] {
-        if (HWND h = RequireControl(id)) InjectClick(CenterOf(h));
+        if (HWND h = RequireControl(id)) {
+            InjectClick(CenterOf(h));
+        }
     });
 }
 
@@ -64,14 +70,18 @@ Script& Script::ClickAt(int x, int y) {
 
 Script& Script::ClickIn(int id, int x, int y, uint16_t modifiers) {
     return Add("click in control " + std::to_string(id), [=] {
-        if (HWND h = RequireControl(id)) InjectClick(ScreenPointIn(h, x, y), 0, modifiers);
+        if (HWND h = RequireControl(id)) {
+            InjectClick(ScreenPointIn(h, x, y), 0, modifiers);
+        }
     });
 }
 
 Script& Script::DoubleClick(int id) {
     return Add("double-click control " + std::to_string(id), [id] {
         HWND h = RequireControl(id);
-        if (!h) return;
+        if (!h) {
+            return;
+        }
         POINT p = CenterOf(h);
         InjectClick(p);
         Mouse(InputEvent::MouseDown, p, 0, 0);  // the second click follows at once
@@ -82,7 +92,9 @@ Script& Script::DoubleClick(int id) {
 Script& Script::DoubleClickIn(int id, int x, int y) {
     return Add("double-click in control " + std::to_string(id), [=] {
         HWND h = RequireControl(id);
-        if (!h) return;
+        if (!h) {
+            return;
+        }
         POINT p = ScreenPointIn(h, x, y);
         InjectClick(p);
         Mouse(InputEvent::MouseDown, p, 0, 0);
@@ -92,7 +104,9 @@ Script& Script::DoubleClickIn(int id, int x, int y) {
 
 Script& Script::RightClickIn(int id, int x, int y) {
     return Add("right-click in control " + std::to_string(id), [=] {
-        if (HWND h = RequireControl(id)) InjectClick(ScreenPointIn(h, x, y), 1);
+        if (HWND h = RequireControl(id)) {
+            InjectClick(ScreenPointIn(h, x, y), 1);
+        }
     });
 }
 
@@ -111,7 +125,9 @@ Script& Script::Drag(POINT from, POINT to) {
 Script& Script::DragIn(int id, POINT from, POINT to) {
     return Add("drag in control " + std::to_string(id), [=] {
         HWND h = RequireControl(id);
-        if (!h) return;
+        if (!h) {
+            return;
+        }
         POINT a = ScreenPointIn(h, from.x, from.y), b = ScreenPointIn(h, to.x, to.y);
         user::ForgetLastClick();
         Mouse(InputEvent::MouseMove, a, 0, 0);
@@ -127,8 +143,9 @@ Script& Script::Key(int vk, uint16_t modifiers) {
 
 Script& Script::Type(const std::string& text) {
     return Add("type \"" + text + "\"", [text] {
-        for (char c : text)
+        for (char c : text) {
             InjectChar(c);
+        }
     });
 }
 
@@ -178,7 +195,9 @@ void ScriptRunner::Fail(const std::string& why) {
 }
 
 bool ScriptRunner::OnIdle(bool mayBlock) {
-    if (failed_) return false;
+    if (failed_) {
+        return false;
+    }
     if (finished()) {
         if (mayBlock) {
             Fail("the script is exhausted while a message loop still waits for input");
@@ -196,7 +215,9 @@ bool ScriptRunner::OnIdle(bool mayBlock) {
     }
     ++next_;
     step.run();  // a step may open a modal loop; the next steps then drive it
-    if (::testing::Test::HasFatalFailure()) user::AbortMessageLoops();
+    if (::testing::Test::HasFatalFailure()) {
+        user::AbortMessageLoops();
+    }
     return true;
 }
 
@@ -227,7 +248,9 @@ void KeyEvent(InputEvent::Kind kind, int vk, uint16_t modifiers, char ch = 0) {
 void PressModifiers(uint16_t modifiers) {
     uint16_t held = 0;
     for (const ModifierKey& m : kModifierKeys) {
-        if (!(modifiers & m.flag)) continue;
+        if (!(modifiers & m.flag)) {
+            continue;
+        }
         held |= m.flag;
         KeyEvent(InputEvent::KeyDown, m.vk, held);
     }
@@ -236,7 +259,9 @@ void PressModifiers(uint16_t modifiers) {
 void ReleaseModifiers(uint16_t modifiers) {
     uint16_t held = modifiers;
     for (const ModifierKey& m : kModifierKeys) {
-        if (!(modifiers & m.flag)) continue;
+        if (!(modifiers & m.flag)) {
+            continue;
+        }
         held &= static_cast<uint16_t>(~m.flag);
         KeyEvent(InputEvent::KeyUp, m.vk, held);
     }
@@ -255,11 +280,17 @@ void InjectKey(int vk, uint16_t modifiers) {
 void InjectChar(char ch, uint16_t modifiers) {
     int vk = KeyOfChar(ch);
     uint16_t mods = modifiers;
-    if (std::isupper(static_cast<unsigned char>(ch))) mods |= kShift;
+    if (std::isupper(static_cast<unsigned char>(ch))) {
+        mods |= kShift;
+    }
     PressModifiers(mods);
-    if (vk) KeyEvent(InputEvent::KeyDown, vk, mods);
+    if (vk) {
+        KeyEvent(InputEvent::KeyDown, vk, mods);
+    }
     KeyEvent(InputEvent::Char, 0, mods, ch);
-    if (vk) KeyEvent(InputEvent::KeyUp, vk, mods);
+    if (vk) {
+        KeyEvent(InputEvent::KeyUp, vk, mods);
+    }
     ReleaseModifiers(mods);
 }
 
@@ -277,7 +308,9 @@ POINT CenterOf(HWND hwnd) {
 }
 
 HWND ActiveDialog() {
-    if (HWND box = user::TopMessageBox()) return box;
+    if (HWND box = user::TopMessageBox()) {
+        return box;
+    }
     return GetActiveWindow();
 }
 
@@ -300,8 +333,12 @@ BOOL CALLBACK MatchId(HWND hwnd, LPARAM lParam) {
 }  // namespace
 
 HWND ControlIn(HWND root, int id) {
-    if (!root) return 0;
-    if (HWND direct = GetDlgItem(root, id)) return direct;
+    if (!root) {
+        return 0;
+    }
+    if (HWND direct = GetDlgItem(root, id)) {
+        return direct;
+    }
     Search s{id, 0};
     EnumChildWindows(root, MatchId, reinterpret_cast<LPARAM>(&s));
     return s.found;
@@ -315,7 +352,9 @@ HWND FindTopWindow(const char* caption) {
     for (HWND h = GetTopWindow(0); h; h = GetWindow(h, GW_HWNDNEXT)) {
         char text[256];
         GetWindowText(h, text, sizeof text);
-        if (IsWindowVisible(h) && std::string(text) == caption) return h;
+        if (IsWindowVisible(h) && std::string(text) == caption) {
+            return h;
+        }
     }
     return 0;
 }
@@ -323,7 +362,9 @@ HWND FindTopWindow(const char* caption) {
 void PumpMessages() {
     MSG msg;
     while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) break;
+        if (msg.message == WM_QUIT) {
+            break;
+        }
         TranslateMessage(&msg);
         DispatchMessage(&msg);
     }
@@ -332,7 +373,9 @@ void PumpMessages() {
 void DestroyAllWindows() {
     for (int guard = 0; guard < 1000; ++guard) {
         HWND h = GetTopWindow(0);
-        if (!h) break;
+        if (!h) {
+            break;
+        }
         DestroyWindow(h);
     }
     user::ResumeMessageLoops();

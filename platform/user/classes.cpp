@@ -33,18 +33,30 @@ bool SameName(const std::string& a, const char* b) {
 
 // A class of the program (or module) itself wins over a global class of the same name.
 std::shared_ptr<WindowClass> FindClass(LPCSTR name, HINSTANCE instance) {
-    if (!name) return nullptr;
+    if (!name) {
+        return nullptr;
+    }
     std::string wanted = NameOf(name);
     std::shared_ptr<WindowClass> global;
     for (auto& c : Classes()) {
-        if (!SameName(c->name, wanted.c_str())) continue;
-        if (!c->global && c->instance == instance) return c;
-        if (c->global && !global) global = c;
+        if (!SameName(c->name, wanted.c_str())) {
+            continue;
+        }
+        if (!c->global && c->instance == instance) {
+            return c;
+        }
+        if (c->global && !global) {
+            global = c;
+        }
     }
-    if (global) return global;
+    if (global) {
+        return global;
+    }
     // A private class of another module still serves: modules share one task here.
     for (auto& c : Classes()) {
-        if (SameName(c->name, wanted.c_str())) return c;
+        if (SameName(c->name, wanted.c_str())) {
+            return c;
+        }
     }
     return nullptr;
 }
@@ -64,8 +76,9 @@ ATOM RegisterClass(const WNDCLASS* wc) {
     std::string name = NameOf(wc->lpszClassName);
     bool global = (wc->style & CS_GLOBALCLASS) != 0;
     for (auto& c : Classes()) {
-        if (SameName(c->name, name.c_str()) && (c->instance == wc->hInstance || c->global))
+        if (SameName(c->name, name.c_str()) && (c->instance == wc->hInstance || c->global)) {
             return 0;
+        }
     }
     auto c = std::make_shared<WindowClass>();
     c->name = name;
@@ -89,7 +102,9 @@ BOOL UnregisterClass(LPCSTR className, HINSTANCE hInstance) {
     for (auto it = classes.begin(); it != classes.end(); ++it) {
         if (SameName((*it)->name, name.c_str()) && (*it)->instance == hInstance) {
             for (HWND h : AllWindows()) {
-                if (Find(h)->cls == *it) return FALSE;  // still in use
+                if (Find(h)->cls == *it) {
+                    return FALSE;  // still in use
+                }
             }
             classes.erase(it);
             return TRUE;
@@ -101,7 +116,9 @@ BOOL UnregisterClass(LPCSTR className, HINSTANCE hInstance) {
 BOOL GetClassInfo(HINSTANCE hInstance, LPCSTR className, WNDCLASS* wc) {
     EnsureInitialized();
     auto c = FindClass(className, hInstance);
-    if (!c || !wc) return FALSE;
+    if (!c || !wc) {
+        return FALSE;
+    }
     wc->style = c->style;
     wc->lpfnWndProc = c->proc;
     wc->cbClsExtra = static_cast<int>(c->extra.size());
@@ -117,7 +134,9 @@ BOOL GetClassInfo(HINSTANCE hInstance, LPCSTR className, WNDCLASS* wc) {
 
 int GetClassName(HWND hwnd, LPSTR buffer, int maxCount) {
     Window* w = Find(hwnd);
-    if (!w || !buffer || maxCount <= 0) return 0;
+    if (!w || !buffer || maxCount <= 0) {
+        return 0;
+    }
     int n = static_cast<int>(std::min<size_t>(w->cls->name.size(), maxCount - 1));
     std::memcpy(buffer, w->cls->name.data(), n);
     buffer[n] = 0;
@@ -134,7 +153,9 @@ bool ClassExtraFits(const WindowClass& c, int index, size_t bytes) {
 
 WORD GetClassWord(HWND hwnd, int index) {
     Window* w = Find(hwnd);
-    if (!w) return 0;
+    if (!w) {
+        return 0;
+    }
     WindowClass& c = *w->cls;
     switch (index) {
         case GCW_HBRBACKGROUND:
@@ -154,7 +175,9 @@ WORD GetClassWord(HWND hwnd, int index) {
         default:
             break;
     }
-    if (!ClassExtraFits(c, index, 2)) return 0;
+    if (!ClassExtraFits(c, index, 2)) {
+        return 0;
+    }
     WORD v;
     std::memcpy(&v, &c.extra[index], 2);
     return v;
@@ -162,7 +185,9 @@ WORD GetClassWord(HWND hwnd, int index) {
 
 WORD SetClassWord(HWND hwnd, int index, WORD value) {
     Window* w = Find(hwnd);
-    if (!w) return 0;
+    if (!w) {
+        return 0;
+    }
     WindowClass& c = *w->cls;
     WORD old = GetClassWord(hwnd, index);
     switch (index) {
@@ -181,16 +206,24 @@ WORD SetClassWord(HWND hwnd, int index, WORD value) {
         default:
             break;
     }
-    if (!ClassExtraFits(c, index, 2)) return 0;
+    if (!ClassExtraFits(c, index, 2)) {
+        return 0;
+    }
     std::memcpy(&c.extra[index], &value, 2);
     return old;
 }
 
 LONG GetClassLong(HWND hwnd, int index) {
     Window* w = Find(hwnd);
-    if (!w) return 0;
-    if (index == GCL_WNDPROC) return ProcToken(w->cls->proc);
-    if (!ClassExtraFits(*w->cls, index, 4)) return 0;
+    if (!w) {
+        return 0;
+    }
+    if (index == GCL_WNDPROC) {
+        return ProcToken(w->cls->proc);
+    }
+    if (!ClassExtraFits(*w->cls, index, 4)) {
+        return 0;
+    }
     LONG v;
     std::memcpy(&v, &w->cls->extra[index], 4);
     return v;
@@ -198,14 +231,20 @@ LONG GetClassLong(HWND hwnd, int index) {
 
 LONG SetClassLong(HWND hwnd, int index, LONG value) {
     Window* w = Find(hwnd);
-    if (!w) return 0;
+    if (!w) {
+        return 0;
+    }
     LONG old = GetClassLong(hwnd, index);
     if (index == GCL_WNDPROC) {
         WNDPROC p = ProcFromToken(value);
-        if (p) w->cls->proc = p;
+        if (p) {
+            w->cls->proc = p;
+        }
         return old;
     }
-    if (!ClassExtraFits(*w->cls, index, 4)) return 0;
+    if (!ClassExtraFits(*w->cls, index, 4)) {
+        return 0;
+    }
     std::memcpy(&w->cls->extra[index], &value, 4);
     return old;
 }

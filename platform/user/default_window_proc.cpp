@@ -9,7 +9,9 @@ namespace {
 
 LRESULT CopyText(const std::string& text, WPARAM max, LPARAM buffer) {
     char* out = reinterpret_cast<char*>(buffer);
-    if (!out || max == 0) return 0;
+    if (!out || max == 0) {
+        return 0;
+    }
     size_t n = std::min<size_t>(text.size(), max - 1u);
     std::memcpy(out, text.data(), n);
     out[n] = 0;
@@ -18,7 +20,9 @@ LRESULT CopyText(const std::string& text, WPARAM max, LPARAM buffer) {
 
 LRESULT EraseBackground(Window* w, HDC dc) {
     HBRUSH brush = w->cls->background;
-    if (!brush) return 0;
+    if (!brush) {
+        return 0;
+    }
     RECT r{0, 0, static_cast<INT16>(w->client.right - w->client.left),
            static_cast<INT16>(w->client.bottom - w->client.top)};
     FillRect(dc, &r, brush);  // a brush, or COLOR_xxx + 1
@@ -28,7 +32,9 @@ LRESULT EraseBackground(Window* w, HDC dc) {
 void SysCommand(Window* w, WPARAM command) {
     switch (command & 0xFFF0) {
         case SC_CLOSE:
-            if (SystemMenuState(w, SC_CLOSE) & (MF_GRAYED | MF_DISABLED)) return;
+            if (SystemMenuState(w, SC_CLOSE) & (MF_GRAYED | MF_DISABLED)) {
+                return;
+            }
             SendMessage(w->handle, WM_CLOSE, 0, 0);
             return;
         case SC_MINIMIZE:
@@ -45,7 +51,9 @@ void SysCommand(Window* w, WPARAM command) {
 LRESULT MouseActivate(Window* w, WPARAM top, LPARAM lParam) {
     if (!IsTopLevel(w)) {
         LRESULT r = SendMessage(w->parent, WM_MOUSEACTIVATE, top, lParam);
-        if (r) return r;
+        if (r) {
+            return r;
+        }
     }
     return MA_ACTIVATE;
 }
@@ -65,11 +73,15 @@ using namespace user;
 
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* w = Find(hwnd);
-    if (!w) return 0;
+    if (!w) {
+        return 0;
+    }
     switch (message) {
         case WM_NCCREATE: {
             auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
-            if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) w->text = cs->lpszName;
+            if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) {
+                w->text = cs->lpszName;
+            }
             return TRUE;
         }
         case WM_NCPAINT:
@@ -92,7 +104,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SETTEXT: {
             const char* text = reinterpret_cast<const char*>(lParam);
             w->text = text ? text : "";
-            if ((w->style & WS_CAPTION) == WS_CAPTION) w->ncDirty = true;
+            if ((w->style & WS_CAPTION) == WS_CAPTION) {
+                w->ncDirty = true;
+            }
             return TRUE;
         }
         case WM_GETTEXT:
@@ -120,13 +134,17 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SYSKEYDOWN:
             if (wParam == VK_F4 && (lParam & 0x20000000)) {
                 Window* top = TopLevelOf(w);
-                if (top) PostMessage(top->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+                if (top) {
+                    PostMessage(top->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+                }
             }
             return 0;
         case WM_ACTIVATE:
             if (LOWORD(wParam) != WA_INACTIVE) {
                 HWND f = GetFocus();
-                if (!f || (f != hwnd && !IsChild(hwnd, f))) SetFocus(hwnd);
+                if (!f || (f != hwnd && !IsChild(hwnd, f))) {
+                    SetFocus(hwnd);
+                }
             }
             return 0;
         case WM_SETREDRAW:

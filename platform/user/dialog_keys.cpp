@@ -22,17 +22,22 @@ DWORD StyleOf(HWND hwnd) {
 HWND ControlOf(HWND dialog, HWND hwnd) {
     while (hwnd && GetParent(hwnd) != dialog) {
         Window* w = Find(hwnd);
-        if (!w || IsTopLevel(w)) return 0;
+        if (!w || IsTopLevel(w)) {
+            return 0;
+        }
         hwnd = w->parent;
     }
     return hwnd;
 }
 
 void MoveFocus(HWND to) {
-    if (!to) return;
+    if (!to) {
+        return;
+    }
     SetFocus(to);
-    if (SendMessage(to, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+    if (SendMessage(to, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) {
         SendMessage(to, EM_SETSEL, 0, MAKELPARAM(0, 0x7FFF));
+    }
 }
 
 void PressButton(HWND dialog, int id) {
@@ -45,8 +50,9 @@ void PressButton(HWND dialog, int id) {
 }
 
 int EnterCommand(HWND dialog, HWND focusCtl, LRESULT code) {
-    if (focusCtl && (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)))
+    if (focusCtl && (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) {
         return GetDlgCtrlID(focusCtl);
+    }
     LRESULT def = SendMessage(dialog, DM_GETDEFID, 0, 0);
     return HIWORD(def) == DC_HASDEFID ? LOWORD(def) : IDOK;
 }
@@ -58,23 +64,31 @@ bool IsNavigationChar(WPARAM ch) {
 bool HandleKeyDown(HWND dialog, const MSG* msg, HWND ctl, LRESULT code) {
     switch (msg->wParam) {
         case VK_TAB:
-            if (code & (DLGC_WANTTAB | DLGC_WANTMESSAGE)) return false;
+            if (code & (DLGC_WANTTAB | DLGC_WANTMESSAGE)) {
+                return false;
+            }
             MoveFocus(GetNextDlgTabItem(dialog, ctl, GetKeyState(VK_SHIFT) < 0));
             return true;
         case VK_LEFT:
         case VK_UP:
         case VK_RIGHT:
         case VK_DOWN:
-            if (code & (DLGC_WANTARROWS | DLGC_WANTMESSAGE) || !ctl) return false;
+            if (code & (DLGC_WANTARROWS | DLGC_WANTMESSAGE) || !ctl) {
+                return false;
+            }
             MoveFocus(
                 GetNextDlgGroupItem(dialog, ctl, msg->wParam == VK_LEFT || msg->wParam == VK_UP));
             return true;
         case VK_RETURN:
-            if (code & DLGC_WANTMESSAGE) return false;
+            if (code & DLGC_WANTMESSAGE) {
+                return false;
+            }
             PressButton(dialog, EnterCommand(dialog, ctl, code));
             return true;
         case VK_ESCAPE:
-            if (code & DLGC_WANTMESSAGE) return false;
+            if (code & DLGC_WANTMESSAGE) {
+                return false;
+            }
             PressButton(dialog, IDCANCEL);
             return true;
         default:
@@ -88,16 +102,23 @@ bool HandleKeyDown(HWND dialog, const MSG* msg, HWND ctl, LRESULT code) {
 using namespace user;
 
 BOOL IsDialogMessage(HWND dialog, LPMSG msg) {
-    if (!msg || !IsWindow(dialog)) return FALSE;
-    if (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd)) return FALSE;
+    if (!msg || !IsWindow(dialog)) {
+        return FALSE;
+    }
+    if (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd)) {
+        return FALSE;
+    }
     HWND ctl = ControlOf(dialog, msg->hwnd);
     if (msg->message == WM_KEYDOWN || msg->message == WM_CHAR) {
         LRESULT code = SendMessage(msg->hwnd, WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(msg));
-        if (msg->message == WM_KEYDOWN && HandleKeyDown(dialog, msg, ctl, code)) return TRUE;
+        if (msg->message == WM_KEYDOWN && HandleKeyDown(dialog, msg, ctl, code)) {
+            return TRUE;
+        }
         if (msg->message == WM_CHAR && IsNavigationChar(msg->wParam) &&
             !(code & (DLGC_WANTMESSAGE | DLGC_WANTCHARS)) &&
-            !(msg->wParam == '\t' && (code & DLGC_WANTTAB)))
+            !(msg->wParam == '\t' && (code & DLGC_WANTTAB))) {
             return TRUE;  // the key was used for navigation
+        }
     }
     TranslateMessage(msg);
     DispatchMessage(msg);
@@ -106,15 +127,21 @@ BOOL IsDialogMessage(HWND dialog, LPMSG msg) {
 
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
     Window* d = Find(dialog);
-    if (!d) return 0;
+    if (!d) {
+        return 0;
+    }
     std::vector<HWND> list = d->children;
-    if (previous) std::reverse(list.begin(), list.end());
+    if (previous) {
+        std::reverse(list.begin(), list.end());
+    }
     auto start = std::find(list.begin(), list.end(), ControlOf(dialog, control));
     size_t n = list.size();
     size_t from = start == list.end() ? n - 1 : static_cast<size_t>(start - list.begin());
     for (size_t k = 1; k <= n; ++k) {
         HWND h = list[(from + k) % n];
-        if ((StyleOf(h) & WS_TABSTOP) && CanTakeFocus(h)) return h;
+        if ((StyleOf(h) & WS_TABSTOP) && CanTakeFocus(h)) {
+            return h;
+        }
     }
     return control;
 }
@@ -122,24 +149,34 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
 HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
     Window* d = Find(dialog);
     control = ControlOf(dialog, control);
-    if (!d || !control) return 0;
+    if (!d || !control) {
+        return 0;
+    }
     const auto& kids = d->children;
     auto at = std::find(kids.begin(), kids.end(), control);
-    if (at == kids.end()) return control;
+    if (at == kids.end()) {
+        return control;
+    }
     // The group runs from the last WS_GROUP at or before the control to the next one.
     auto first = at;
-    while (first != kids.begin() && !(StyleOf(*first) & WS_GROUP))
+    while (first != kids.begin() && !(StyleOf(*first) & WS_GROUP)) {
         --first;
+    }
     auto last = at + 1;
-    while (last != kids.end() && !(StyleOf(*last) & WS_GROUP))
+    while (last != kids.end() && !(StyleOf(*last) & WS_GROUP)) {
         ++last;
+    }
     std::vector<HWND> group(first, last);
-    if (previous) std::reverse(group.begin(), group.end());
+    if (previous) {
+        std::reverse(group.begin(), group.end());
+    }
     size_t pos =
         static_cast<size_t>(std::find(group.begin(), group.end(), control) - group.begin());
     for (size_t k = 1; k <= group.size(); ++k) {
         HWND h = group[(pos + k) % group.size()];
-        if (CanTakeFocus(h)) return h;
+        if (CanTakeFocus(h)) {
+            return h;
+        }
     }
     return control;
 }

@@ -20,12 +20,18 @@ struct BaseUnits {
 BaseUnits UnitsOfFont(HFONT font) {
     BaseUnits u;
     HDC dc = CreateCompatibleDC(0);
-    if (!dc) return u;
+    if (!dc) {
+        return u;
+    }
     HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(SYSTEM_FONT));
     TEXTMETRIC tm{};
     if (GetTextMetrics(dc, &tm)) {
-        if (tm.tmAveCharWidth > 0) u.x = tm.tmAveCharWidth;
-        if (tm.tmHeight > 0) u.y = tm.tmHeight;
+        if (tm.tmAveCharWidth > 0) {
+            u.x = tm.tmAveCharWidth;
+        }
+        if (tm.tmHeight > 0) {
+            u.y = tm.tmHeight;
+        }
     }
     SelectObject(dc, old);
     DeleteDC(dc);
@@ -58,8 +64,12 @@ bool CreateItems(HWND dialog, const DialogTemplate& t, HINSTANCE instance, const
                                   item.style | WS_CHILD, ToPixelsX(item.x, u), ToPixelsY(item.y, u),
                                   ToPixelsX(item.cx, u), ToPixelsY(item.cy, u), dialog, item.id,
                                   instance, extra);
-        if (!ctl || !IsWindow(dialog)) return false;
-        if (font) SendMessage(ctl, WM_SETFONT, font, FALSE);
+        if (!ctl || !IsWindow(dialog)) {
+            return false;
+        }
+        if (font) {
+            SendMessage(ctl, WM_SETFONT, font, FALSE);
+        }
     }
     return true;
 }
@@ -67,7 +77,9 @@ bool CreateItems(HWND dialog, const DialogTemplate& t, HINSTANCE instance, const
 RECT DialogWindowRect(const DialogTemplate& t, DWORD exStyle, HWND owner, const BaseUnits& u) {
     POINT origin{static_cast<INT16>(ToPixelsX(t.x, u)), static_cast<INT16>(ToPixelsY(t.y, u))};
     bool child = (t.style & WS_CHILD) != 0;
-    if (owner && !child && !(t.style & DS_ABSALIGN)) ClientToScreen(owner, &origin);
+    if (owner && !child && !(t.style & DS_ABSALIGN)) {
+        ClientToScreen(owner, &origin);
+    }
     RECT r{origin.x, origin.y, static_cast<INT16>(origin.x + ToPixelsX(t.cx, u)),
            static_cast<INT16>(origin.y + ToPixelsY(t.cy, u))};
     AdjustWindowRectEx(&r, t.style, FALSE, exStyle);
@@ -75,15 +87,20 @@ RECT DialogWindowRect(const DialogTemplate& t, DWORD exStyle, HWND owner, const 
 }
 
 void SelectAllIfEdit(HWND ctl) {
-    if (SendMessage(ctl, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+    if (SendMessage(ctl, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) {
         SendMessage(ctl, EM_SETSEL, 0, MAKELPARAM(0, 0x7FFF));
+    }
 }
 
 HWND DefaultButton(HWND dialog) {
     Window* w = Find(dialog);
-    if (!w) return 0;
+    if (!w) {
+        return 0;
+    }
     for (HWND c : w->children) {
-        if (SendMessage(c, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) return c;
+        if (SendMessage(c, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) {
+            return c;
+        }
     }
     return 0;
 }
@@ -98,8 +115,12 @@ void RestoreFocus(Window* w) {
 
 HBRUSH DialogBrush(Window* w, HDC dc) {
     HBRUSH b = w->cls->background;
-    if (!b) return DefaultCtlColor(dc, CTLCOLOR_DLG);
-    if (b <= COLOR_ENDCOLORS + 1) return SysColorBrush(b - 1);
+    if (!b) {
+        return DefaultCtlColor(dc, CTLCOLOR_DLG);
+    }
+    if (b <= COLOR_ENDCOLORS + 1) {
+        return SysColorBrush(b - 1);
+    }
     return b;
 }
 
@@ -111,7 +132,9 @@ LRESULT DefaultDialogMessage(Window* w, UINT message, WPARAM wParam, LPARAM lPar
             HDC dc = static_cast<HDC>(wParam);
             HBRUSH b = static_cast<HBRUSH>(
                 SendMessage(hwnd, WM_CTLCOLOR, wParam, MAKELPARAM(hwnd, CTLCOLOR_DLG)));
-            if (!b) b = SysColorBrush(COLOR_WINDOW);
+            if (!b) {
+                b = SysColorBrush(COLOR_WINDOW);
+            }
             RECT r;
             GetClientRect(hwnd, &r);
             FillRect(dc, &r, b);
@@ -133,34 +156,50 @@ LRESULT DefaultDialogMessage(Window* w, UINT message, WPARAM wParam, LPARAM lPar
             return 0;
         }
         case WM_ACTIVATE:
-            if (!d) break;
+            if (!d) {
+                break;
+            }
             if (LOWORD(wParam) == WA_INACTIVE) {
                 HWND f = GetFocus();
-                if (f && IsChild(hwnd, f)) d->focusSave = f;
+                if (f && IsChild(hwnd, f)) {
+                    d->focusSave = f;
+                }
             } else {
                 RestoreFocus(w);
             }
             return 0;
         case WM_SETFOCUS:
-            if (!d) break;
+            if (!d) {
+                break;
+            }
             RestoreFocus(w);
             return 0;
         case WM_SETFONT:
-            if (d) d->font = wParam;
+            if (d) {
+                d->font = wParam;
+            }
             return 0;
         case WM_GETFONT:
             return d ? d->font : 0;
         case DM_GETDEFID: {
-            if (d && d->hasDefId) return MAKELONG(d->defId, DC_HASDEFID);
+            if (d && d->hasDefId) {
+                return MAKELONG(d->defId, DC_HASDEFID);
+            }
             HWND b = DefaultButton(hwnd);
             return b ? MAKELONG(static_cast<WORD>(GetDlgCtrlID(b)), DC_HASDEFID) : 0;
         }
         case DM_SETDEFID: {
-            if (!d) return FALSE;
+            if (!d) {
+                return FALSE;
+            }
             HWND old = d->hasDefId ? GetDlgItem(hwnd, d->defId) : DefaultButton(hwnd);
             HWND now = GetDlgItem(hwnd, wParam);
-            if (old && old != now) SendMessage(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
-            if (now) SendMessage(now, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+            if (old && old != now) {
+                SendMessage(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+            }
+            if (now) {
+                SendMessage(now, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+            }
             d->defId = wParam;
             d->hasDefId = true;
             return TRUE;
@@ -211,7 +250,9 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const BYTE* data, size_t size,
                               DLGPROC proc, LPARAM param) {
     EnsureInitialized();
     DialogTemplate t;
-    if (!ParseDialogTemplate(data, size, t)) return 0;
+    if (!ParseDialogTemplate(data, size, t)) {
+        return 0;
+    }
     HFONT font = (t.style & DS_SETFONT) ? CreateDialogFont(t) : 0;
     BaseUnits u = UnitsOfFont(font);
     DWORD exStyle = (t.style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0;
@@ -221,32 +262,44 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const BYTE* data, size_t size,
                                  r.top, r.right - r.left, r.bottom - r.top, owner, 0, instance,
                                  reinterpret_cast<LPVOID>(param));
     if (!dialog) {
-        if (font) DeleteObject(font);
+        if (font) {
+            DeleteObject(font);
+        }
         return 0;
     }
     Window* w = Find(dialog);
-    if (w->extra.size() < static_cast<size_t>(DLGWINDOWEXTRA)) w->extra.resize(DLGWINDOWEXTRA, 0);
+    if (w->extra.size() < static_cast<size_t>(DLGWINDOWEXTRA)) {
+        w->extra.resize(DLGWINDOWEXTRA, 0);
+    }
     w->dialog = std::make_unique<DialogInfo>();
     w->dialog->proc = proc;
     w->dialog->font = font;
     w->dialog->ownsFont = font != 0;
     w->dialog->baseX = u.x;
     w->dialog->baseY = u.y;
-    if (font) SendMessage(dialog, WM_SETFONT, font, FALSE);
+    if (font) {
+        SendMessage(dialog, WM_SETFONT, font, FALSE);
+    }
     if (!IsWindow(dialog) || !CreateItems(dialog, t, instance, u, font)) {
-        if (IsWindow(dialog)) DestroyWindow(dialog);
+        if (IsWindow(dialog)) {
+            DestroyWindow(dialog);
+        }
         return 0;
     }
     HWND first = FirstTabItem(dialog);
     LRESULT setFocus = SendMessage(dialog, WM_INITDIALOG, first, param);
-    if (!IsWindow(dialog)) return 0;
+    if (!IsWindow(dialog)) {
+        return 0;
+    }
     if (setFocus && first && IsWindow(first)) {
         SetFocus(first);
         SelectAllIfEdit(first);
     }
     if ((w = Find(dialog)) && w->dialog) {
         HWND f = GetFocus();
-        if (f && IsChild(dialog, f)) w->dialog->focusSave = f;
+        if (f && IsChild(dialog, f)) {
+            w->dialog->focusSave = f;
+        }
     }
     if (IsWindow(dialog) && (t.style & WS_VISIBLE)) {
         ShowWindow(dialog, SW_SHOWNORMAL);
@@ -257,12 +310,18 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const BYTE* data, size_t size,
 
 int RunModalLoop(HWND dialog, HWND owner) {
     Window* w = Find(dialog);
-    if (!w) return -1;
+    if (!w) {
+        return -1;
+    }
     HWND top = w->owner;
     bool reenable = top && IsWindowEnabled(top);
-    if (reenable) EnableWindow(top, FALSE);
+    if (reenable) {
+        EnableWindow(top, FALSE);
+    }
     ++gModalDepth;
-    if (IsWindow(dialog) && !IsWindowVisible(dialog)) ShowWindow(dialog, SW_SHOWNORMAL);
+    if (IsWindow(dialog) && !IsWindowVisible(dialog)) {
+        ShowWindow(dialog, SW_SHOWNORMAL);
+    }
     int result = -1;
     MSG msg;
     std::function<bool()> ended = [dialog] {
@@ -271,14 +330,20 @@ int RunModalLoop(HWND dialog, HWND owner) {
     };
     for (;;) {
         w = Find(dialog);
-        if (!w) break;
+        if (!w) {
+            break;
+        }
         if (w->dialog && w->dialog->ended) {
             result = w->dialog->result;
             break;
         }
         if (!NextMessage(msg, 0, true, true, &ended)) {
-            if (msg.message == WM_NULL && ended()) continue;
-            if (!MessageLoopsAborted()) PostQuitMessage(static_cast<int>(msg.wParam));
+            if (msg.message == WM_NULL && ended()) {
+                continue;
+            }
+            if (!MessageLoopsAborted()) {
+                PostQuitMessage(static_cast<int>(msg.wParam));
+            }
             break;
         }
         if (!IsDialogMessage(dialog, &msg)) {
@@ -288,8 +353,12 @@ int RunModalLoop(HWND dialog, HWND owner) {
     }
     --gModalDepth;
     // The owner comes back before the dialog goes, so that it is activated again.
-    if (reenable && IsWindow(top)) EnableWindow(top, TRUE);
-    if (IsWindow(dialog)) DestroyWindow(dialog);
+    if (reenable && IsWindow(top)) {
+        EnableWindow(top, TRUE);
+    }
+    if (IsWindow(dialog)) {
+        DestroyWindow(dialog);
+    }
     return result;
 }
 
@@ -306,12 +375,18 @@ namespace {
 // The bytes of a dialog template resource, copied so the resource can go.
 bool LoadTemplate(HINSTANCE instance, LPCSTR name, std::vector<BYTE>& out) {
     HRSRC res = FindResource(instance, name, RT_DIALOG);
-    if (!res) return false;
+    if (!res) {
+        return false;
+    }
     HGLOBAL block = LoadResource(instance, res);
-    if (!block) return false;
+    if (!block) {
+        return false;
+    }
     const BYTE* data = static_cast<const BYTE*>(LockResource(block));
     DWORD size = SizeofResource(instance, res);
-    if (data) out.assign(data, data + size);
+    if (data) {
+        out.assign(data, data + size);
+    }
     UnlockResource(block);
     FreeResource(block);
     return data != nullptr;
@@ -322,29 +397,39 @@ bool LoadTemplate(HINSTANCE instance, LPCSTR name, std::vector<BYTE>& out) {
 int DialogBoxParam(HINSTANCE hInstance, LPCSTR templateName, HWND owner, DLGPROC dialogProc,
                    LPARAM initParam) {
     std::vector<BYTE> bytes;
-    if (MessageLoopsAborted() || !LoadTemplate(hInstance, templateName, bytes)) return -1;
+    if (MessageLoopsAborted() || !LoadTemplate(hInstance, templateName, bytes)) {
+        return -1;
+    }
     HWND dialog = CreateDialogFromTemplate(hInstance, bytes.data(), bytes.size(), owner, dialogProc,
                                            initParam);
-    if (!dialog) return -1;
+    if (!dialog) {
+        return -1;
+    }
     return RunModalLoop(dialog, owner);
 }
 
 int DialogBoxIndirectParam(HINSTANCE hInstance, HGLOBAL dialogTemplate, HWND owner,
                            DLGPROC dialogProc, LPARAM initParam) {
     const BYTE* data = static_cast<const BYTE*>(GlobalLock(dialogTemplate));
-    if (!data || MessageLoopsAborted()) return -1;
+    if (!data || MessageLoopsAborted()) {
+        return -1;
+    }
     std::vector<BYTE> bytes(data, data + GlobalSize(dialogTemplate));
     GlobalUnlock(dialogTemplate);
     HWND dialog = CreateDialogFromTemplate(hInstance, bytes.data(), bytes.size(), owner, dialogProc,
                                            initParam);
-    if (!dialog) return -1;
+    if (!dialog) {
+        return -1;
+    }
     return RunModalLoop(dialog, owner);
 }
 
 HWND CreateDialogParam(HINSTANCE hInstance, LPCSTR templateName, HWND owner, DLGPROC dialogProc,
                        LPARAM initParam) {
     std::vector<BYTE> bytes;
-    if (!LoadTemplate(hInstance, templateName, bytes)) return 0;
+    if (!LoadTemplate(hInstance, templateName, bytes)) {
+        return 0;
+    }
     return CreateDialogFromTemplate(hInstance, bytes.data(), bytes.size(), owner, dialogProc,
                                     initParam);
 }
@@ -353,14 +438,18 @@ HWND CreateDialogParam(HINSTANCE hInstance, LPCSTR templateName, HWND owner, DLG
 // it, or at most one 64 KB segment as on Windows 3.1.
 HWND CreateDialogIndirectParam(HINSTANCE hInstance, const void* dialogTemplate, HWND owner,
                                DLGPROC dialogProc, LPARAM initParam) {
-    if (!dialogTemplate) return 0;
+    if (!dialogTemplate) {
+        return 0;
+    }
     size_t size = 0xFFFF;
     if (HGLOBAL block = GlobalHandle(dialogTemplate)) {
         const BYTE* base = static_cast<const BYTE*>(GlobalLock(block));
         DWORD total = GlobalSize(block);
         GlobalUnlock(block);
         const BYTE* p = static_cast<const BYTE*>(dialogTemplate);
-        if (base && p >= base && p < base + total) size = static_cast<size_t>(base + total - p);
+        if (base && p >= base && p < base + total) {
+            size = static_cast<size_t>(base + total - p);
+        }
     }
     return CreateDialogFromTemplate(hInstance, static_cast<const BYTE*>(dialogTemplate), size,
                                     owner, dialogProc, initParam);
@@ -368,20 +457,28 @@ HWND CreateDialogIndirectParam(HINSTANCE hInstance, const void* dialogTemplate, 
 
 void EndDialog(HWND dialog, int result) {
     Window* w = Find(dialog);
-    if (!w || !w->dialog) return;
+    if (!w || !w->dialog) {
+        return;
+    }
     w->dialog->ended = true;
     w->dialog->result = result;
 }
 
 LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* w = Find(dialog);
-    if (!w) return 0;
+    if (!w) {
+        return 0;
+    }
     if (w->dialog && w->dialog->proc) {
         SetWindowLong(dialog, DWL_MSGRESULT, 0);
         BOOL handled = w->dialog->proc(dialog, message, wParam, lParam);
-        if (!(w = Find(dialog))) return handled;
+        if (!(w = Find(dialog))) {
+            return handled;
+        }
         if (handled) {
-            if (ReturnsValueDirectly(message)) return static_cast<WORD>(handled);
+            if (ReturnsValueDirectly(message)) {
+                return static_cast<WORD>(handled);
+            }
             return GetWindowLong(dialog, DWL_MSGRESULT);
         }
     }
@@ -390,9 +487,13 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 
 HWND GetDlgItem(HWND dialog, int id) {
     Window* w = Find(dialog);
-    if (!w) return 0;
+    if (!w) {
+        return 0;
+    }
     for (HWND c : w->children) {
-        if (Window* cw = Find(c); cw && cw->id == static_cast<WORD>(id)) return c;
+        if (Window* cw = Find(c); cw && cw->id == static_cast<WORD>(id)) {
+            return c;
+        }
     }
     return 0;
 }
@@ -408,11 +509,15 @@ LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPA
 }
 
 void SetDlgItemText(HWND dialog, int id, LPCSTR text) {
-    if (HWND c = GetDlgItem(dialog, id)) SetWindowText(c, text);
+    if (HWND c = GetDlgItem(dialog, id)) {
+        SetWindowText(c, text);
+    }
 }
 
 int GetDlgItemText(HWND dialog, int id, LPSTR buffer, int maxCount) {
-    if (!buffer || maxCount <= 0) return 0;
+    if (!buffer || maxCount <= 0) {
+        return 0;
+    }
     buffer[0] = 0;
     HWND c = GetDlgItem(dialog, id);
     return c ? GetWindowText(c, buffer, maxCount) : 0;
@@ -425,28 +530,44 @@ void SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned) {
 
 UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned) {
     char buf[32];
-    if (translated) *translated = FALSE;
+    if (translated) {
+        *translated = FALSE;
+    }
     GetDlgItemText(dialog, id, buf, sizeof buf);
     const char* p = buf;
-    while (*p == ' ')
+    while (*p == ' ') {
         ++p;
+    }
     bool negative = false;
     if (isSigned && *p == '-') {
         negative = true;
         ++p;
     }
-    if (*p < '0' || *p > '9') return 0;
+    if (*p < '0' || *p > '9') {
+        return 0;
+    }
     long v = 0;
     while (*p >= '0' && *p <= '9') {
         v = v * 10 + (*p++ - '0');
-        if (v > 65535) return 0;
+        if (v > 65535) {
+            return 0;
+        }
     }
-    while (*p == ' ')
+    while (*p == ' ') {
         ++p;
-    if (*p) return 0;
-    if (negative) v = -v;
-    if (isSigned && (v < -32768 || v > 32767)) return 0;
-    if (translated) *translated = TRUE;
+    }
+    if (*p) {
+        return 0;
+    }
+    if (negative) {
+        v = -v;
+    }
+    if (isSigned && (v < -32768 || v > 32767)) {
+        return 0;
+    }
+    if (translated) {
+        *translated = TRUE;
+    }
     return static_cast<UINT>(v);
 }
 
@@ -466,7 +587,9 @@ void CheckRadioButton(HWND dialog, int firstId, int lastId, int checkId) {
 
 void MapDialogRect(HWND dialog, LPRECT rect) {
     Window* w = Find(dialog);
-    if (!w || !rect) return;
+    if (!w || !rect) {
+        return;
+    }
     BaseUnits u;
     if (w->dialog) {
         u.x = w->dialog->baseX;

@@ -16,16 +16,23 @@ INT16 I16(int v) {
 
 void MoveInZOrder(Window* w, HWND after) {
     Window* p = Find(w->parent);
-    if (!p) return;
+    if (!p) {
+        return;
+    }
     auto& list = p->children;
     list.erase(std::remove(list.begin(), list.end(), w->handle), list.end());
     bool topLevel = IsTopLevel(w);
-    if (after == HWND_TOPMOST && topLevel) w->exStyle |= WS_EX_TOPMOST;
-    if (after == HWND_NOTOPMOST && topLevel) w->exStyle &= ~WS_EX_TOPMOST;
+    if (after == HWND_TOPMOST && topLevel) {
+        w->exStyle |= WS_EX_TOPMOST;
+    }
+    if (after == HWND_NOTOPMOST && topLevel) {
+        w->exStyle &= ~WS_EX_TOPMOST;
+    }
     auto bandStart = list.begin();
     if (topLevel && !(w->exStyle & WS_EX_TOPMOST)) {
-        while (bandStart != list.end() && (Find(*bandStart)->exStyle & WS_EX_TOPMOST))
+        while (bandStart != list.end() && (Find(*bandStart)->exStyle & WS_EX_TOPMOST)) {
             ++bandStart;
+        }
     }
     if (after == HWND_TOP || after == HWND_TOPMOST || after == HWND_NOTOPMOST) {
         list.insert(bandStart, w->handle);
@@ -33,8 +40,9 @@ void MoveInZOrder(Window* w, HWND after) {
         auto pos = list.end();
         if (topLevel && (w->exStyle & WS_EX_TOPMOST)) {
             pos = list.begin();
-            while (pos != list.end() && (Find(*pos)->exStyle & WS_EX_TOPMOST))
+            while (pos != list.end() && (Find(*pos)->exStyle & WS_EX_TOPMOST)) {
                 ++pos;
+            }
         }
         list.insert(pos, w->handle);
     } else {
@@ -50,12 +58,17 @@ bool WindowContains(const Window* w, POINT screen) {
 
 HWND DeepestChildAt(Window* w, POINT screen) {
     RECT c = ScreenClientRect(w);
-    if (screen.x < c.left || screen.x >= c.right || screen.y < c.top || screen.y >= c.bottom)
+    if (screen.x < c.left || screen.x >= c.right || screen.y < c.top || screen.y >= c.bottom) {
         return w->handle;
+    }
     for (HWND h : w->children) {
         Window* cw = Find(h);
-        if (!cw || !(cw->style & WS_VISIBLE) || !WindowContains(cw, screen)) continue;
-        if (cw->style & WS_DISABLED) return w->handle;
+        if (!cw || !(cw->style & WS_VISIBLE) || !WindowContains(cw, screen)) {
+            continue;
+        }
+        if (cw->style & WS_DISABLED) {
+            return w->handle;
+        }
         return DeepestChildAt(cw, screen);
     }
     return w->handle;
@@ -63,7 +76,9 @@ HWND DeepestChildAt(Window* w, POINT screen) {
 
 void SendSizeAndMove(HWND hwnd, bool moved, bool sized) {
     Window* w = Find(hwnd);
-    if (!w) return;
+    if (!w) {
+        return;
+    }
     if (sized) {
         SendMessage(hwnd, WM_SIZE, SIZE_RESTORED,
                     MAKELPARAM(static_cast<WORD>(w->client.right - w->client.left),
@@ -89,12 +104,18 @@ void FrameInsets(DWORD style, DWORD exStyle, RECT& in) {
         frame = 1;
     }
     in = RECT{I16(frame), I16(frame + (caption ? kCaption : 0)), I16(frame), I16(frame)};
-    if (style & WS_VSCROLL) in.right = I16(in.right + kScrollWidth);
-    if (style & WS_HSCROLL) in.bottom = I16(in.bottom + kScrollWidth);
+    if (style & WS_VSCROLL) {
+        in.right = I16(in.right + kScrollWidth);
+    }
+    if (style & WS_HSCROLL) {
+        in.bottom = I16(in.bottom + kScrollWidth);
+    }
 }
 
 void RecomputeClient(Window* w) {
-    if (w->handle == DesktopHandle() && w->handle) return;
+    if (w->handle == DesktopHandle() && w->handle) {
+        return;
+    }
     RECT in;
     FrameInsets(w->style, w->exStyle, in);
     int width = w->rect.right - w->rect.left;
@@ -111,7 +132,9 @@ using namespace user;
 
 void GetClientRect(HWND hwnd, LPRECT rect) {
     Window* w = Find(hwnd);
-    if (!rect) return;
+    if (!rect) {
+        return;
+    }
     if (!w) {
         *rect = RECT{0, 0, 0, 0};
         return;
@@ -122,13 +145,17 @@ void GetClientRect(HWND hwnd, LPRECT rect) {
 
 void GetWindowRect(HWND hwnd, LPRECT rect) {
     Window* w = Find(hwnd);
-    if (!rect) return;
+    if (!rect) {
+        return;
+    }
     *rect = w ? ScreenWindowRect(w) : RECT{0, 0, 0, 0};
 }
 
 void ClientToScreen(HWND hwnd, LPPOINT point) {
     Window* w = Find(hwnd);
-    if (!w || !point) return;
+    if (!w || !point) {
+        return;
+    }
     POINT o = ClientOriginOnScreen(w);
     point->x = I16(point->x + o.x);
     point->y = I16(point->y + o.y);
@@ -136,17 +163,25 @@ void ClientToScreen(HWND hwnd, LPPOINT point) {
 
 void ScreenToClient(HWND hwnd, LPPOINT point) {
     Window* w = Find(hwnd);
-    if (!w || !point) return;
+    if (!w || !point) {
+        return;
+    }
     POINT o = ClientOriginOnScreen(w);
     point->x = I16(point->x - o.x);
     point->y = I16(point->y - o.y);
 }
 
 void MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count) {
-    if (!points) return;
+    if (!points) {
+        return;
+    }
     for (UINT i = 0; i < count; ++i) {
-        if (from) ClientToScreen(from, &points[i]);
-        if (to) ScreenToClient(to, &points[i]);
+        if (from) {
+            ClientToScreen(from, &points[i]);
+        }
+        if (to) {
+            ScreenToClient(to, &points[i]);
+        }
     }
 }
 
@@ -154,8 +189,12 @@ HWND WindowFromPoint(POINT point) {
     Window* desk = Desktop();
     for (HWND h : desk->children) {
         Window* w = Find(h);
-        if (!w || !(w->style & WS_VISIBLE) || !WindowContains(w, point)) continue;
-        if (w->style & WS_DISABLED) return h;
+        if (!w || !(w->style & WS_VISIBLE) || !WindowContains(w, point)) {
+            continue;
+        }
+        if (w->style & WS_DISABLED) {
+            return h;
+        }
         return DeepestChildAt(w, point);
     }
     return desk->handle;
@@ -163,14 +202,19 @@ HWND WindowFromPoint(POINT point) {
 
 HWND ChildWindowFromPoint(HWND parent, POINT point) {
     Window* p = Find(parent);
-    if (!p) return 0;
+    if (!p) {
+        return 0;
+    }
     RECT c{0, 0, I16(p->client.right - p->client.left), I16(p->client.bottom - p->client.top)};
-    if (point.x < c.left || point.x >= c.right || point.y < c.top || point.y >= c.bottom) return 0;
+    if (point.x < c.left || point.x >= c.right || point.y < c.top || point.y >= c.bottom) {
+        return 0;
+    }
     for (HWND h : p->children) {
         Window* w = Find(h);
         if (w && point.x >= w->rect.left && point.x < w->rect.right && point.y >= w->rect.top &&
-            point.y < w->rect.bottom)
+            point.y < w->rect.bottom) {
             return h;
+        }
     }
     return parent;
 }
@@ -182,12 +226,18 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
 
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
     Window* w = Find(hwnd);
-    if (!w || hwnd == DesktopHandle()) return FALSE;
+    if (!w || hwnd == DesktopHandle()) {
+        return FALSE;
+    }
     WINDOWPOS wp{hwnd, insertAfter, x, y, cx, cy, flags};
     SendMessage(hwnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&wp));
-    if (!(w = Find(hwnd))) return FALSE;
+    if (!(w = Find(hwnd))) {
+        return FALSE;
+    }
     // As on Windows 3.1, showing or hiding a window neither moves nor sizes it.
-    if (wp.flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) wp.flags |= SWP_NOMOVE | SWP_NOSIZE;
+    if (wp.flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) {
+        wp.flags |= SWP_NOMOVE | SWP_NOSIZE;
+    }
     bool wasShown = IsReallyVisible(w);
     RECT oldScreen = ScreenWindowRect(w);
     RECT old = w->rect;
@@ -202,30 +252,49 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     bool moved = w->rect.left != old.left || w->rect.top != old.top;
     bool sized = (w->rect.right - w->rect.left) != (old.right - old.left) ||
                  (w->rect.bottom - w->rect.top) != (old.bottom - old.top);
-    if (sized || (wp.flags & SWP_FRAMECHANGED)) RecomputeClient(w);
-    if (!(wp.flags & SWP_NOZORDER)) MoveInZOrder(w, wp.hwndInsertAfter);
-    if (wp.flags & SWP_SHOWWINDOW) w->style |= WS_VISIBLE;
-    if (wp.flags & SWP_HIDEWINDOW) w->style &= ~WS_VISIBLE;
+    if (sized || (wp.flags & SWP_FRAMECHANGED)) {
+        RecomputeClient(w);
+    }
+    if (!(wp.flags & SWP_NOZORDER)) {
+        MoveInZOrder(w, wp.hwndInsertAfter);
+    }
+    if (wp.flags & SWP_SHOWWINDOW) {
+        w->style |= WS_VISIBLE;
+    }
+    if (wp.flags & SWP_HIDEWINDOW) {
+        w->style &= ~WS_VISIBLE;
+    }
     bool nowShown = IsReallyVisible(w);
 
     if (!(wp.flags & SWP_NOREDRAW) || (wp.flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW))) {
         bool changed = moved || sized || !(wp.flags & SWP_NOZORDER) ||
                        (wp.flags & (SWP_FRAMECHANGED | SWP_SHOWWINDOW | SWP_HIDEWINDOW));
-        if (changed && wasShown) ExposeScreenRect(oldScreen);
+        if (changed && wasShown) {
+            ExposeScreenRect(oldScreen);
+        }
         if (changed && nowShown) {
             w->ncDirty = true;
             InvalidateWindowArea(w, nullptr, true, true);
         }
     }
     if (wasShown && !nowShown) {
-        if (GetActiveWindow() == hwnd) ActivateSomeOtherWindow(hwnd);
+        if (GetActiveWindow() == hwnd) {
+            ActivateSomeOtherWindow(hwnd);
+        }
         HWND f = GetFocus();
-        if (f && (f == hwnd || IsChild(hwnd, f)) && !IsTopLevel(w)) SetFocus(0);
-        if (GetCapture() == hwnd) ReleaseCapture();
+        if (f && (f == hwnd || IsChild(hwnd, f)) && !IsTopLevel(w)) {
+            SetFocus(0);
+        }
+        if (GetCapture() == hwnd) {
+            ReleaseCapture();
+        }
     }
-    if (!(wp.flags & SWP_NOACTIVATE) && nowShown && IsTopLevel(w) && !(w->style & WS_DISABLED))
+    if (!(wp.flags & SWP_NOACTIVATE) && nowShown && IsTopLevel(w) && !(w->style & WS_DISABLED)) {
         ActivateWindow(hwnd, false);
-    if (!Find(hwnd)) return TRUE;
+    }
+    if (!Find(hwnd)) {
+        return TRUE;
+    }
     SendMessage(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
     SendSizeAndMove(hwnd, moved, sized);
     return TRUE;
@@ -237,13 +306,17 @@ void BringWindowToTop(HWND hwnd) {
 
 BOOL ShowWindow(HWND hwnd, int cmdShow) {
     Window* w = Find(hwnd);
-    if (!w) return FALSE;
+    if (!w) {
+        return FALSE;
+    }
     BOOL was = (w->style & WS_VISIBLE) ? TRUE : FALSE;
     UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER;
     bool child = !IsTopLevel(w);
     switch (cmdShow) {
         case SW_HIDE:
-            if (!was) return FALSE;
+            if (!was) {
+                return FALSE;
+            }
             SendMessage(hwnd, WM_SHOWWINDOW, FALSE, 0);
             SetWindowPos(hwnd, 0, 0, 0, 0, 0, flags | SWP_HIDEWINDOW | SWP_NOACTIVATE);
             return was;
@@ -257,18 +330,27 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
             GetClientRect(DesktopHandle(), &s);
             w->style |= WS_MAXIMIZE;
             flags &= ~(SWP_NOMOVE | SWP_NOSIZE);
-            if (!was) SendMessage(hwnd, WM_SHOWWINDOW, TRUE, 0);
+            if (!was) {
+                SendMessage(hwnd, WM_SHOWWINDOW, TRUE, 0);
+            }
             SetWindowPos(hwnd, 0, 0, 0, s.right, s.bottom, flags | SWP_SHOWWINDOW);
             return was;
         }
         default:
             break;
     }
-    if (child) flags |= SWP_NOACTIVATE;
-    if (!was) SendMessage(hwnd, WM_SHOWWINDOW, TRUE, 0);
-    if (!Find(hwnd)) return was;
-    if (!was || !(flags & SWP_NOACTIVATE))
+    if (child) {
+        flags |= SWP_NOACTIVATE;
+    }
+    if (!was) {
+        SendMessage(hwnd, WM_SHOWWINDOW, TRUE, 0);
+    }
+    if (!Find(hwnd)) {
+        return was;
+    }
+    if (!was || !(flags & SWP_NOACTIVATE)) {
         SetWindowPos(hwnd, 0, 0, 0, 0, 0, flags | SWP_SHOWWINDOW);
+    }
     return was;
 }
 
@@ -288,7 +370,9 @@ BOOL IsZoomed(HWND hwnd) {
 }
 
 void AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle) {
-    if (!rect) return;
+    if (!rect) {
+        return;
+    }
     RECT in;
     FrameInsets(style & ~(WS_VSCROLL | WS_HSCROLL), exStyle, in);
     rect->left = I16(rect->left - in.left);

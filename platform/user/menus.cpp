@@ -35,11 +35,17 @@ HMENU NewMenu() {
 
 MenuItem* FindItem(HMENU menu, UINT idItem, UINT flags) {
     auto it = M().menus.find(menu);
-    if (it == M().menus.end()) return nullptr;
+    if (it == M().menus.end()) {
+        return nullptr;
+    }
     auto& items = it->second;
-    if (flags & MF_BYPOSITION) return idItem < items.size() ? &items[idItem] : nullptr;
+    if (flags & MF_BYPOSITION) {
+        return idItem < items.size() ? &items[idItem] : nullptr;
+    }
     for (auto& i : items) {
-        if (!(i.flags & MF_SEPARATOR) && i.id == idItem) return &i;
+        if (!(i.flags & MF_SEPARATOR) && i.id == idItem) {
+            return &i;
+        }
     }
     return nullptr;
 }
@@ -69,7 +75,9 @@ HMENU BuildSystemMenu(const Window* w) {
 }  // namespace
 
 UINT SystemMenuState(Window* w, UINT command) {
-    if (!w->sysMenu) return (w->cls->style & CS_NOCLOSE) && command == SC_CLOSE ? MF_GRAYED : 0;
+    if (!w->sysMenu) {
+        return (w->cls->style & CS_NOCLOSE) && command == SC_CLOSE ? MF_GRAYED : 0;
+    }
     MenuItem* i = FindItem(w->sysMenu, command, MF_BYCOMMAND);
     return i ? i->flags : 0;
 }
@@ -80,19 +88,27 @@ using namespace user;
 
 HMENU GetSystemMenu(HWND hwnd, BOOL revert) {
     Window* w = Find(hwnd);
-    if (!w || !(w->style & WS_SYSMENU)) return 0;
+    if (!w || !(w->style & WS_SYSMENU)) {
+        return 0;
+    }
     if (revert) {
-        if (w->sysMenu) DestroyMenu(w->sysMenu);
+        if (w->sysMenu) {
+            DestroyMenu(w->sysMenu);
+        }
         w->sysMenu = 0;
         return 0;
     }
-    if (!w->sysMenu) w->sysMenu = BuildSystemMenu(w);
+    if (!w->sysMenu) {
+        w->sysMenu = BuildSystemMenu(w);
+    }
     return w->sysMenu;
 }
 
 BOOL EnableMenuItem(HMENU menu, UINT idItem, UINT flags) {
     MenuItem* i = FindItem(menu, idItem, flags);
-    if (!i) return -1;
+    if (!i) {
+        return -1;
+    }
     BOOL old = static_cast<BOOL>(i->flags & (MF_GRAYED | MF_DISABLED));
     i->flags = (i->flags & ~(MF_GRAYED | MF_DISABLED)) | (flags & (MF_GRAYED | MF_DISABLED));
     return old;
@@ -105,7 +121,9 @@ UINT GetMenuState(HMENU menu, UINT idItem, UINT flags) {
 
 BOOL CheckMenuItem(HMENU menu, UINT idItem, UINT flags) {
     MenuItem* i = FindItem(menu, idItem, flags);
-    if (!i) return -1;
+    if (!i) {
+        return -1;
+    }
     BOOL old = static_cast<BOOL>(i->flags & MF_CHECKED);
     i->flags = (i->flags & ~MF_CHECKED) | (flags & MF_CHECKED);
     return old;
@@ -120,7 +138,9 @@ HMENU CreatePopupMenu() {
 
 BOOL AppendMenu(HMENU menu, UINT flags, UINT idNewItem, LPCSTR text) {
     auto it = M().menus.find(menu);
-    if (it == M().menus.end()) return FALSE;
+    if (it == M().menus.end()) {
+        return FALSE;
+    }
     it->second.push_back({idNewItem, flags, (text && !(flags & MF_SEPARATOR)) ? text : ""});
     return TRUE;
 }

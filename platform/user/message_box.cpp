@@ -65,14 +65,18 @@ HICON IconOf(UINT type) {
 
 bool HasButton(UINT type, int id) {
     for (const Button& b : ButtonsOf(type)) {
-        if (b.id == id) return true;
+        if (b.id == id) {
+            return true;
+        }
     }
     return false;
 }
 
 BOOL CALLBACK MessageBoxProc(HWND box, UINT msg, WPARAM wParam, LPARAM lParam) {
     auto it = gBoxes.find(box);
-    if (it == gBoxes.end()) return FALSE;
+    if (it == gBoxes.end()) {
+        return FALSE;
+    }
     BoxData& data = it->second;
     switch (msg) {
         case WM_INITDIALOG:
@@ -89,7 +93,9 @@ BOOL CALLBACK MessageBoxProc(HWND box, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_PAINT: {
             PAINTSTRUCT ps;
             HDC dc = BeginPaint(box, &ps);
-            if (data.icon) DrawIcon(dc, kMargin, kMargin, data.icon);
+            if (data.icon) {
+                DrawIcon(dc, kMargin, kMargin, data.icon);
+            }
             HGDIOBJ old = SelectObject(dc, GetStockObject(SYSTEM_FONT));
             SetBkMode(dc, TRANSPARENT);
             SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
@@ -126,8 +132,9 @@ HWND BuildBox(HWND owner, const std::string& text, const std::string& caption, U
     int textLeft = kMargin + (icon ? kIcon + kMargin : 0);
     int textW = t.right - t.left, textH = std::max<int>(t.bottom - t.top, 16);
     int buttonW = 64;
-    for (const Button& b : buttons)
+    for (const Button& b : buttons) {
         buttonW = std::max(buttonW, TextWidth(b.label) + 16);
+    }
     int rowW = static_cast<int>(buttons.size()) * (buttonW + kButtonGap) - kButtonGap;
     int bodyH = std::max(textH, icon ? kIcon : 0);
     int clientW =
@@ -141,7 +148,9 @@ HWND BuildBox(HWND owner, const std::string& text, const std::string& caption, U
     HWND box =
         CreateWindowEx(WS_EX_DLGMODALFRAME | ((type & MB_SYSTEMMODAL) ? WS_EX_TOPMOST : 0),
                        kMessageBoxClass, caption.c_str(), style, x, y, w, h, owner, 0, 0, nullptr);
-    if (!box) return 0;
+    if (!box) {
+        return 0;
+    }
     Window* win = Find(box);
     win->dialog = std::make_unique<DialogInfo>();
     win->dialog->proc = MessageBoxProc;
@@ -158,7 +167,9 @@ HWND BuildBox(HWND owner, const std::string& text, const std::string& caption, U
                    (i == def ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
         HWND b = CreateWindow("BUTTON", buttons[i].label, bs, bx, by, buttonW, kButtonHeight, box,
                               static_cast<HMENU>(buttons[i].id), 0, nullptr);
-        if (b) SendMessage(b, WM_SETFONT, GetStockObject(SYSTEM_FONT), FALSE);
+        if (b) {
+            SendMessage(b, WM_SETFONT, GetStockObject(SYSTEM_FONT), FALSE);
+        }
         bx += buttonW + kButtonGap;
     }
     win = Find(box);
@@ -174,7 +185,9 @@ HWND BuildBox(HWND owner, const std::string& text, const std::string& caption, U
 }  // namespace
 
 void NotifyMessageBox(const MessageBoxEvent& e) {
-    if (gObserver) gObserver(e);
+    if (gObserver) {
+        gObserver(e);
+    }
 }
 
 void SetMessageBoxObserver(MessageBoxObserver observer) {
@@ -182,8 +195,9 @@ void SetMessageBoxObserver(MessageBoxObserver observer) {
 }
 
 HWND TopMessageBox() {
-    while (!gOpenBoxes.empty() && !IsWindow(gOpenBoxes.back()))
+    while (!gOpenBoxes.empty() && !IsWindow(gOpenBoxes.back())) {
         gOpenBoxes.pop_back();
+    }
     return gOpenBoxes.empty() ? 0 : gOpenBoxes.back();
 }
 
@@ -196,12 +210,20 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     std::string body = text ? text : "";
     std::string title = caption ? caption : "Error";
     NotifyMessageBox(MessageBoxEvent{owner, body, title, type});
-    if (MessageLoopsAborted()) return 0;
+    if (MessageLoopsAborted()) {
+        return 0;
+    }
     HWND realOwner = owner;
-    if (!realOwner) realOwner = GetFocus() ? GetFocus() : GetActiveWindow();
-    if (Window* o = Find(realOwner)) realOwner = TopLevelOf(o)->handle;
+    if (!realOwner) {
+        realOwner = GetFocus() ? GetFocus() : GetActiveWindow();
+    }
+    if (Window* o = Find(realOwner)) {
+        realOwner = TopLevelOf(o)->handle;
+    }
     HWND box = BuildBox(realOwner, body, title, type);
-    if (!box) return 0;
+    if (!box) {
+        return 0;
+    }
     gOpenBoxes.push_back(box);
     int result = RunModalLoop(box, realOwner);
     gOpenBoxes.erase(std::remove(gOpenBoxes.begin(), gOpenBoxes.end(), box), gOpenBoxes.end());

@@ -38,21 +38,31 @@ QueueState& Q() {
 constexpr DWORD kDoubleClickMs = 500;
 
 bool Matches(const MSG& m, HWND filter, UINT lo, UINT hi) {
-    if (filter && m.hwnd != filter && !IsChild(filter, m.hwnd)) return false;
-    if ((lo || hi) && (m.message < lo || m.message > hi)) return false;
+    if (filter && m.hwnd != filter && !IsChild(filter, m.hwnd)) {
+        return false;
+    }
+    if ((lo || hi) && (m.message < lo || m.message > hi)) {
+        return false;
+    }
     return true;
 }
 
 WORD ModifierKeys() {
     WORD mk = Q().buttons;
-    if (Q().keys[VK_SHIFT] & 0x80) mk |= MK_SHIFT;
-    if (Q().keys[VK_CONTROL] & 0x80) mk |= MK_CONTROL;
+    if (Q().keys[VK_SHIFT] & 0x80) {
+        mk |= MK_SHIFT;
+    }
+    if (Q().keys[VK_CONTROL] & 0x80) {
+        mk |= MK_CONTROL;
+    }
     return mk;
 }
 
 void SetKey(int vk, bool down) {
     BYTE& k = Q().keys[vk & 0xFF];
-    if (down && !(k & 0x80)) k ^= 0x01;  // toggled state flips on each press
+    if (down && !(k & 0x80)) {
+        k ^= 0x01;  // toggled state flips on each press
+    }
     k = static_cast<BYTE>(down ? (k | 0x80) : (k & ~0x80));
 }
 
@@ -97,11 +107,14 @@ bool IsDoubleClick(HWND target, POINT pt, UINT clientMessage, DWORD now) {
 bool ActivateOnClick(HWND target, LRESULT hit, UINT message) {
     Window* w = Find(target);
     Window* top = w ? TopLevelOf(w) : nullptr;
-    if (!top || top->handle == GetActiveWindow()) return true;
+    if (!top || top->handle == GetActiveWindow()) {
+        return true;
+    }
     LRESULT r = SendMessage(target, WM_MOUSEACTIVATE, top->handle,
                             MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(message)));
-    if (r != MA_NOACTIVATE && r != 4 /* MA_NOACTIVATEANDEAT */ && IsWindow(top->handle))
+    if (r != MA_NOACTIVATE && r != 4 /* MA_NOACTIVATEANDEAT */ && IsWindow(top->handle)) {
         ActivateWindow(top->handle, true);
+    }
     return r != MA_ACTIVATEANDEAT && r != 4;
 }
 
@@ -137,18 +150,32 @@ void MouseEvent(const InputEvent& e) {
         for (int guard = 0; target && guard < 32; ++guard) {
             hit = SendMessage(target, WM_NCHITTEST, 0,
                               MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y)));
-            if (hit != HTTRANSPARENT) break;
+            if (hit != HTTRANSPARENT) {
+                break;
+            }
             HWND parent = GetParent(target);
-            if (!parent || !IsChild(parent, target)) break;
+            if (!parent || !IsChild(parent, target)) {
+                break;
+            }
             target = parent;
         }
     }
-    if (!target || !IsWindow(target)) return;
+    if (!target || !IsWindow(target)) {
+        return;
+    }
     Window* top = TopLevelOf(Find(target));
-    if (top && (top->style & WS_DISABLED)) return;  // a window disabled by a modal dialog
-    if (msg != WM_MOUSEMOVE && (msg == kDown[b]) && !ActivateOnClick(target, hit, msg)) return;
-    if (!IsWindow(target)) return;
-    if (msg == kDown[b] && IsDoubleClick(target, pt, msg, GetTickCount())) msg += 2;
+    if (top && (top->style & WS_DISABLED)) {
+        return;  // a window disabled by a modal dialog
+    }
+    if (msg != WM_MOUSEMOVE && (msg == kDown[b]) && !ActivateOnClick(target, hit, msg)) {
+        return;
+    }
+    if (!IsWindow(target)) {
+        return;
+    }
+    if (msg == kDown[b] && IsDoubleClick(target, pt, msg, GetTickCount())) {
+        msg += 2;
+    }
     if (hit == HTCLIENT) {
         QueueInput(target, msg, ModifierKeys(), ClientPoint(target, pt));
     } else {
@@ -169,19 +196,29 @@ void KeyEvent(const InputEvent& e) {
     bool wasDown = (Q().keys[e.vk & 0xFF] & 0x80) != 0;
     SetKey(e.vk, down);
     HWND target = KeyTarget();
-    if (!target) return;
+    if (!target) {
+        return;
+    }
     bool alt = (e.modifiers & INPUT_ALT) != 0 || !GetFocus();
     UINT msg = down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
     DWORD lp = 1u;
-    if (alt) lp |= 0x20000000u;
-    if (down && wasDown) lp |= 0x40000000u;
-    if (!down) lp |= 0xC0000000u;
+    if (alt) {
+        lp |= 0x20000000u;
+    }
+    if (down && wasDown) {
+        lp |= 0x40000000u;
+    }
+    if (!down) {
+        lp |= 0xC0000000u;
+    }
     QueueInput(target, msg, e.vk, static_cast<LPARAM>(lp));
 }
 
 void CharEvent(const InputEvent& e) {
     HWND target = GetFocus();
-    if (!target) return;
+    if (!target) {
+        return;
+    }
     bool alt = (e.modifiers & INPUT_ALT) != 0;
     QueueInput(target, alt ? WM_SYSCHAR : WM_CHAR, static_cast<BYTE>(e.ch), 1);
 }
@@ -208,9 +245,13 @@ void TakeInputEvent(const InputEvent& e) {
 
 bool TakeFrom(std::deque<MSG>& list, MSG& msg, HWND filter, UINT lo, UINT hi, bool remove) {
     for (auto it = list.begin(); it != list.end(); ++it) {
-        if (!Matches(*it, filter, lo, hi)) continue;
+        if (!Matches(*it, filter, lo, hi)) {
+            continue;
+        }
         msg = *it;
-        if (remove) list.erase(it);
+        if (remove) {
+            list.erase(it);
+        }
         return true;
     }
     return false;
@@ -229,7 +270,9 @@ bool NextMessageFiltered(MSG& msg, HWND filter, UINT lo, UINT hi, bool remove, b
             msg = MSG{0, WM_QUIT, 0, 0, GetTickCount(), q.cursor};
             return !mayBlock ? false : true;
         }
-        if (TakeFrom(q.posted, msg, filter, lo, hi, remove)) return true;
+        if (TakeFrom(q.posted, msg, filter, lo, hi, remove)) {
+            return true;
+        }
         // Input is turned into messages one event at a time, when the messages
         // before it are gone, so that key state and hit-testing see the
         // windows as those messages left them.
@@ -237,17 +280,25 @@ bool NextMessageFiltered(MSG& msg, HWND filter, UINT lo, UINT hi, bool remove, b
         bool gotInput = false;
         for (;;) {
             if (TakeFrom(q.input, msg, filter, lo, hi, remove)) {
-                if (remove) UpdateKeyState(msg);
+                if (remove) {
+                    UpdateKeyState(msg);
+                }
                 gotInput = true;
                 break;
             }
-            if (!q.input.empty() || !PollInputEvent(e)) break;
+            if (!q.input.empty() || !PollInputEvent(e)) {
+                break;
+            }
             TakeInputEvent(e);
         }
-        if (gotInput) return true;
+        if (gotInput) {
+            return true;
+        }
         if (q.quit && !filter) {
             msg = MSG{0, WM_QUIT, static_cast<WPARAM>(q.exitCode), 0, GetTickCount(), q.cursor};
-            if (remove) q.quit = false;
+            if (remove) {
+                q.quit = false;
+            }
             return true;
         }
         if (!lo || (lo <= WM_PAINT && WM_PAINT <= hi)) {
@@ -259,10 +310,16 @@ bool NextMessageFiltered(MSG& msg, HWND filter, UINT lo, UINT hi, bool remove, b
         PresentScreen();
         if (q.idle) {
             IdleHandler idle = q.idle;  // the handler may replace itself
-            if (idle(mayBlock)) continue;
+            if (idle(mayBlock)) {
+                continue;
+            }
         }
-        if (!mayBlock) return false;
-        if (WaitInputEvent(e, -1)) TakeInputEvent(e);
+        if (!mayBlock) {
+            return false;
+        }
+        if (WaitInputEvent(e, -1)) {
+            TakeInputEvent(e);
+        }
     }
 }
 
@@ -271,7 +328,9 @@ bool NextMessageFiltered(MSG& msg, HWND filter, UINT lo, UINT hi, bool remove, b
 bool NextMessage(MSG& msg, HWND filter, bool remove, bool mayBlock,
                  const std::function<bool()>* stop) {
     bool got = NextMessageFiltered(msg, filter, 0, 0, remove, mayBlock, stop);
-    if (Q().aborted) return false;
+    if (Q().aborted) {
+        return false;
+    }
     return got && msg.message != WM_QUIT;
 }
 
@@ -305,7 +364,9 @@ bool MessageLoopsAborted() {
 using namespace user;
 
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (hwnd && !IsWindow(hwnd)) return FALSE;
+    if (hwnd && !IsWindow(hwnd)) {
+        return FALSE;
+    }
     QueueState& q = Q();
     q.posted.push_back(MSG{hwnd, message, wParam, lParam, GetTickCount(), q.cursor});
     return TRUE;
@@ -317,7 +378,9 @@ void PostQuitMessage(int exitCode) {
 }
 
 BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
-    if (!msg) return FALSE;
+    if (!msg) {
+        return FALSE;
+    }
     bool got = NextMessageFiltered(*msg, hwnd, filterMin, filterMax, true, true);
     if (Q().aborted) {
         *msg = MSG{0, WM_QUIT, 0, 0, GetTickCount(), Q().cursor};
@@ -327,8 +390,12 @@ BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
 }
 
 BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
-    if (!msg) return FALSE;
-    if (Q().aborted) return FALSE;
+    if (!msg) {
+        return FALSE;
+    }
+    if (Q().aborted) {
+        return FALSE;
+    }
     return NextMessageFiltered(*msg, hwnd, filterMin, filterMax, (removeFlags & PM_REMOVE) != 0,
                                false)
                ? TRUE
@@ -341,7 +408,9 @@ void WaitMessage() {
 }
 
 BOOL TranslateMessage(const MSG* msg) {
-    if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
+    if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) {
+        return FALSE;
+    }
     int vk = msg->wParam;
     char ch = 0;
     if (vk == VK_BACK || vk == VK_TAB || vk == VK_RETURN || vk == VK_ESCAPE) {
@@ -350,7 +419,9 @@ BOOL TranslateMessage(const MSG* msg) {
                GetKeyState(VK_MENU) >= 0) {
         ch = static_cast<char>(vk - 'A' + 1);  // Ctrl+letter gives a control character
     }
-    if (!ch) return FALSE;
+    if (!ch) {
+        return FALSE;
+    }
     UINT charMsg = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
     Q().posted.push_front(
         MSG{msg->hwnd, charMsg, static_cast<BYTE>(ch), msg->lParam, msg->time, msg->pt});
@@ -358,9 +429,13 @@ BOOL TranslateMessage(const MSG* msg) {
 }
 
 LRESULT DispatchMessage(const MSG* msg) {
-    if (!msg || !msg->hwnd) return 0;
+    if (!msg || !msg->hwnd) {
+        return 0;
+    }
     Window* w = Find(msg->hwnd);
-    if (!w) return 0;
+    if (!w) {
+        return 0;
+    }
     return CallProcedure(w, msg->message, msg->wParam, msg->lParam, true);
 }
 
@@ -388,7 +463,9 @@ int GetAsyncKeyState(int vk) {
 }
 
 void GetCursorPos(LPPOINT point) {
-    if (point) *point = Q().cursor;
+    if (point) {
+        *point = Q().cursor;
+    }
 }
 
 void SetCursorPos(int x, int y) {

@@ -38,8 +38,12 @@ Layout LayoutOf(const Window* w) {
         }
     }
     const RECT& c = w->client;
-    if (w->style & WS_VSCROLL) l.vscroll = RECT{c.right, c.top, I16(c.right + 16), c.bottom};
-    if (w->style & WS_HSCROLL) l.hscroll = RECT{c.left, c.bottom, c.right, I16(c.bottom + 16)};
+    if (w->style & WS_VSCROLL) {
+        l.vscroll = RECT{c.right, c.top, I16(c.right + 16), c.bottom};
+    }
+    if (w->style & WS_HSCROLL) {
+        l.hscroll = RECT{c.left, c.bottom, c.right, I16(c.bottom + 16)};
+    }
     return l;
 }
 
@@ -96,7 +100,9 @@ void ThumbSpan(const ScrollInfo& s, int trackStart, int trackLen, int& start, in
 }
 
 void DrawScrollBar(HDC dc, const RECT& r, const ScrollInfo& s, bool vertical, bool enabled) {
-    if (Empty(r)) return;
+    if (Empty(r)) {
+        return;
+    }
     Fill(dc, r.left, r.top, r.right, r.bottom, COLOR_SCROLLBAR);
     Frame(dc, r, COLOR_WINDOWFRAME);
     int len = vertical ? r.bottom - r.top : r.right - r.left;
@@ -113,7 +119,9 @@ void DrawScrollBar(HDC dc, const RECT& r, const ScrollInfo& s, bool vertical, bo
     Button3D(dc, b);
     Arrow(dc, a, vertical ? 0 : 2, enabled);
     Arrow(dc, b, vertical ? 1 : 3, enabled);
-    if (!enabled || s.max <= s.min || len <= 3 * box) return;
+    if (!enabled || s.max <= s.min || len <= 3 * box) {
+        return;
+    }
     int start, tl;
     ThumbSpan(s, (vertical ? r.top : r.left) + box, len - 2 * box, start, tl);
     RECT t = r;
@@ -151,10 +159,14 @@ void DrawCaption(HDC dc, const Window* w, const Layout& l, bool active) {
 }
 
 void DrawFrame(HDC dc, const Window* w, const Layout& l, bool active) {
-    if (l.frame <= 0) return;
+    if (l.frame <= 0) {
+        return;
+    }
     RECT r = l.whole;
     Frame(dc, r, COLOR_WINDOWFRAME);
-    if (l.frame == 1) return;
+    if (l.frame == 1) {
+        return;
+    }
     bool modal = (w->exStyle & WS_EX_DLGMODALFRAME) || (w->style & WS_CAPTION) == WS_DLGFRAME;
     int band = modal ? (active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION)
                      : (active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER);
@@ -194,7 +206,9 @@ void ScrollBarClick(Window* w, const RECT& r, const ScrollInfo& s, bool vertical
         }
     }
     SendScroll(hwnd, vertical, code, pos);
-    if (IsWindow(hwnd)) SendScroll(hwnd, vertical, SB_ENDSCROLL, 0);
+    if (IsWindow(hwnd)) {
+        SendScroll(hwnd, vertical, SB_ENDSCROLL, 0);
+    }
 }
 
 // Moves a window by its caption while the left button stays down.
@@ -210,12 +224,16 @@ void DragByCaption(HWND hwnd, POINT start) {
             ClientToScreen(hwnd, &p);
             SetWindowPos(hwnd, 0, r.left + p.x - start.x, r.top + p.y - start.y, 0, 0,
                          SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-            if (msg.message == WM_LBUTTONUP) break;
+            if (msg.message == WM_LBUTTONUP) {
+                break;
+            }
         } else {
             DispatchMessage(&msg);
         }
     }
-    if (GetCapture() == hwnd) ReleaseCapture();
+    if (GetCapture() == hwnd) {
+        ReleaseCapture();
+    }
 }
 
 }  // namespace
@@ -223,13 +241,19 @@ void DragByCaption(HWND hwnd, POINT start) {
 void DrawNonClient(Window* w) {
     Layout l = LayoutOf(w);
     bool hasNc = l.frame > 0 || !Empty(l.vscroll) || !Empty(l.hscroll);
-    if (!hasNc) return;
+    if (!hasNc) {
+        return;
+    }
     HWND hwnd = w->handle;
     HDC dc = GetWindowDC(hwnd);
-    if (!dc) return;
+    if (!dc) {
+        return;
+    }
     bool active = GetActiveWindow() == hwnd;
     DrawFrame(dc, w, l, active);
-    if (!Empty(l.caption)) DrawCaption(dc, w, l, active);
+    if (!Empty(l.caption)) {
+        DrawCaption(dc, w, l, active);
+    }
     bool enabled = !(w->style & WS_DISABLED);
     DrawScrollBar(dc, l.vscroll, w->vscroll, true, enabled && w->vscroll.disabled != 3);
     DrawScrollBar(dc, l.hscroll, w->hscroll, false, enabled && w->hscroll.disabled != 3);
@@ -243,12 +267,24 @@ LRESULT NonClientHitTest(Window* w, POINT screen) {
     RECT wr = ScreenWindowRect(w);
     POINT p{I16(screen.x - wr.left), I16(screen.y - wr.top)};
     Layout l = LayoutOf(w);
-    if (!Inside(l.whole, p)) return HTNOWHERE;
-    if (Inside(w->client, p)) return HTCLIENT;
-    if (Inside(l.sysBox, p)) return HTSYSMENU;
-    if (Inside(l.caption, p)) return HTCAPTION;
-    if (Inside(l.vscroll, p)) return HTVSCROLL;
-    if (Inside(l.hscroll, p)) return HTHSCROLL;
+    if (!Inside(l.whole, p)) {
+        return HTNOWHERE;
+    }
+    if (Inside(w->client, p)) {
+        return HTCLIENT;
+    }
+    if (Inside(l.sysBox, p)) {
+        return HTSYSMENU;
+    }
+    if (Inside(l.caption, p)) {
+        return HTCAPTION;
+    }
+    if (Inside(l.vscroll, p)) {
+        return HTVSCROLL;
+    }
+    if (Inside(l.hscroll, p)) {
+        return HTHSCROLL;
+    }
     return HTBORDER;
 }
 
@@ -268,7 +304,9 @@ void NonClientButtonDown(Window* w, WPARAM hit, POINT screen) {
 }
 
 void NonClientDoubleClick(Window* w, WPARAM hit) {
-    if (hit == HTSYSMENU) SendMessage(w->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+    if (hit == HTSYSMENU) {
+        SendMessage(w->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+    }
 }
 
 }  // namespace user

@@ -13,7 +13,9 @@ bool Empty(const RECT& r) {
 RECT IntersectOf(const RECT& a, const RECT& b) {
     RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
            std::min(a.bottom, b.bottom)};
-    if (Empty(r)) r = RECT{0, 0, 0, 0};
+    if (Empty(r)) {
+        r = RECT{0, 0, 0, 0};
+    }
     return r;
 }
 
@@ -25,10 +27,18 @@ Region Subtract(const Region& region, const RECT& cut) {
             out.push_back(r);
             continue;
         }
-        if (r.top < i.top) out.push_back(RECT{r.left, r.top, r.right, i.top});
-        if (i.bottom < r.bottom) out.push_back(RECT{r.left, i.bottom, r.right, r.bottom});
-        if (r.left < i.left) out.push_back(RECT{r.left, i.top, i.left, i.bottom});
-        if (i.right < r.right) out.push_back(RECT{i.right, i.top, r.right, i.bottom});
+        if (r.top < i.top) {
+            out.push_back(RECT{r.left, r.top, r.right, i.top});
+        }
+        if (i.bottom < r.bottom) {
+            out.push_back(RECT{r.left, i.bottom, r.right, r.bottom});
+        }
+        if (r.left < i.left) {
+            out.push_back(RECT{r.left, i.top, i.left, i.bottom});
+        }
+        if (i.right < r.right) {
+            out.push_back(RECT{i.right, i.top, r.right, i.bottom});
+        }
     }
     return out;
 }
@@ -37,7 +47,9 @@ Region Intersect(const Region& region, const RECT& clip) {
     Region out;
     for (const RECT& r : region) {
         RECT i = IntersectOf(r, clip);
-        if (!Empty(i)) out.push_back(i);
+        if (!Empty(i)) {
+            out.push_back(i);
+        }
     }
     return out;
 }
@@ -46,7 +58,9 @@ RECT Bounds(const Region& region) {
     RECT b{0, 0, 0, 0};
     bool first = true;
     for (const RECT& r : region) {
-        if (Empty(r)) continue;
+        if (Empty(r)) {
+            continue;
+        }
         if (first) {
             b = r;
             first = false;
@@ -61,15 +75,21 @@ RECT Bounds(const Region& region) {
 }
 
 void AddRect(Region& region, const RECT& r) {
-    if (Empty(r)) return;
+    if (Empty(r)) {
+        return;
+    }
     Region piece{r};
     for (const RECT& existing : region) {
         piece = Subtract(piece, existing);
-        if (piece.empty()) return;
+        if (piece.empty()) {
+            return;
+        }
     }
     region.insert(region.end(), piece.begin(), piece.end());
     // Long lists come from many small invalidations; their bounds serve as well.
-    if (region.size() > 32) region = Region{Bounds(region)};
+    if (region.size() > 32) {
+        region = Region{Bounds(region)};
+    }
 }
 
 }  // namespace user

@@ -8,8 +8,12 @@ namespace user {
 namespace {
 
 ScrollInfo* InfoOf(Window* w, int bar) {
-    if (bar == SB_VERT) return &w->vscroll;
-    if (bar == SB_HORZ) return &w->hscroll;
+    if (bar == SB_VERT) {
+        return &w->vscroll;
+    }
+    if (bar == SB_HORZ) {
+        return &w->hscroll;
+    }
     return nullptr;
 }
 
@@ -19,10 +23,16 @@ void Redraw(Window* w) {
 
 void ShowBar(Window* w, int bar, bool show) {
     DWORD bits = 0;
-    if (bar == SB_VERT || bar == SB_BOTH) bits |= WS_VSCROLL;
-    if (bar == SB_HORZ || bar == SB_BOTH) bits |= WS_HSCROLL;
+    if (bar == SB_VERT || bar == SB_BOTH) {
+        bits |= WS_VSCROLL;
+    }
+    if (bar == SB_HORZ || bar == SB_BOTH) {
+        bits |= WS_HSCROLL;
+    }
     DWORD style = show ? (w->style | bits) : (w->style & ~bits);
-    if (style == w->style) return;
+    if (style == w->style) {
+        return;
+    }
     w->style = style;
     SetWindowPos(w->handle, 0, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
@@ -40,20 +50,26 @@ void ShowBar(Window* w, int bar, bool show) {
 using namespace user;
 
 int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw) {
-    if (bar == SB_CTL)
+    if (bar == SB_CTL) {
         return static_cast<int>(SendMessage(hwnd, SBM_SETPOS, static_cast<WPARAM>(pos), redraw));
+    }
     Window* w = Find(hwnd);
     ScrollInfo* s = w ? InfoOf(w, bar) : nullptr;
-    if (!s) return 0;
+    if (!s) {
+        return 0;
+    }
     int old = s->pos;
     s->pos = std::clamp(pos, std::min(s->min, s->max), std::max(s->min, s->max));
-    if (redraw) Redraw(w);
+    if (redraw) {
+        Redraw(w);
+    }
     return old;
 }
 
 int GetScrollPos(HWND hwnd, int bar) {
-    if (bar == SB_CTL)
+    if (bar == SB_CTL) {
         return static_cast<int>(static_cast<INT16>(SendMessage(hwnd, SBM_GETPOS, 0, 0)));
+    }
     Window* w = Find(hwnd);
     ScrollInfo* s = w ? InfoOf(w, bar) : nullptr;
     return s ? s->pos : 0;
@@ -67,13 +83,17 @@ void SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL redraw) {
     }
     Window* w = Find(hwnd);
     ScrollInfo* s = w ? InfoOf(w, bar) : nullptr;
-    if (!s) return;
+    if (!s) {
+        return;
+    }
     s->min = minPos;
     s->max = maxPos;
     s->pos = std::clamp(s->pos, std::min(minPos, maxPos), std::max(minPos, maxPos));
     // An empty range hides a window's scroll bar, a real one shows it again.
     ShowBar(w, bar, minPos != maxPos);
-    if (redraw && (w = Find(hwnd))) Redraw(w);
+    if (redraw && (w = Find(hwnd))) {
+        Redraw(w);
+    }
 }
 
 void GetScrollRange(HWND hwnd, int bar, LPINT minPos, LPINT maxPos) {
@@ -88,8 +108,12 @@ void GetScrollRange(HWND hwnd, int bar, LPINT minPos, LPINT maxPos) {
             hi = s->max;
         }
     }
-    if (minPos) *minPos = lo;
-    if (maxPos) *maxPos = hi;
+    if (minPos) {
+        *minPos = lo;
+    }
+    if (maxPos) {
+        *maxPos = hi;
+    }
 }
 
 void ShowScrollBar(HWND hwnd, int bar, BOOL show) {
@@ -97,15 +121,25 @@ void ShowScrollBar(HWND hwnd, int bar, BOOL show) {
         ShowWindow(hwnd, show ? SW_SHOWNA : SW_HIDE);
         return;
     }
-    if (Window* w = Find(hwnd)) ShowBar(w, bar, show != FALSE);
+    if (Window* w = Find(hwnd)) {
+        ShowBar(w, bar, show != FALSE);
+    }
 }
 
 BOOL EnableScrollBar(HWND hwnd, int bar, UINT arrows) {
-    if (bar == SB_CTL) return static_cast<BOOL>(SendMessage(hwnd, SBM_ENABLE_ARROWS, arrows, 0));
+    if (bar == SB_CTL) {
+        return static_cast<BOOL>(SendMessage(hwnd, SBM_ENABLE_ARROWS, arrows, 0));
+    }
     Window* w = Find(hwnd);
-    if (!w) return FALSE;
-    if (bar == SB_VERT || bar == SB_BOTH) w->vscroll.disabled = arrows;
-    if (bar == SB_HORZ || bar == SB_BOTH) w->hscroll.disabled = arrows;
+    if (!w) {
+        return FALSE;
+    }
+    if (bar == SB_VERT || bar == SB_BOTH) {
+        w->vscroll.disabled = arrows;
+    }
+    if (bar == SB_HORZ || bar == SB_BOTH) {
+        w->hscroll.disabled = arrows;
+    }
     Redraw(w);
     return TRUE;
 }

@@ -17,10 +17,14 @@ std::vector<void*>& ProcTable() {
 }
 
 LONG TokenFor(void* p) {
-    if (!p) return 0;
+    if (!p) {
+        return 0;
+    }
     auto& t = ProcTable();
     for (size_t i = 0; i < t.size(); ++i) {
-        if (t[i] == p) return kTokenBase + static_cast<LONG>(i);
+        if (t[i] == p) {
+            return kTokenBase + static_cast<LONG>(i);
+        }
     }
     t.push_back(p);
     return kTokenBase + static_cast<LONG>(t.size() - 1);
@@ -29,7 +33,9 @@ LONG TokenFor(void* p) {
 void* FromToken(LONG token) {
     auto& t = ProcTable();
     LONG i = token - kTokenBase;
-    if (i < 0 || static_cast<size_t>(i) >= t.size()) return nullptr;
+    if (i < 0 || static_cast<size_t>(i) >= t.size()) {
+        return nullptr;
+    }
     return t[i];
 }
 
@@ -63,7 +69,9 @@ LRESULT CallProcedure(Window* w, UINT message, WPARAM wParam, LPARAM lParam, boo
     if (gObserver) {
         MessageEvent e{CurrentSender(), hwnd, message, wParam, lParam, posted};
         gObserver(e);
-        if (Find(hwnd) != w) return 0;
+        if (Find(hwnd) != w) {
+            return 0;
+        }
     }
     WNDPROC proc = w->proc;
     ++w->dispatchDepth;
@@ -81,7 +89,9 @@ using namespace user;
 
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* w = Find(hwnd);
-    if (!w) return 0;
+    if (!w) {
+        return 0;
+    }
     return CallProcedure(w, message, wParam, lParam, false);
 }
 
@@ -90,9 +100,13 @@ BOOL InSendMessage() {
 }  // one task: never a message from another task
 
 LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (!proc) return 0;
+    if (!proc) {
+        return 0;
+    }
     Window* w = Find(hwnd);
-    if (!w) return proc(hwnd, message, wParam, lParam);
+    if (!w) {
+        return proc(hwnd, message, wParam, lParam);
+    }
     ++w->dispatchDepth;
     LRESULT r = proc(hwnd, message, wParam, lParam);
     --w->dispatchDepth;

@@ -42,11 +42,15 @@ void Glyph(HDC dc, int x, int y, const char* text, COLORREF color) {
 }  // namespace
 
 HBRUSH SysColorBrush(int index) {
-    if (index < 0 || index > COLOR_ENDCOLORS) index = COLOR_WINDOW;
+    if (index < 0 || index > COLOR_ENDCOLORS) {
+        index = COLOR_WINDOW;
+    }
     ColorBrush& cb = Brushes()[index];
     COLORREF c = GetSysColor(index);
     if (!cb.brush || cb.color != c) {
-        if (cb.brush) DeleteObject(cb.brush);
+        if (cb.brush) {
+            DeleteObject(cb.brush);
+        }
         cb.brush = CreateSolidBrush(c);
         cb.color = c;
     }
@@ -76,7 +80,9 @@ void RegisterInternalClasses() {
 }
 
 void BeepObserved(UINT type) {
-    if (gBeepObserver) gBeepObserver(type);
+    if (gBeepObserver) {
+        gBeepObserver(type);
+    }
 }
 
 void SetBeepObserver(BeepObserver observer) {
@@ -90,7 +96,9 @@ using namespace user;
 // Stock cursors and icons are their own numbers; a program's own resources
 // have none here, so they fall back to the arrow and the application icon.
 HCURSOR LoadCursor(HINSTANCE hInstance, LPCSTR name) {
-    if (IS_INTRESOURCE(name)) return static_cast<HCURSOR>(reinterpret_cast<std::uintptr_t>(name));
+    if (IS_INTRESOURCE(name)) {
+        return static_cast<HCURSOR>(reinterpret_cast<std::uintptr_t>(name));
+    }
     return static_cast<HCURSOR>(32512);
 }
 
@@ -102,7 +110,9 @@ HCURSOR SetCursor(HCURSOR cursor) {
 }
 
 HICON LoadIcon(HINSTANCE hInstance, LPCSTR name) {
-    if (IS_INTRESOURCE(name)) return static_cast<HICON>(reinterpret_cast<std::uintptr_t>(name));
+    if (IS_INTRESOURCE(name)) {
+        return static_cast<HICON>(reinterpret_cast<std::uintptr_t>(name));
+    }
     return static_cast<HICON>(32512);
 }
 

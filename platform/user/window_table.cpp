@@ -36,7 +36,9 @@ HWND NewHandle() {
     for (int tries = 0; tries < kLastHandle - kFirstHandle; ++tries) {
         HWND h = t.next;
         t.next = (t.next >= kLastHandle) ? kFirstHandle : static_cast<HWND>(t.next + 2);
-        if (!t.slots[h]) return h;
+        if (!t.slots[h]) {
+            return h;
+        }
     }
     return 0;
 }
@@ -49,11 +51,15 @@ void Register(std::unique_ptr<Window> window) {
 void Unregister(HWND hwnd) {
     Table& t = TheTable();
     std::unique_ptr<Window> w = std::move(t.slots[hwnd]);
-    if (w && w->dispatchDepth > 0) t.zombies.push_back(std::move(w));
+    if (w && w->dispatchDepth > 0) {
+        t.zombies.push_back(std::move(w));
+    }
 }
 
 void ReleaseAfterDispatch(Window* window) {
-    if (window->dispatchDepth > 0 || Find(window->handle) == window) return;
+    if (window->dispatchDepth > 0 || Find(window->handle) == window) {
+        return;
+    }
     auto& zombies = TheTable().zombies;
     for (auto it = zombies.begin(); it != zombies.end(); ++it) {
         if (it->get() == window) {
@@ -67,7 +73,9 @@ std::vector<HWND> AllWindows() {
     std::vector<HWND> out;
     Table& t = TheTable();
     for (size_t i = 0; i < t.slots.size(); ++i) {
-        if (t.slots[i]) out.push_back(static_cast<HWND>(i));
+        if (t.slots[i]) {
+            out.push_back(static_cast<HWND>(i));
+        }
     }
     return out;
 }
@@ -83,7 +91,9 @@ Window* Desktop() {
 
 void EnsureInitialized() {
     static bool done = false;
-    if (done) return;
+    if (done) {
+        return;
+    }
     done = true;
     RegisterInternalClasses();
     RegisterStandardControls();
@@ -107,8 +117,9 @@ bool IsTopLevel(const Window* w) {
 }
 
 Window* TopLevelOf(Window* w) {
-    while (w && w->parent && !IsTopLevel(w))
+    while (w && w->parent && !IsTopLevel(w)) {
         w = Find(w->parent);
+    }
     return w;
 }
 
@@ -139,7 +150,9 @@ RECT ScreenWindowRect(const Window* w) {
 
 bool IsReallyVisible(const Window* w) {
     for (; w; w = Find(w->parent)) {
-        if (!(w->style & WS_VISIBLE)) return false;
+        if (!(w->style & WS_VISIBLE)) {
+            return false;
+        }
     }
     return true;
 }

@@ -9,7 +9,9 @@ namespace {
 
 void Describe(HWND hwnd, int depth, std::string& out) {
     Window* w = Find(hwnd);
-    if (!w) return;
+    if (!w) {
+        return;
+    }
     RECT r = ScreenWindowRect(w);
     char line[512];
     std::snprintf(line, sizeof line,
@@ -21,17 +23,21 @@ void Describe(HWND hwnd, int depth, std::string& out) {
                   GetActiveWindow() == hwnd ? " [active]" : "",
                   (w->exStyle & WS_EX_TOPMOST) ? " [topmost]" : "");
     out += line;
-    for (HWND c : w->children)
+    for (HWND c : w->children) {
         Describe(c, depth + 1, out);
+    }
 }
 
 }  // namespace
 
 std::string DescribeWindowTree() {
     std::string out;
-    for (HWND h : Desktop()->children)
+    for (HWND h : Desktop()->children) {
         Describe(h, 0, out);
-    if (out.empty()) out = "(no windows)\n";
+    }
+    if (out.empty()) {
+        out = "(no windows)\n";
+    }
     return out;
 }
 

@@ -16,15 +16,18 @@ void LinkIntoParent(Window* w, Window* parent) {
     // A new top-level window goes to the top of its band.
     auto pos = list.begin();
     if (!(w->exStyle & WS_EX_TOPMOST)) {
-        while (pos != list.end() && (Find(*pos)->exStyle & WS_EX_TOPMOST))
+        while (pos != list.end() && (Find(*pos)->exStyle & WS_EX_TOPMOST)) {
             ++pos;
+        }
     }
     list.insert(pos, w->handle);
 }
 
 void Unlink(Window* w) {
     Window* parent = Find(w->parent);
-    if (!parent) return;
+    if (!parent) {
+        return;
+    }
     auto& list = parent->children;
     list.erase(std::remove(list.begin(), list.end(), w->handle), list.end());
 }
@@ -36,7 +39,9 @@ void PlaceDefault(int& x, int& y, int& cx, int& cy, bool topLevel) {
     if (x == CW_USEDEFAULT) {
         x = topLevel ? 20 + (cascade % 8) * 20 : 0;
         y = topLevel ? 20 + (cascade % 8) * 20 : 0;
-        if (topLevel) ++cascade;
+        if (topLevel) {
+            ++cascade;
+        }
     }
     if (cx == CW_USEDEFAULT) {
         cx = topLevel ? sw * 3 / 4 : 0;
@@ -45,7 +50,9 @@ void PlaceDefault(int& x, int& y, int& cx, int& cy, bool topLevel) {
 }
 
 void NotifyParent(Window* w, UINT event) {
-    if (IsTopLevel(w) || (w->exStyle & WS_EX_NOPARENTNOTIFY)) return;
+    if (IsTopLevel(w) || (w->exStyle & WS_EX_NOPARENTNOTIFY)) {
+        return;
+    }
     SendMessage(w->parent, WM_PARENTNOTIFY, static_cast<WPARAM>(event),
                 MAKELPARAM(w->handle, w->id));
 }
@@ -53,7 +60,9 @@ void NotifyParent(Window* w, UINT event) {
 void SendDestroy(HWND hwnd) {
     SendMessage(hwnd, WM_DESTROY, 0, 0);
     Window* w = Find(hwnd);
-    if (!w) return;
+    if (!w) {
+        return;
+    }
     std::vector<HWND> kids = w->children;
     for (HWND c : kids) {
         Window* cw = Find(c);
@@ -66,15 +75,22 @@ void SendDestroy(HWND hwnd) {
 
 void FinalDestroy(HWND hwnd) {
     Window* w = Find(hwnd);
-    if (!w) return;
+    if (!w) {
+        return;
+    }
     std::vector<HWND> kids = w->children;
-    for (HWND c : kids)
+    for (HWND c : kids) {
         FinalDestroy(c);
+    }
     SendMessage(hwnd, WM_NCDESTROY, 0, 0);
     w = Find(hwnd);
-    if (!w) return;
+    if (!w) {
+        return;
+    }
     ForgetWindow(hwnd);
-    if (w->sysMenu) DestroyMenu(w->sysMenu);
+    if (w->sysMenu) {
+        DestroyMenu(w->sysMenu);
+    }
     Unlink(w);
     Unregister(hwnd);
 }
@@ -89,19 +105,27 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
                     LPVOID param) {
     EnsureInitialized();
     auto cls = FindClass(className, hInstance);
-    if (!cls) return 0;
+    if (!cls) {
+        return 0;
+    }
     bool child = (style & WS_CHILD) != 0;
     Window* parent = nullptr;
     HWND owner = 0;
     if (child) {
         parent = Find(parentOrOwner);
-        if (!parent) return 0;
+        if (!parent) {
+            return 0;
+        }
     } else {
         parent = Desktop();
-        if (Window* o = Find(parentOrOwner)) owner = TopLevelOf(o)->handle;
+        if (Window* o = Find(parentOrOwner)) {
+            owner = TopLevelOf(o)->handle;
+        }
     }
     HWND handle = NewHandle();
-    if (!handle) return 0;
+    if (!handle) {
+        return 0;
+    }
     PlaceDefault(x, y, width, height, !child);
 
     auto owned = std::make_unique<Window>();
@@ -112,7 +136,9 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     w->instance = hInstance;
     bool visible = (style & WS_VISIBLE) != 0;
     w->style = style & ~WS_VISIBLE;
-    if (!child && !(style & WS_POPUP)) w->style |= WS_CLIPSIBLINGS | WS_CAPTION;
+    if (!child && !(style & WS_POPUP)) {
+        w->style |= WS_CLIPSIBLINGS | WS_CAPTION;
+    }
     w->exStyle = exStyle;
     w->id = child ? menuOrId : 0;
     w->parent = parent->handle;
@@ -141,39 +167,55 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         DestroyWindow(handle);
         return 0;
     }
-    if (!(w = Find(handle))) return 0;
+    if (!(w = Find(handle))) {
+        return 0;
+    }
     RECT c = w->client;
     SendMessage(
         handle, WM_SIZE, SIZE_RESTORED,
         MAKELPARAM(static_cast<WORD>(c.right - c.left), static_cast<WORD>(c.bottom - c.top)));
-    if (!(w = Find(handle))) return 0;
+    if (!(w = Find(handle))) {
+        return 0;
+    }
     SendMessage(handle, WM_MOVE, 0,
                 MAKELPARAM(static_cast<WORD>(w->rect.left + w->client.left),
                            static_cast<WORD>(w->rect.top + w->client.top)));
-    if (!(w = Find(handle))) return 0;
+    if (!(w = Find(handle))) {
+        return 0;
+    }
     NotifyParent(w, WM_CREATE);
-    if (visible && Find(handle)) ShowWindow(handle, child ? SW_SHOWNA : SW_SHOW);
+    if (visible && Find(handle)) {
+        ShowWindow(handle, child ? SW_SHOWNA : SW_SHOW);
+    }
     return Find(handle) ? handle : 0;
 }
 
 BOOL DestroyWindow(HWND hwnd) {
     Window* w = Find(hwnd);
-    if (!w || w->destroying || hwnd == DesktopHandle()) return FALSE;
+    if (!w || w->destroying || hwnd == DesktopHandle()) {
+        return FALSE;
+    }
     w->destroying = true;
     if (w->style & WS_VISIBLE) {
         SetWindowPos(hwnd, 0, 0, 0, 0, 0,
                      SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER |
                          (IsTopLevel(w) ? 0 : SWP_NOACTIVATE));
-        if (!(w = Find(hwnd))) return TRUE;
+        if (!(w = Find(hwnd))) {
+            return TRUE;
+        }
     }
     // Owned windows go first, as they would be useless without their owner.
     if (IsTopLevel(w)) {
         for (HWND h : std::vector<HWND>(Desktop()->children)) {
             Window* o = Find(h);
-            if (o && o->owner == hwnd) DestroyWindow(h);
+            if (o && o->owner == hwnd) {
+                DestroyWindow(h);
+            }
         }
     }
-    if (!(w = Find(hwnd))) return TRUE;
+    if (!(w = Find(hwnd))) {
+        return TRUE;
+    }
     NotifyParent(w, WM_DESTROY);
     SendDestroy(hwnd);
     FinalDestroy(hwnd);
@@ -187,7 +229,9 @@ BOOL IsWindow(HWND hwnd) {
 BOOL IsChild(HWND parent, HWND hwnd) {
     Window* w = Find(hwnd);
     while (w && !IsTopLevel(w) && w->parent) {
-        if (w->parent == parent) return TRUE;
+        if (w->parent == parent) {
+            return TRUE;
+        }
         w = Find(w->parent);
     }
     return FALSE;
@@ -195,32 +239,50 @@ BOOL IsChild(HWND parent, HWND hwnd) {
 
 HWND GetParent(HWND hwnd) {
     Window* w = Find(hwnd);
-    if (!w || !w->parent) return 0;
-    if (IsTopLevel(w)) return w->owner;
+    if (!w || !w->parent) {
+        return 0;
+    }
+    if (IsTopLevel(w)) {
+        return w->owner;
+    }
     return w->parent;
 }
 
 HWND SetParent(HWND hwnd, HWND newParent) {
     Window* w = Find(hwnd);
     Window* p = newParent ? Find(newParent) : Desktop();
-    if (!w || !p || hwnd == DesktopHandle()) return 0;
+    if (!w || !p || hwnd == DesktopHandle()) {
+        return 0;
+    }
     HWND old = GetParent(hwnd);
     bool visible = (w->style & WS_VISIBLE) != 0;
-    if (visible) ShowWindow(hwnd, SW_HIDE);
+    if (visible) {
+        ShowWindow(hwnd, SW_HIDE);
+    }
     Unlink(w);
     w->parent = p->handle;
     LinkIntoParent(w, p);
-    if (visible) ShowWindow(hwnd, SW_SHOWNA);
+    if (visible) {
+        ShowWindow(hwnd, SW_SHOWNA);
+    }
     return old;
 }
 
 HWND GetWindow(HWND hwnd, UINT relation) {
     Window* w = Find(hwnd);
-    if (!w) return 0;
-    if (relation == GW_CHILD) return w->children.empty() ? 0 : w->children.front();
-    if (relation == GW_OWNER) return w->owner;
+    if (!w) {
+        return 0;
+    }
+    if (relation == GW_CHILD) {
+        return w->children.empty() ? 0 : w->children.front();
+    }
+    if (relation == GW_OWNER) {
+        return w->owner;
+    }
     Window* p = Find(w->parent);
-    if (!p) return 0;
+    if (!p) {
+        return 0;
+    }
     auto& list = p->children;
     auto it = std::find(list.begin(), list.end(), hwnd);
     switch (relation) {
@@ -250,8 +312,12 @@ HWND GetDesktopWindow() {
 HWND FindWindow(LPCSTR className, LPCSTR windowName) {
     for (HWND h : Desktop()->children) {
         Window* w = Find(h);
-        if (className && !SameName(w->cls->name, className)) continue;
-        if (windowName && w->text != windowName) continue;
+        if (className && !SameName(w->cls->name, className)) {
+            continue;
+        }
+        if (windowName && w->text != windowName) {
+            continue;
+        }
         return h;
     }
     return 0;
@@ -261,11 +327,19 @@ namespace {
 
 BOOL EnumTree(HWND parent, WNDENUMPROC proc, LPARAM lParam) {
     Window* p = Find(parent);
-    if (!p) return TRUE;
+    if (!p) {
+        return TRUE;
+    }
     for (HWND h : std::vector<HWND>(p->children)) {
-        if (!Find(h)) continue;
-        if (!proc(h, lParam)) return FALSE;
-        if (!EnumTree(h, proc, lParam)) return FALSE;
+        if (!Find(h)) {
+            continue;
+        }
+        if (!proc(h, lParam)) {
+            return FALSE;
+        }
+        if (!EnumTree(h, proc, lParam)) {
+            return FALSE;
+        }
     }
     return TRUE;
 }
@@ -273,21 +347,29 @@ BOOL EnumTree(HWND parent, WNDENUMPROC proc, LPARAM lParam) {
 }  // namespace
 
 BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam) {
-    if (!proc) return FALSE;
+    if (!proc) {
+        return FALSE;
+    }
     EnumTree(parent, proc, lParam);
     return TRUE;
 }
 
 BOOL EnumWindows(WNDENUMPROC proc, LPARAM lParam) {
-    if (!proc) return FALSE;
+    if (!proc) {
+        return FALSE;
+    }
     for (HWND h : std::vector<HWND>(Desktop()->children)) {
-        if (Find(h) && !proc(h, lParam)) break;
+        if (Find(h) && !proc(h, lParam)) {
+            break;
+        }
     }
     return TRUE;
 }
 
 int GetWindowText(HWND hwnd, LPSTR buffer, int maxCount) {
-    if (!buffer || maxCount <= 0 || !IsWindow(hwnd)) return 0;
+    if (!buffer || maxCount <= 0 || !IsWindow(hwnd)) {
+        return 0;
+    }
     buffer[0] = 0;
     return static_cast<int>(SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(maxCount),
                                         reinterpret_cast<LPARAM>(buffer)));
@@ -311,7 +393,9 @@ bool ExtraFits(const Window* w, int index, size_t bytes) {
 
 WORD GetWindowWord(HWND hwnd, int index) {
     Window* w = Find(hwnd);
-    if (!w) return 0;
+    if (!w) {
+        return 0;
+    }
     switch (index) {
         case GWW_HINSTANCE:
             return w->instance;
@@ -322,7 +406,9 @@ WORD GetWindowWord(HWND hwnd, int index) {
         default:
             break;
     }
-    if (!ExtraFits(w, index, 2)) return 0;
+    if (!ExtraFits(w, index, 2)) {
+        return 0;
+    }
     WORD v;
     std::memcpy(&v, &w->extra[index], 2);
     return v;
@@ -330,7 +416,9 @@ WORD GetWindowWord(HWND hwnd, int index) {
 
 WORD SetWindowWord(HWND hwnd, int index, WORD value) {
     Window* w = Find(hwnd);
-    if (!w) return 0;
+    if (!w) {
+        return 0;
+    }
     WORD old = GetWindowWord(hwnd, index);
     switch (index) {
         case GWW_HINSTANCE:
@@ -340,19 +428,25 @@ WORD SetWindowWord(HWND hwnd, int index, WORD value) {
             w->id = value;
             return old;
         case GWW_HWNDPARENT:
-            if (IsTopLevel(w)) w->owner = value;
+            if (IsTopLevel(w)) {
+                w->owner = value;
+            }
             return old;
         default:
             break;
     }
-    if (!ExtraFits(w, index, 2)) return 0;
+    if (!ExtraFits(w, index, 2)) {
+        return 0;
+    }
     std::memcpy(&w->extra[index], &value, 2);
     return old;
 }
 
 LONG GetWindowLong(HWND hwnd, int index) {
     Window* w = Find(hwnd);
-    if (!w) return 0;
+    if (!w) {
+        return 0;
+    }
     switch (index) {
         case GWL_WNDPROC:
             return ProcToken(w->proc);
@@ -363,8 +457,12 @@ LONG GetWindowLong(HWND hwnd, int index) {
         default:
             break;
     }
-    if (w->dialog && index == DWL_DLGPROC) return DlgProcToken(w->dialog->proc);
-    if (!ExtraFits(w, index, 4)) return 0;
+    if (w->dialog && index == DWL_DLGPROC) {
+        return DlgProcToken(w->dialog->proc);
+    }
+    if (!ExtraFits(w, index, 4)) {
+        return 0;
+    }
     LONG v;
     std::memcpy(&v, &w->extra[index], 4);
     return v;
@@ -372,11 +470,15 @@ LONG GetWindowLong(HWND hwnd, int index) {
 
 LONG SetWindowLong(HWND hwnd, int index, LONG value) {
     Window* w = Find(hwnd);
-    if (!w) return 0;
+    if (!w) {
+        return 0;
+    }
     LONG old = GetWindowLong(hwnd, index);
     switch (index) {
         case GWL_WNDPROC:
-            if (WNDPROC p = ProcFromToken(value)) w->proc = p;
+            if (WNDPROC p = ProcFromToken(value)) {
+                w->proc = p;
+            }
             return old;
         case GWL_STYLE:
             w->style = static_cast<DWORD>(value);
@@ -390,17 +492,23 @@ LONG SetWindowLong(HWND hwnd, int index, LONG value) {
             break;
     }
     if (w->dialog && index == DWL_DLGPROC) {
-        if (DLGPROC p = DlgProcFromToken(value)) w->dialog->proc = p;
+        if (DLGPROC p = DlgProcFromToken(value)) {
+            w->dialog->proc = p;
+        }
         return old;
     }
-    if (!ExtraFits(w, index, 4)) return 0;
+    if (!ExtraFits(w, index, 4)) {
+        return 0;
+    }
     std::memcpy(&w->extra[index], &value, 4);
     return old;
 }
 
 std::intptr_t GetWindowLongPtr(HWND hwnd, int offset) {
     Window* w = Find(hwnd);
-    if (!w || !ExtraFits(w, offset, sizeof(std::intptr_t))) return 0;
+    if (!w || !ExtraFits(w, offset, sizeof(std::intptr_t))) {
+        return 0;
+    }
     std::intptr_t v;
     std::memcpy(&v, &w->extra[offset], sizeof v);
     return v;
@@ -408,7 +516,9 @@ std::intptr_t GetWindowLongPtr(HWND hwnd, int offset) {
 
 std::intptr_t SetWindowLongPtr(HWND hwnd, int offset, std::intptr_t value) {
     Window* w = Find(hwnd);
-    if (!w || !ExtraFits(w, offset, sizeof(std::intptr_t))) return 0;
+    if (!w || !ExtraFits(w, offset, sizeof(std::intptr_t))) {
+        return 0;
+    }
     std::intptr_t old = GetWindowLongPtr(hwnd, offset);
     std::memcpy(&w->extra[offset], &value, sizeof value);
     return old;
@@ -421,7 +531,9 @@ WNDPROC GetWindowProc(HWND hwnd) {
 
 WNDPROC SubclassWindow(HWND hwnd, WNDPROC proc) {
     Window* w = Find(hwnd);
-    if (!w || !proc) return nullptr;
+    if (!w || !proc) {
+        return nullptr;
+    }
     WNDPROC old = w->proc;
     w->proc = proc;
     return old;
@@ -429,23 +541,31 @@ WNDPROC SubclassWindow(HWND hwnd, WNDPROC proc) {
 
 BOOL SetProp(HWND hwnd, LPCSTR name, HANDLE data) {
     Window* w = Find(hwnd);
-    if (!w || !name) return FALSE;
+    if (!w || !name) {
+        return FALSE;
+    }
     w->props[name] = data;
     return TRUE;
 }
 
 HANDLE GetProp(HWND hwnd, LPCSTR name) {
     Window* w = Find(hwnd);
-    if (!w || !name) return 0;
+    if (!w || !name) {
+        return 0;
+    }
     auto it = w->props.find(name);
     return it == w->props.end() ? 0 : it->second;
 }
 
 HANDLE RemoveProp(HWND hwnd, LPCSTR name) {
     Window* w = Find(hwnd);
-    if (!w || !name) return 0;
+    if (!w || !name) {
+        return 0;
+    }
     auto it = w->props.find(name);
-    if (it == w->props.end()) return 0;
+    if (it == w->props.end()) {
+        return 0;
+    }
     HANDLE h = it->second;
     w->props.erase(it);
     return h;
