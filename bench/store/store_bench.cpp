@@ -292,6 +292,8 @@ PgSide& Postgres() {
         if (PQstatus(s->conn) != CONNECTION_OK) {
             Fail(PQerrorMessage(s->conn));
         }
+        PQsetNoticeProcessor(
+            s->conn, [](void*, const char*) {}, nullptr);
         PQclear(PQexec(s->conn, ("CREATE SCHEMA " + s->schema).c_str()));
         PQclear(PQexec(s->conn, ("SET search_path = " + s->schema).c_str()));
         s->text = s->base + " options='-c search_path=" + s->schema + "'";

@@ -160,12 +160,19 @@ class PostgresEngine final : public Engine {
                 params.Int64(from.rid);
             }
         }
-        // The hot path: the statement text is built only to prepare it.
         char name[24];
         std::snprintf(name, sizeof name, "s%d_%d_%d", set.number, key, static_cast<int>(seek));
         bool& ready = seekReady_[set.number][key][static_cast<int>(seek)];
-        std::string sql = ready ? std::string() : SeekSql(set, key, seek);
-        return FetchRow(Run(ready, name, sql, types, params), set, rid, record);
+        for (int attempt = 0;; ++attempt) {
+            Reconnect();
+            // The hot path: the statement text is built only to prepare it.
+            std::string sql = ready ? std::string() : SeekSql(set, key, seek);
+            PGresult* res = Run(ready, name, sql, types, params);
+            if (attempt == 0 && Lost(res)) {
+                continue;
+            }
+            return FetchRow(res, set, rid, record);
+        }
     }
 
     Outcome ReadRow(const SetDef& set, std::int64_t rid, std::uint8_t* record) override {
@@ -173,9 +180,14 @@ class PostgresEngine final : public Engine {
         params.Int64(rid);
         std::string sql = "SELECT rid, rec FROM " + std::string(set.table) + " WHERE rid = $1";
         std::int64_t found = 0;
-        return FetchRow(
-            Run(rowReady_[set.number], "r" + std::to_string(set.number), sql, "i", params), set,
-            &found, record);
+        for (int attempt = 0;; ++attempt) {
+            PGresult* res =
+                Run(rowReady_[set.number], "r" + std::to_string(set.number), sql, "i", params);
+            if (attempt == 0 && Lost(res)) {
+                continue;
+            }
+            return FetchRow(res, set, &found, record);
+        }
     }
 
     Outcome Insert(const SetDef& set, std::int64_t wantedRid, const std::uint8_t* record,
@@ -347,8 +359,20 @@ class PostgresEngine final : public Engine {
         return false;
     }
 
-    // A connection the server dropped is re-established once; the prepared
-    // statements went with it.
+    // True (freeing the result) when a read failed because the server
+    // dropped the connection: a read can safely be tried again on a new one.
+    // Writes are not retried, since the lost one may have been committed.
+    bool Lost(PGresult* res) {
+        if (PQresultStatus(res) != PGRES_FATAL_ERROR || PQstatus(conn_) != CONNECTION_BAD ||
+            inBulk_) {
+            return false;
+        }
+        PQclear(res);
+        return true;
+    }
+
+    // A connection the server dropped is re-established before the next
+    // request; the prepared statements went with it.
     void Reconnect() {
         if (PQstatus(conn_) != CONNECTION_BAD || inBulk_) {
             return;

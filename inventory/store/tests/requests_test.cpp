@@ -1,6 +1,9 @@
 // QRTSOFTWAREINVENTORY called directly: the open and close codes of every
 // set, and malformed requests answered with their failure codes.
+#include <unistd.h>
+
 #include <cstring>
+#include <string>
 
 #include "inventory/store/tests/store_fixture.h"
 
@@ -138,5 +141,39 @@ TEST_P(Requests, StatusAndPositionComeBackInTheScratchArguments) {
 }
 
 INSTANTIATE_STORE_TEST(Requests);
+
+// A server that drops the connection: a read is tried again on a new one,
+// a write fails (it may have been committed) and the next one works.
+TEST(ServerConnection, ReadsSurviveADroppedConnection) {
+    TestStore store(TestBackend::Postgres);
+    ASSERT_TRUE(store.ok()) << store.error();
+    std::string application = "kvdrop" + std::to_string(getpid());
+    std::string text = store.text() + " application_name=" + application;
+    HANDLE comm = 0;
+    char message[256];
+    ASSERT_EQ(KVCONNECT(text.c_str(), &comm, message, sizeof message), KV_OK) << message;
+    auto drop = [&] {
+        return store.Execute(
+            "SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity WHERE "
+            "application_name = '" +
+            application + "'");
+    };
+    DWORD id = AddProd(comm, "survivor");
+    {
+        PROD_CURSOR cursor(comm, 0);
+        ASSERT_EQ(drop(), "");
+        cursor.Rec().ID = id;
+        EXPECT_EQ(cursor.Call(KV_GETEQUAL), KV_OK);
+        EXPECT_EQ(FIELDTEXT(cursor.Rec().TITLE), "survivor");
+
+        ASSERT_EQ(drop(), "");
+        cursor.Rec() = Prod("lost");
+        EXPECT_EQ(cursor.Call(KV_INSERT), KV_DBERROR);
+        EXPECT_EQ(KVLASTERROR(comm, message, sizeof message), KV_OK);
+        EXPECT_STRNE(message, "");
+        EXPECT_EQ(cursor.Call(KV_INSERT), KV_OK);
+    }
+    KVDISCONNECT(comm);
+}
 
 }  // namespace

@@ -24,8 +24,10 @@ std::string RunSql(const std::string& conninfo, const std::string& sql) {
     if (PQstatus(conn) != CONNECTION_OK) {
         error = PQerrorMessage(conn);
     } else {
+        PQsetNoticeProcessor(
+            conn, [](void*, const char*) {}, nullptr);
         PGresult* res = PQexec(conn, sql.c_str());
-        if (PQresultStatus(res) != PGRES_COMMAND_OK) {
+        if (PQresultStatus(res) != PGRES_COMMAND_OK && PQresultStatus(res) != PGRES_TUPLES_OK) {
             error = PQerrorMessage(conn);
         }
         PQclear(res);
@@ -92,4 +94,11 @@ HANDLE TestStore::Connect() {
 void TestStore::Disconnect(HANDLE comm) {
     EXPECT_EQ(KVDISCONNECT(comm), KV_OK);
     open_.erase(std::remove(open_.begin(), open_.end(), comm), open_.end());
+}
+
+std::string TestStore::Execute(const std::string& sql) const {
+    if (base_.empty()) {
+        return "not a PostgreSQL store";
+    }
+    return RunSql(base_, sql);
 }

@@ -32,6 +32,10 @@ class TestStore {
     // Closes one connection opened by Connect.
     void Disconnect(HANDLE comm);
 
+    // PostgreSQL: runs one statement on a connection of its own to the
+    // test server; empty on success, else the server's message.
+    std::string Execute(const std::string& sql) const;
+
   private:
     TestBackend backend_;
     std::string text_;
