@@ -139,7 +139,7 @@ HBITMAP CreateDiscardableBitmap(HDC hdc, int width, int height) {
 
 LONG SetBitmapBits(HBITMAP bitmap, DWORD size, const void* bits) {
     BitmapObj* b = FindBitmap(bitmap);
-    if (b == nullptr || bits == nullptr) {
+    if (b == nullptr || bits == nullptr || b->surface.width == 0) {
         return 0;
     }
     int bpp = b->mono ? 1 : b->depth;
@@ -157,7 +157,7 @@ LONG SetBitmapBits(HBITMAP bitmap, DWORD size, const void* bits) {
 
 LONG GetBitmapBits(HBITMAP bitmap, LONG size, void* bits) {
     BitmapObj* b = FindBitmap(bitmap);
-    if (b == nullptr || bits == nullptr || size <= 0) {
+    if (b == nullptr || bits == nullptr || size <= 0 || b->surface.width == 0) {
         return 0;
     }
     int bpp = b->mono ? 1 : b->depth;

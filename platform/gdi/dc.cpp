@@ -54,7 +54,7 @@ void ReleaseBitmap(HBITMAP handle) {
 
 HBITMAP SelectBitmap(HDC handle, DCObj& dc, HBITMAP bitmap) {
     BitmapObj* b = FindBitmap(bitmap);
-    if (!dc.memory || b == nullptr || b->deletePending) {
+    if (!dc.memory || b == nullptr || b->deletePending || b->discarded) {
         return 0;
     }
     bool stock = Find(bitmap)->stock;
@@ -384,11 +384,11 @@ int GetObject(HGDIOBJ handle, int size, void* buffer) {
         case ObjKind::Bitmap: {
             const BitmapObj& b = *o->bitmap;
             BITMAP bm{};
-            bm.bmWidth = static_cast<INT16>(b.surface.width);
-            bm.bmHeight = static_cast<INT16>(b.surface.height);
+            bm.bmWidth = b.discarded ? b.discardedSize.x : static_cast<INT16>(b.surface.width);
+            bm.bmHeight = b.discarded ? b.discardedSize.y : static_cast<INT16>(b.surface.height);
             bm.bmPlanes = 1;
             bm.bmBitsPixel = static_cast<BYTE>(b.mono ? 1 : b.depth);
-            int bits = b.surface.width * bm.bmBitsPixel;
+            int bits = bm.bmWidth * bm.bmBitsPixel;
             bm.bmWidthBytes = static_cast<INT16>((bits + 15) / 16 * 2);
             return copy(&bm, sizeof(BITMAP));
         }

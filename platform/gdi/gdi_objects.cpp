@@ -175,6 +175,21 @@ int GdiObjectCount() {
     return gdi::table().live;
 }
 
+int DiscardBitmaps() {
+    int count = 0;
+    for (gdi::Object& o : gdi::table().slots) {
+        if (o.kind != gdi::ObjKind::Bitmap || o.stock) continue;
+        gdi::BitmapObj& b = *o.bitmap;
+        if (!b.discardable || b.discarded || b.selectedInto != 0) continue;
+        b.discarded = true;
+        b.discardedSize =
+            POINT{static_cast<INT16>(b.surface.width), static_cast<INT16>(b.surface.height)};
+        b.surface = Surface();  // 0 x 0: nothing can read or write its pixels
+        ++count;
+    }
+    return count;
+}
+
 HGDIOBJ GetStockObject(int object) {
     return gdi::Stock(object);
 }

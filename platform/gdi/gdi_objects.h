@@ -21,6 +21,8 @@ struct BitmapObj {
     bool mono = false;
     int depth = 24;  // bits per pixel of SetBitmapBits/GetBitmapBits: 1, 4, 24 or 32
     bool discardable = false;
+    bool discarded = false;  // its pixels were dropped; it can no longer be selected
+    POINT discardedSize{0, 0};
     bool deletePending = false;  // DeleteObject while selected: freed on release
     HDC selectedInto = 0;
     POINT dimension{0, 0};

@@ -30,6 +30,11 @@ Surface* GetScreenSurface();
 using SysColorChangeHandler = void (*)();
 void SetSysColorChangeHandler(SysColorChangeHandler handler);
 
+// Discards every discardable bitmap that no DC holds, as Windows does when
+// memory runs short: its pixels go and selecting it fails from then on, so
+// code that remakes discarded bitmaps can be tested. Returns how many.
+int DiscardBitmaps();
+
 // Number of live GDI objects and DCs (stock objects excluded); tests use it
 // to find objects that were never deleted.
 int GdiObjectCount();

@@ -151,6 +151,27 @@ TEST(MonoConversion, DeletingASelectedBitmapWaitsUntilItsDCLetsGo) {
     EXPECT_EQ(GdiObjectCount(), before);
 }
 
+TEST(MonoConversion, DiscardedBitmapsCannotBeSelectedButKeepTheirSize) {
+    HDC mem = CreateCompatibleDC(0);
+    HBITMAP held = CreateDiscardableBitmap(mem, 4, 4);
+    HBITMAP idle = CreateDiscardableBitmap(mem, 6, 5);
+    HBITMAP kept = CreateBitmap(2, 2, 1, 1, nullptr);
+    HGDIOBJ old = SelectObject(mem, held);
+    EXPECT_EQ(DiscardBitmaps(), 1) << "only the bitmap no DC holds";
+    EXPECT_EQ(SelectObject(mem, idle), 0);
+    EXPECT_NE(SelectObject(mem, kept), 0) << "ordinary bitmaps stay";
+    BITMAP bm{};
+    GetObject(idle, sizeof(bm), &bm);
+    EXPECT_EQ(bm.bmWidth, 6);
+    EXPECT_EQ(CreatePatternBrush(idle), 0);
+    uint8_t bits[16] = {};
+    EXPECT_EQ(GetBitmapBits(idle, sizeof(bits), bits), 0);
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    for (HBITMAP b : {held, idle, kept})
+        EXPECT_TRUE(DeleteObject(b));
+}
+
 TEST(MonoConversion, CreateBitmapReadsWordAlignedRowsWithOneMeaningWhite) {
     const uint8_t bits[] = {0xA0, 0x00, 0x50, 0x00};  // 3 x 2, rows padded to 16 bits
     HBITMAP b = CreateBitmap(3, 2, 1, 1, bits);
