@@ -195,6 +195,7 @@ BYTE Engine::Send(const Request& r) {
         }
         s = it->second;
         if (s->end_code != 0) {
+            DropSession(s);  // the end is reported once, then the number is free
             return s->end_code;
         }
     }
@@ -226,6 +227,10 @@ BYTE Engine::HangUp(const Request& r) {
         return NRC_SNUMOUT;
     }
     SessionPtr s = it->second;
+    if (s->end_code != 0) {
+        DropSession(s);  // the partner ended it first
+        return s->end_code;
+    }
     while (!s->receives.empty()) {
         PendingPtr p = s->receives.front();
         s->receives.pop_front();
@@ -266,8 +271,7 @@ void Engine::EndSession(const SessionPtr& s, BYTE code) {
 }
 
 // Hands waiting messages to posted Receives; once the session is over and
-// nothing is left to receive, the remaining Receives end with its code and
-// the session number is free again.
+// nothing is left to receive, the remaining Receives end with its code.
 void Engine::DeliverMessages(const SessionPtr& s) {
     bool was_full = s->queued_bytes >= kMaxQueuedSessionBytes;
     while (!s->receives.empty() && !s->messages.empty()) {
@@ -297,6 +301,11 @@ void Engine::DeliverMessages(const SessionPtr& s) {
         Wake();
     }
     if (s->end_code == 0 || !s->messages.empty()) {
+        return;
+    }
+    // The end is reported to the Receives waiting, or else to the next
+    // command on the session; only then is the session number free again.
+    if (s->receives.empty()) {
         return;
     }
     while (!s->receives.empty()) {

@@ -24,6 +24,8 @@ bool IsLocalTarget(const NbName& n) {
 // _sessbuf states.
 constexpr BYTE kStateListenPending = 1;
 constexpr BYTE kStateEstablished = 3;
+constexpr BYTE kStateHangUpComplete = 5;
+constexpr BYTE kStateAborted = 6;
 
 }  // namespace
 
@@ -123,7 +125,9 @@ BYTE Engine::SessionStatus(const Request& r) {
         }
         _sessbuf e{};
         e.lsn = lsn;
-        e.state = kStateEstablished;
+        e.state = s->end_code == 0             ? kStateEstablished
+                  : s->end_code == NRC_SCLOSED ? kStateHangUpComplete
+                                               : kStateAborted;
         std::memcpy(e.local_name, s->local.data(), 16);
         std::memcpy(e.remote_name, s->remote.data(), 16);
         e.rcvs_outstanding = static_cast<BYTE>(std::min<std::size_t>(s->receives.size(), 255));

@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <thread>
 #include <vector>
 
 #include "platform/netbios/packets.h"
@@ -69,6 +70,25 @@ TEST_F(SessionTest, PartnerHangingUpEndsPendingReceiveWithSessionClosed) {
     EXPECT_EQ(WaitDone(r), NRC_SCLOSED);
     EXPECT_EQ(Run(*b_, hang), NRC_SNUMOUT);
     EXPECT_EQ(SendText(*a_, la, "late", 4), NRC_SNUMOUT);  // the session is gone
+}
+
+// Without a Receive posted, the end of the session is kept for the next
+// command, after the messages that came before it.
+TEST_F(SessionTest, EndOfSessionWaitsForTheNextReceive) {
+    BYTE la = 0;
+    BYTE lb = 0;
+    Connect("Corvane Server", "Sender Test", la, lb);
+    ASSERT_EQ(SendText(*b_, lb, "last", 4), 0);
+    ncb hang = Block(NCBHANGUP);
+    hang.ncb_lsn = lb;
+    ASSERT_EQ(Run(*b_, hang), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    char buf[100];
+    for (BYTE expected : {NRC_GOODRET, NRC_SCLOSED, NRC_SNUMOUT}) {
+        ncb r = Receive(la, buf, sizeof buf);
+        Run(*a_, r);
+        EXPECT_EQ(WaitDone(r), expected);
+    }
 }
 
 TEST_F(SessionTest, RefusedCallsGiveTheirCodes) {

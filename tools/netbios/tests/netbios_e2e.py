@@ -249,8 +249,13 @@ def start_receiver(net, i, mode="r"):
 
 
 def send_keys(sender, receivers, keys):
-    """Each key arrives at every receiver as the 17 bytes of the datagram text."""
+    """Each key arrives at every receiver as the 17 bytes of the datagram text.
+
+    A datagram that arrives before the receiver has posted its next Receive
+    Datagram is lost, as NetBIOS has it; so the keys come at a typist's pace.
+    """
     for k in keys:
+        time.sleep(0.2)
         sender.keys(k)
         sender.expect_exact(k)
         for r in receivers:
