@@ -78,8 +78,12 @@ int Screenshot(HINSTANCE inst, HWND main, const std::string& path) {
     DestroyWindow(dialog);
     DestroyWindow(main);
     DrainQueue(0);
-    if (!ok) std::fprintf(stderr, "corvane: cannot write %s\n", path.c_str());
-    return ok ? 0 : 1;
+    if (!ok) {
+        std::fprintf(stderr, "corvane: cannot write %s\n", path.c_str());
+        return 1;
+    }
+    std::printf("corvane: wrote %s (%s display)\n", path.c_str(), DisplayBackendName());
+    return 0;
 }
 
 }  // namespace

@@ -1,0 +1,106 @@
+// The corvane program as a user starts it: its help, its refusal of unknown
+// options, a headless screenshot of the sample dialog, and a real window on
+// an X server (Xvfb).
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+};
+
+Outcome Execute(const std::string& command) {
+    Outcome r;
+    FILE* p = popen((command + " 2>&1").c_str(), "r");
+    if (p == nullptr) return r;
+    char buf[512];
+    while (fgets(buf, sizeof buf, p))
+        r.out += buf;
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    unsigned Pixel(int x, int y) const {
+        const unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+        return (p[0] << 16) | (p[1] << 8) | p[2];
+    }
+};
+
+bool ReadPng(const std::string& path, Image& img) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+    image.format = PNG_FORMAT_RGB;
+    img.width = static_cast<int>(image.width);
+    img.height = static_cast<int>(image.height);
+    img.rgb.resize(PNG_IMAGE_SIZE(image));
+    return png_image_finish_read(&image, nullptr, img.rgb.data(), 0, nullptr) != 0;
+}
+
+std::string TempPng(const char* name) {
+    return std::string("/tmp/corvane_console_") + name + "_" + std::to_string(getpid()) + ".png";
+}
+
+const std::string kProgram = CORVANE_PROGRAM;
+
+TEST(Console, HelpAndUnknownOptions) {
+    Outcome help = Execute(kProgram + " --help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("usage: corvane"), std::string::npos);
+    Outcome bad = Execute(kProgram + " --frobnicate");
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.out.find("unknown or incomplete option '--frobnicate'"), std::string::npos);
+}
+
+// The sample dialog is drawn: its BORDLG face is the grey of the buttons,
+// with the dialog's active caption above it.
+TEST(Console, HeadlessScreenshotOfTheSampleDialog) {
+    std::string png = TempPng("headless");
+    Outcome r = Execute("CORVANE_DISPLAY=headless CORVANE_SCREEN=800x600 " + kProgram +
+                        " --screenshot " + png);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("(headless display)"), std::string::npos) << r.out;
+    Image img;
+    ASSERT_TRUE(ReadPng(png, img));
+    EXPECT_EQ(img.width, 800);
+    EXPECT_EQ(img.height, 600);
+    long grey = 0, caption = 0;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            unsigned p = img.Pixel(x, y);
+            grey += p == 0xC0C0C0;
+            caption += p == 0x000080;
+        }
+    EXPECT_GT(grey, 20000) << "the grey dialog face";
+    EXPECT_GT(caption, 1000) << "the caption of the active dialog";
+    std::remove(png.c_str());
+}
+
+TEST(Console, OpensARealWindowUnderXvfb) {
+    if (Execute("command -v xvfb-run").status != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    std::string png = TempPng("xvfb");
+    // The X and D-Bus client libraries that SDL loads keep a few blocks to the
+    // end; leak checking of our own code is done by the headless runs.
+    Outcome r = Execute("CORVANE_DISPLAY=sdl ASAN_OPTIONS=detect_leaks=0 xvfb-run -a " + kProgram +
+                        " --screenshot " + png);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("(sdl display)"), std::string::npos) << r.out;
+    Image img;
+    EXPECT_TRUE(ReadPng(png, img));
+    std::remove(png.c_str());
+}
+
+}  // namespace
