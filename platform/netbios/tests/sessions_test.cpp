@@ -113,6 +113,51 @@ TEST_F(SessionTest, RefusedCallsGiveTheirCodes) {
     EXPECT_EQ(NcbCompletionCode(&listen), NRC_CMDCAN);
 }
 
+// Deleting a name that has a session: 0x0F, the name waits (deregistered)
+// for its last session to end and goes with it.
+TEST_F(SessionTest, NameWithSessionIsDeletedWhenTheSessionEnds) {
+    BYTE la = 0;
+    BYTE lb = 0;
+    Connect("Corvane Server", "Sender Test", la, lb);
+    nbt::NbName server = Name("Corvane Server");
+    ncb del = Block(NCBDELNAME, &server);
+    EXPECT_EQ(Run(*a_, del), NRC_ACTSES);
+    nbt::NbName star = Name("*");
+    BYTE buf[200] = {};
+    ncb astat = Block(NCBASTAT, nullptr, &star, buf, sizeof buf);
+    ASSERT_EQ(Run(*a_, astat), 0);
+    EXPECT_EQ(buf[58], 1);
+    EXPECT_EQ(buf[60 + 17], 0x05);  // deregistered
+    ncb hang = Block(NCBHANGUP);
+    hang.ncb_lsn = la;
+    EXPECT_EQ(Run(*a_, hang), 0);
+    ASSERT_EQ(Run(*a_, astat), 0);
+    EXPECT_EQ(buf[58], 0);
+}
+
+// A session's receive time-out comes from Listen's ncb_rto, in half-seconds.
+TEST_F(SessionTest, ReceiveTimesOutAfterTheSessionsTimeOut) {
+    ASSERT_EQ(AddName(*a_, "Server", false), 0);
+    ASSERT_EQ(AddName(*b_, "Caller", false), 0);
+    nbt::NbName server = Name("Server");
+    nbt::NbName caller = Name("Caller");
+    ncb listen = Block(NCBLISTEN | ASYNCH, &server, &caller);
+    listen.ncb_rto = 1;
+    Run(*a_, listen);
+    ncb call = Block(NCBCALL, &caller, &server);
+    ASSERT_EQ(Run(*b_, call), 0);
+    ASSERT_EQ(WaitDone(listen), 0);
+    char buf[10];
+    ncb r = Receive(listen.ncb_lsn, buf, sizeof buf);
+    ASSERT_EQ(Run(*a_, r), NRC_PENDING);
+    EXPECT_EQ(WaitDone(r, 3000), NRC_CMDTMO);
+    // The session lives on: the next message still arrives.
+    ASSERT_EQ(SendText(*b_, call.ncb_lsn, "still", 5), 0);
+    r = Receive(listen.ncb_lsn, buf, sizeof buf);
+    Run(*a_, r);
+    EXPECT_EQ(WaitDone(r), 0);
+}
+
 // A raw peer: calls node A, sends keep-alives around a message, then resets.
 class RawPeerTest : public TwoNodes {
   protected:
