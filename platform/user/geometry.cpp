@@ -51,6 +51,28 @@ void MoveInZOrder(Window* w, HWND after) {
     }
 }
 
+// Owned windows stay above their owner: when it rises, they rise with it,
+// keeping their order among themselves.
+void KeepOwnedAbove(Window* owner) {
+    const auto& list = Desktop()->children;
+    auto at = std::find(list.begin(), list.end(), owner->handle);
+    std::vector<HWND> below;
+    for (auto it = at; it != list.end(); ++it) {
+        Window* o = Find(*it);
+        if (o && o->owner == owner->handle) below.push_back(*it);
+    }
+    for (auto it = below.rbegin(); it != below.rend(); ++it) {
+        Window* o = Find(*it);
+        if (!o) continue;
+        MoveInZOrder(o, HWND_TOP);
+        if (IsReallyVisible(o)) {
+            o->ncDirty = true;
+            InvalidateWindowArea(o, nullptr, true, true);
+        }
+        KeepOwnedAbove(o);
+    }
+}
+
 bool WindowContains(const Window* w, POINT screen) {
     RECT r = ScreenWindowRect(w);
     return screen.x >= r.left && screen.x < r.right && screen.y >= r.top && screen.y < r.bottom;
@@ -257,6 +279,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     }
     if (!(wp.flags & SWP_NOZORDER)) {
         MoveInZOrder(w, wp.hwndInsertAfter);
+        if (IsTopLevel(w) && !(wp.flags & SWP_NOOWNERZORDER)) KeepOwnedAbove(w);
     }
     if (wp.flags & SWP_SHOWWINDOW) {
         w->style |= WS_VISIBLE;

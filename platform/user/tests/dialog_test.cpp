@@ -3,6 +3,8 @@
 // or modeless dialog is up.
 #include <gtest/gtest-spi.h>
 
+#include <cstdlib>
+
 #include <vector>
 
 #include "test_dialogs.h"
@@ -297,6 +299,34 @@ void RunNestedBoxWithShortScript() {
 TEST_F(WindowTest, ExhaustedScriptEndsNestedLoopsToo) {
     EXPECT_NONFATAL_FAILURE(RunNestedBoxWithShortScript(), "modal depth 2");
     EXPECT_EQ(gExhaustedResult, -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowTest, DialogFrameAndCaptionHaveTheWindows31Look) {
+    HWND owner = MakeOwner();
+    DialogFn fn = [](HWND, UINT m, WPARAM, LPARAM) -> BOOL { return m == WM_INITDIALOG; };
+    Script script;
+    script
+        .Check([] {
+            HWND d = ActiveDialog();
+            RECT wr;
+            GetWindowRect(d, &wr);
+            int mid = (wr.left + wr.right) / 2;
+            EXPECT_EQ(ScreenPixel(mid, wr.top), GetSysColor(COLOR_WINDOWFRAME));
+            // Caption bar in the active caption colour, its text in the caption text colour.
+            RECT caption{static_cast<INT16>(wr.left + 30), static_cast<INT16>(wr.top + 5),
+                         static_cast<INT16>(wr.right - 5), static_cast<INT16>(wr.top + 20)};
+            EXPECT_GT(CountColor(0, caption, GetSysColor(COLOR_ACTIVECAPTION)), 200);
+            EXPECT_GT(CountColor(0, caption, GetSysColor(COLOR_CAPTIONTEXT)), 10);
+            // The client area is erased in the window colour (no WM_CTLCOLOR answer).
+            EXPECT_EQ(WindowPixel(d, 2, 2), GetSysColor(COLOR_WINDOW));
+            if (const char* shot = std::getenv("USER_TEST_SCREENSHOT")) SaveScreenshot(shot);
+        })
+        .Do([] { EndDialog(ActiveDialog(), 0); });
+    RunScript(script, [&] { return Modal("FORM", owner, fn); });
 }
 
 }  // namespace

@@ -214,6 +214,17 @@ TEST_F(WindowTest, DestroyingTheActiveWindowActivatesItsOwner) {
     EXPECT_EQ(GetFocus(), owner);
 }
 
+TEST_F(WindowTest, OwnedWindowsStayAboveTheirOwner) {
+    HWND owner = MakeOwner();
+    HWND owned = MakeWindow(kPopup, 40, 40, 100, 80, owner);
+    HWND other = MakeWindow(kPopup, 60, 60, 100, 80);
+    EXPECT_EQ(GetTopWindow(0), other);
+    SetActiveWindow(owner);
+    EXPECT_EQ(GetActiveWindow(), owner);
+    EXPECT_EQ(GetTopWindow(0), owned);
+    EXPECT_EQ(GetWindow(owned, GW_HWNDNEXT), owner);
+}
+
 TEST_F(WindowTest, SystemMenuCloseCanBeGreyedSoAltF4DoesNothing) {
     bool closed = false;
     HWND w = MakeWindow(kPopup, 0, 0, 100, 100, 0, 0, [&](HWND, UINT m, WPARAM, LPARAM) {
