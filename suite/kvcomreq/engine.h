@@ -68,9 +68,10 @@ class Engine {
 
     // Groups the following writes into one transaction until EndBulk, for
     // loading many records at once (benchmarks, imports). Not for requests
-    // that must each be durable on return.
+    // that must each be durable on return. EndBulk commits, or rolls the
+    // whole group back when `commit` is false.
     virtual Outcome BeginBulk() = 0;
-    virtual Outcome EndBulk() = 0;
+    virtual Outcome EndBulk(bool commit) = 0;
 
     // The message of the last Error outcome.
     virtual const std::string& LastError() const = 0;

@@ -143,9 +143,10 @@ WORD KVLASTERROR(HANDLE commHandle, LPSTR text, WORD textLength);
 
 // Groups the following requests on a connection into one transaction until
 // KVENDBULK, for loading many records at once. Requests in between are not
-// durable until KVENDBULK returns 0. On PostgreSQL a request that fails
-// inside the group spoils it: KVENDBULK then answers 2 and nothing of the
-// group is stored.
+// durable until KVENDBULK returns 0. When an insert, update or delete of the
+// group fails (or the database fails), KVENDBULK rolls the whole group back
+// and answers 2. KVBEGINBULK inside a group and KVENDBULK outside one answer
+// 1. Closing the connection inside a group rolls it back.
 WORD KVBEGINBULK(HANDLE commHandle);
 WORD KVENDBULK(HANDLE commHandle);
 

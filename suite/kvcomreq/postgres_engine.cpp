@@ -296,16 +296,16 @@ class PostgresEngine final : public Engine {
         return Outcome::Ok;
     }
 
-    Outcome EndBulk() override {
+    Outcome EndBulk(bool commit) override {
         inBulk_ = false;
-        Result res(PQexec(conn_, "COMMIT"));
+        Result res(PQexec(conn_, commit ? "COMMIT" : "ROLLBACK"));
         // COMMIT of a transaction that failed answers ROLLBACK.
-        if (res.status() != PGRES_COMMAND_OK ||
-            std::strcmp(PQcmdStatus(res.get()), "COMMIT") != 0) {
+        if (commit && (res.status() != PGRES_COMMAND_OK ||
+                       std::strcmp(PQcmdStatus(res.get()), "COMMIT") != 0)) {
             lastError_ = "the bulk transaction failed and was rolled back";
             return Outcome::Error;
         }
-        return Outcome::Ok;
+        return res.status() == PGRES_COMMAND_OK ? Outcome::Ok : Outcome::Error;
     }
 
     const std::string& LastError() const override { return lastError_; }

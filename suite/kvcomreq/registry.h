@@ -17,6 +17,8 @@ namespace kv {
 struct Connection {
     std::unique_ptr<Engine> engine;
     std::string lastError;
+    bool bulk = false;         // between KVBEGINBULK and KVENDBULK
+    bool bulkSpoiled = false;  // a request of the bulk group failed
 };
 
 // Where a set handle stands. AfterDelete keeps the place of a deleted

@@ -337,6 +337,10 @@ WORD RecordOperation(Registry& reg, HANDLE comm, WORD operation, HANDLE* setHand
         return KV_BADLENGTH;
     }
     WORD status = RecordRequest(conn, open, bytes).Run(operation);
+    bool write = operation == KV_INSERT || operation == KV_UPDATE || operation == KV_DELETE;
+    if (conn.bulk && status != KV_OK && (write || status == KV_DBERROR)) {
+        conn.bulkSpoiled = true;
+    }
     if (positionOut) {
         bool on = open.currency == Currency::OnRecord && open.rid <= kMaxRowId;
         *positionOut = on ? static_cast<DWORD>(open.rid) : 0;
@@ -398,11 +402,17 @@ WORD KVBEGINBULK(HANDLE commHandle) {
     if (it == reg.connections.end()) {
         return KV_NOCONNECTION;
     }
-    if (it->second.engine->BeginBulk() == kv::Outcome::Ok) {
-        return KV_OK;
+    kv::Connection& conn = it->second;
+    if (conn.bulk) {
+        return KV_BADOPERATION;
     }
-    it->second.lastError = it->second.engine->LastError();
-    return KV_DBERROR;
+    if (conn.engine->BeginBulk() != kv::Outcome::Ok) {
+        conn.lastError = conn.engine->LastError();
+        return KV_DBERROR;
+    }
+    conn.bulk = true;
+    conn.bulkSpoiled = false;
+    return KV_OK;
 }
 
 WORD KVENDBULK(HANDLE commHandle) {
@@ -412,9 +422,19 @@ WORD KVENDBULK(HANDLE commHandle) {
     if (it == reg.connections.end()) {
         return KV_NOCONNECTION;
     }
-    if (it->second.engine->EndBulk() == kv::Outcome::Ok) {
-        return KV_OK;
+    kv::Connection& conn = it->second;
+    if (!conn.bulk) {
+        return KV_BADOPERATION;
     }
-    it->second.lastError = it->second.engine->LastError();
-    return KV_DBERROR;
+    conn.bulk = false;
+    bool commit = !conn.bulkSpoiled;
+    if (conn.engine->EndBulk(commit) != kv::Outcome::Ok) {
+        conn.lastError = conn.engine->LastError();
+        return KV_DBERROR;
+    }
+    if (!commit) {
+        conn.lastError = "a request of the bulk group failed; the whole group was rolled back";
+        return KV_DBERROR;
+    }
+    return KV_OK;
 }

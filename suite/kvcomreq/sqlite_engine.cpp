@@ -246,7 +246,13 @@ class SqliteEngine final : public Engine {
     }
 
     Outcome BeginBulk() override { return Exec("BEGIN IMMEDIATE") ? Outcome::Ok : Outcome::Error; }
-    Outcome EndBulk() override { return Exec("COMMIT") ? Outcome::Ok : Outcome::Error; }
+    Outcome EndBulk(bool commit) override {
+        if (Exec(commit ? "COMMIT" : "ROLLBACK")) {
+            return Outcome::Ok;
+        }
+        Exec("ROLLBACK");
+        return Outcome::Error;
+    }
 
     const std::string& LastError() const override { return lastError_; }
 

@@ -245,6 +245,35 @@ TEST_P(Records, TwoConnectionsSeeEachOthersWrites) {
     EXPECT_EQ(mine.Call(KV_DELETE), KV_CONFLICT);
 }
 
+TEST_P(Records, BulkGroupIsStoredWholeOrNotAtAll) {
+    auto found = [&](const char* title) {
+        PROD_CURSOR list(comm_, 1);
+        list.Rec() = Prod(title);
+        return list.Call(KV_GETEQUAL) == KV_OK;
+    };
+    EXPECT_EQ(KVENDBULK(comm_), KV_BADOPERATION);
+    ASSERT_EQ(KVBEGINBULK(comm_), KV_OK);
+    EXPECT_EQ(KVBEGINBULK(comm_), KV_BADOPERATION);
+    DWORD a = AddProd(comm_, "A");
+    AddProd(comm_, "B");
+    ASSERT_EQ(KVENDBULK(comm_), KV_OK);
+    EXPECT_TRUE(found("A") && found("B"));
+
+    // One failed insert spoils the group: none of it is stored.
+    ASSERT_EQ(KVBEGINBULK(comm_), KV_OK);
+    AddProd(comm_, "C");
+    PROD_RECORD taken = Prod("D");
+    taken.ID = a;
+    EXPECT_EQ((InsertRecord<PROD_CURSOR>(comm_, taken)), KV_DUPLICATE);
+    InsertRecord<PROD_CURSOR>(comm_, Prod("E"));
+    EXPECT_EQ(KVENDBULK(comm_), KV_DBERROR);
+    char message[128];
+    KVLASTERROR(comm_, message, sizeof message);
+    EXPECT_STRNE(message, "");
+    EXPECT_FALSE(found("C") || found("D") || found("E"));
+    EXPECT_TRUE(found("A"));
+}
+
 INSTANTIATE_STORE_TEST(Records);
 
 }  // namespace
