@@ -1,5 +1,5 @@
-// Decoding device-independent bitmaps (BI_RGB, 1/4/8/16/24/32 bits per pixel,
-// Windows 3.x and OS/2 1.x headers).
+// Decoding device-independent bitmaps: BI_RGB with 1, 4, 8, 16, 24 or 32 bits
+// per pixel, BI_RLE8 and BI_RLE4, with Windows 3.x and OS/2 1.x headers.
 #include "platform/gdi/dib.h"
 
 #include <cstring>
@@ -57,6 +57,51 @@ uint32_t PixelAt(const uint8_t* row, int x, int bpp, const std::vector<uint32_t>
     }
 }
 
+// BI_RLE8 / BI_RLE4: runs and escapes (end of line, end of image, delta,
+// absolute runs padded to 16 bits), bottom row first. Nothing outside the
+// image or past `imageSize` bytes is touched; pixels never set stay black.
+void DecodeRle(const uint8_t* data, const DIBFormat& f, const std::vector<uint32_t>& table,
+               Surface& out) {
+    bool four = f.compression == BI_RLE4;
+    size_t n = f.imageSize, i = 0;
+    int x = 0, y = 0;  // y counts from the bottom row
+    auto put = [&](unsigned index) {
+        if (x < f.width && y < f.height) {
+            out.row(f.height - 1 - y)[x] = index < table.size() ? table[index] : 0;
+        }
+        ++x;
+    };
+    while (i + 1 < n && y < f.height) {
+        unsigned count = data[i], value = data[i + 1];
+        i += 2;
+        if (count > 0) {
+            for (unsigned k = 0; k < count && x < f.width; ++k) {
+                put(four ? (k % 2 ? value & 15 : value >> 4) : value);
+            }
+            continue;
+        }
+        if (value == 0) {  // end of line
+            x = 0;
+            ++y;
+        } else if (value == 1) {  // end of image
+            return;
+        } else if (value == 2) {  // delta
+            if (i + 1 >= n) return;
+            x += data[i];
+            y += data[i + 1];
+            i += 2;
+        } else {  // absolute run of `value` pixels
+            size_t bytes = four ? (value + 1) / 2 : value;
+            if (i + bytes > n) return;
+            for (unsigned k = 0; k < value; ++k) {
+                unsigned b = data[i + (four ? k / 2 : k)];
+                put(four ? (k % 2 ? b & 15 : b >> 4) : b);
+            }
+            i += (bytes + 1) & ~static_cast<size_t>(1);
+        }
+    }
+}
+
 }  // namespace
 
 uint32_t VgaColor(int index) {
@@ -87,9 +132,14 @@ bool ReadDIBFormat(const BITMAPINFO* info, DIBFormat& f) {
     } else {
         return false;
     }
-    if (compression != BI_RGB) {
+    // Run-length encoded bits are read only within their stated size.
+    bool rle =
+        (compression == BI_RLE8 && f.bitCount == 8) || (compression == BI_RLE4 && f.bitCount == 4);
+    if (compression != BI_RGB && !(rle && height > 0 && info->bmiHeader.biSizeImage > 0)) {
         return false;
     }
+    f.compression = compression;
+    f.imageSize = rle ? info->bmiHeader.biSizeImage : 0;
     if (f.bitCount != 1 && f.bitCount != 4 && f.bitCount != 8 && f.bitCount != 16 &&
         f.bitCount != 24 && f.bitCount != 32) {
         return false;
@@ -129,6 +179,12 @@ int DecodeDIBRows(const BITMAPINFO* info, const DIBFormat& f, const void* bits, 
     }
     std::vector<uint32_t> table = ColorTable(info, f, usage);
     const auto* data = static_cast<const uint8_t*>(bits);
+    if (f.compression != BI_RGB) {
+        // A compressed image is decoded whole.
+        if (startScan != 0 || scanLines != f.height) return 0;
+        DecodeRle(data, f, table, out);
+        return f.height;
+    }
     for (int k = 0; k < scanLines; ++k) {
         int scan = startScan + k;
         int y = f.topDown ? scan : f.height - 1 - scan;

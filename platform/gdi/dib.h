@@ -15,6 +15,8 @@ struct DIBFormat {
     int headerSize = 0;
     bool core = false;  // BITMAPCOREHEADER (12 bytes, 3-byte colour entries)
     size_t stride = 0;  // bytes per row, padded to 32 bits
+    DWORD compression = BI_RGB;
+    size_t imageSize = 0;  // bytes of run-length encoded bits
 };
 
 // Reads and checks the header; false for formats this layer cannot draw.

@@ -23,7 +23,9 @@ HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name) {
     // The resource must hold its header, colour table and every row.
     if (info != nullptr && size >= 12 && ReadDIBFormat(info, f)) {
         size_t offset = PackedDIBBitsOffset(info, f, DIB_RGB_COLORS);
-        if (offset + f.stride * static_cast<size_t>(f.height) <= size) {
+        size_t length =
+            f.compression == BI_RGB ? f.stride * static_cast<size_t>(f.height) : f.imageSize;
+        if (offset + length <= size) {
             Surface image;
             const auto* bits = reinterpret_cast<const uint8_t*>(info) + offset;
             if (DecodeDIB(info, bits, DIB_RGB_COLORS, image)) {

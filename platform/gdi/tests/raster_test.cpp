@@ -1,6 +1,7 @@
 // Raster operations and colour conversions of BitBlt, PatBlt and DIBs.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 #include "platform/gdi/tests/canvas.h"
@@ -280,6 +281,47 @@ TEST(DeviceIndependent, MalformedHeadersAreRefused) {
     dib.h.biWidth = 4;
     dib.h.biCompression = BI_RLE8;
     EXPECT_EQ(CreateDIBitmap(c.dc, &dib.h, CBM_INIT, dib.bits, info, DIB_RGB_COLORS), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A 4 x 2 run-length encoded DIB with a 4-entry colour table.
+struct RleDib {
+    BITMAPINFOHEADER h{40, 4, 2, 1, 8, BI_RLE8, 0, 0, 0, 4, 0};
+    RGBQUAD table[4] = {{0, 0, 0, 0}, {0, 0, 255, 0}, {0, 255, 0, 0}, {255, 0, 0, 0}};
+    uint8_t bits[32] = {};
+    const BITMAPINFO* info() const { return reinterpret_cast<const BITMAPINFO*>(this); }
+};
+
+TEST(DeviceIndependent, RunLengthEncodedBitsDecodeAndStayInBounds) {
+    RleDib dib;
+    // Bottom row: two red, two green, end of line. Top row: an absolute run
+    // of blue, red, green, blue, then end of image.
+    const uint8_t rle[] = {2, 1, 2, 2, 0, 0, 0, 4, 3, 1, 2, 3, 0, 1};
+    std::memcpy(dib.bits, rle, sizeof(rle));
+    dib.h.biSizeImage = sizeof(rle);
+    Canvas c(4, 2);
+    ASSERT_EQ(
+        StretchDIBits(c.dc, 0, 0, 4, 2, 0, 0, 4, 2, dib.bits, dib.info(), DIB_RGB_COLORS, SRCCOPY),
+        2);
+    const uint32_t top[4] = {0x0000FF, 0xFF0000, 0x00FF00, 0x0000FF};
+    const uint32_t bottom[4] = {0xFF0000, 0xFF0000, 0x00FF00, 0x00FF00};
+    for (int x = 0; x < 4; ++x) {
+        EXPECT_EQ(c.at(x, 0), top[x]) << x;
+        EXPECT_EQ(c.at(x, 1), bottom[x]) << x;
+    }
+
+    // Runs longer than a row, deltas past the image and an absolute run
+    // longer than the data are cut off, not followed.
+    const uint8_t hostile[] = {255, 1, 0, 2, 200, 200, 0, 0, 0, 250, 1};
+    std::memcpy(dib.bits, hostile, sizeof(hostile));
+    dib.h.biSizeImage = sizeof(hostile);
+    HBITMAP b = CreateDIBitmap(c.dc, &dib.h, CBM_INIT, dib.bits, dib.info(), DIB_RGB_COLORS);
+    ASSERT_NE(b, 0);
+    EXPECT_EQ(SurfaceOfBitmap(b)->at(3, 1), 0xFF0000u);
+    DeleteObject(b);
 }
 
 }  // namespace
