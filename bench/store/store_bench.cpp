@@ -178,8 +178,9 @@ SqliteSide& Sqlite() {
             Fail("cannot open the file directly");
         }
         sqlite3_busy_timeout(s->db, 10000);
-        sqlite3_exec(s->db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL", nullptr, nullptr,
-                     nullptr);
+        sqlite3_exec(s->db,
+                     "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA cache_size=-32768",
+                     nullptr, nullptr, nullptr);
         s->next = Prepare(s->db, kSqliteNext);
         s->first = Prepare(s->db, "SELECT rid, rec, k1 FROM inv_prod ORDER BY k1, rid LIMIT 1");
         s->equal = Prepare(s->db, kSqliteEqual);

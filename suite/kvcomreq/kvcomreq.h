@@ -74,7 +74,9 @@
 //   whatever key number the block holds. After a delete, get next and get
 //   previous continue from where the deleted record stood. Get next from the
 //   last record and get previous from the first answer 9 and keep the
-//   current record.
+//   current record. Get first and get last on an empty set and get greater
+//   or equal past the last value answer 9; get equal without a match answers
+//   4. Update, delete and get position need a current record (8 without).
 #pragma once
 
 #include "platform/base/win16types.h"

@@ -1,7 +1,9 @@
 // The embedded engine: one SQLite database file in WAL mode.
 //
 // Full synchronous commits make every request durable when it returns; the
-// busy timeout lets several programs share the file. Prepared statements are
+// busy timeout lets several programs share the file. A 32 MB page cache per
+// connection keeps the upper levels of the key indexes of a large store in
+// memory. Prepared statements are
 // kept per connection and reset after every use, so no read transaction
 // (and no WAL snapshot) outlives a request.
 #include <sqlite3.h>
@@ -131,7 +133,7 @@ class SqliteEngine final : public Engine {
         sqlite3_extended_result_codes(db_, 1);
         sqlite3_busy_timeout(db_, kBusyTimeoutMs);
         if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=FULL") ||
-            !CreateSchema()) {
+            !Exec("PRAGMA cache_size=-32768") || !CreateSchema()) {
             error = path + ": " + lastError_;
             return false;
         }
