@@ -116,6 +116,10 @@ TEST(MonoConversion, MemoryDCsStartMonochromeAndMakeMonochromeCompatibleBitmaps)
     HDC mem = CreateCompatibleDC(0);
     HBITMAP mono = CreateCompatibleBitmap(mem, 8, 8);
     EXPECT_TRUE(IsMonochromeBitmap(mono));
+    HBITMAP empty = CreateCompatibleBitmap(mem, 0, 5);
+    EXPECT_TRUE(IsMonochromeBitmap(empty)) << "a zero size gives a 1 x 1 monochrome bitmap";
+    EXPECT_EQ(SurfaceOfBitmap(empty)->width, 1);
+    DeleteObject(empty);
     BITMAP bm{};
     ASSERT_EQ(GetObject(mono, sizeof(bm), &bm), static_cast<int>(sizeof(bm)));
     EXPECT_EQ(bm.bmBitsPixel, 1);
