@@ -46,11 +46,13 @@ using MessageObserver = std::function<void(const MessageEvent&)>;
 void SetMessageObserver(MessageObserver observer);
 
 // Every message box when it opens, before it is shown.
+// A null caption shows (and is recorded) as "Error"; nullCaption tells it apart.
 struct MessageBoxEvent {
     HWND owner;
     std::string text;
     std::string caption;
     UINT style;
+    bool nullCaption = false;
 };
 using MessageBoxObserver = std::function<void(const MessageBoxEvent&)>;
 void SetMessageBoxObserver(MessageBoxObserver observer);

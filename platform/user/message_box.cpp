@@ -209,7 +209,7 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     EnsureInitialized();
     std::string body = text ? text : "";
     std::string title = caption ? caption : "Error";
-    NotifyMessageBox(MessageBoxEvent{owner, body, title, type});
+    NotifyMessageBox(MessageBoxEvent{owner, body, title, type, caption == nullptr});
     if (MessageLoopsAborted()) {
         return 0;
     }

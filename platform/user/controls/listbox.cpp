@@ -101,6 +101,20 @@ void ScrollIntoView(HWND hwnd, ListBoxState& s, int index) {
     }
 }
 
+// Without LBS_NOINTEGRALHEIGHT a list box is shortened to a whole number
+// of lines, so that no line shows cut off at the bottom.
+void FitIntegralHeight(HWND hwnd, ListBoxState& s) {
+    if ((StyleOf(hwnd) & LBS_NOINTEGRALHEIGHT) || s.notify) return;
+    RECT rc = ClientRect(hwnd);
+    int h = ItemHeight(hwnd, s);
+    int extra = (rc.bottom - rc.top) % h;
+    if (extra == 0 || rc.bottom - rc.top < h) return;
+    RECT wr{};
+    GetWindowRect(hwnd, &wr);
+    SetWindowPos(hwnd, 0, 0, 0, wr.right - wr.left, wr.bottom - wr.top - extra,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void ContentChanged(HWND hwnd, ListBoxState& s) {
     s.top = std::clamp(s.top, 0, MaxTop(hwnd, s));
     Redraw(hwnd, s);
@@ -582,6 +596,7 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     if (!s) return DefWindowProc(hwnd, msg, wParam, lParam);
     switch (msg) {
         case WM_CREATE:
+            FitIntegralHeight(hwnd, *s);
             UpdateScrollBars(hwnd, *s);
             return 0;
         case WM_NCDESTROY:
@@ -598,6 +613,7 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         case WM_SETFONT:
             s->font = wParam;
             s->itemHeight = 0;
+            FitIntegralHeight(hwnd, *s);
             if (LOWORD(lParam)) Redraw(hwnd, *s);
             return 0;
         case WM_GETFONT:

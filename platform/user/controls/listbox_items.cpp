@@ -1,5 +1,6 @@
 #include "platform/user/controls/listbox_items.h"
 
+#include <algorithm>
 #include <cctype>
 #include <utility>
 
@@ -25,10 +26,12 @@ int ListItems::Insert(int index, std::string text) {
 }
 
 int ListItems::InsertSorted(std::string text) {
-    int index = 0;
-    while (index < Count() && CompareNoCase(At(index).text, text) <= 0)
-        ++index;
-    return Insert(index, std::move(text));
+    // After every line that sorts equal, so equal lines keep their order.
+    auto at = std::upper_bound(lines_.begin(), lines_.end(), text,
+                               [](const std::string& t, const ListLine& line) {
+                                   return CompareNoCase(t, line.text) < 0;
+                               });
+    return Insert(static_cast<int>(at - lines_.begin()), std::move(text));
 }
 
 bool ListItems::Erase(int index) {

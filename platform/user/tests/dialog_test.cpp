@@ -330,3 +330,41 @@ TEST_F(WindowTest, DialogFrameAndCaptionHaveTheWindows31Look) {
 }
 
 }  // namespace
+
+namespace {
+
+// A program whose main window runs its dialog while being created, then quits.
+TEST_F(WindowTest, DialogRunFromTheMainWindowsCreationThenTheProgramQuits) {
+    int dialogResult = 0;
+    DialogFn fn = EndsOnCancelWith(3);
+    Script script;
+    script
+        .Check([] {
+            HWND main = GetWindow(ActiveDialog(), GW_OWNER);
+            EXPECT_FALSE(IsWindowVisible(main));
+            EXPECT_FALSE(IsWindowEnabled(main));
+        })
+        .Click(IDCANCEL);
+    int exitCode = RunScript(script, [&] {
+        HWND main = MakeWindow(WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                               CW_USEDEFAULT, 0, 0, [&](HWND h, UINT m, WPARAM, LPARAM) {
+                                   if (m == WM_CREATE) {
+                                       dialogResult = Modal("PLAIN", h, fn);
+                                       PostQuitMessage(0);
+                                   }
+                                   return std::optional<LRESULT>();
+                               });
+        ShowWindow(main, SW_SHOWNORMAL);
+        UpdateWindow(main);
+        MSG msg;
+        while (GetMessage(&msg, 0, 0, 0)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+        return static_cast<int>(msg.wParam);
+    });
+    EXPECT_EQ(dialogResult, 3);
+    EXPECT_EQ(exitCode, 0);
+}
+
+}  // namespace

@@ -33,6 +33,7 @@ TEST_F(WindowTest, MessageBoxAnsweredByScriptIsRecordedExactly) {
     EXPECT_EQ(box.text, "Delete Record Permanently?");
     EXPECT_EQ(box.caption, "Software Inventory");
     EXPECT_EQ(box.style, MB_YESNO | MB_ICONQUESTION);
+    EXPECT_FALSE(box.nullCaption);
     EXPECT_TRUE(IsWindowEnabled(owner));
     EXPECT_EQ(GetActiveWindow(), owner);
 }
@@ -75,6 +76,25 @@ TEST_F(WindowTest, MessageBoxWithoutOwnerIsOwnedByTheFocusWindow) {
         .Answer(IDOK);
     RunScript(script,
               [] { return MessageBox(0, "Cannot Locate Record", "Software Inventory", MB_OK); });
+}
+
+TEST_F(WindowTest, NullCaptionShowsAsError) {
+    HWND owner = MakeOwner();
+    UiRecord record;
+    Script script;
+    script
+        .Check([] {
+            char text[32];
+            GetWindowText(user::TopMessageBox(), text, sizeof text);
+            EXPECT_STREQ(text, "Error");
+        })
+        .Answer(IDOK);
+    RunScript(script, [&] {
+        return MessageBox(owner, "Memory Allocation Failed.", nullptr, MB_ICONEXCLAMATION);
+    });
+    ASSERT_EQ(record.boxes().size(), 1u);
+    EXPECT_TRUE(record.boxes()[0].nullCaption);
+    EXPECT_EQ(record.boxes()[0].caption, "Error");
 }
 
 TEST_F(WindowTest, BeepsAreRecorded) {
