@@ -8,3 +8,5 @@
 #include "platform/gdi/gdi.h"
 #include "platform/display/display.h"
 #include "platform/user/user.h"
+#include "platform/bwcc/bwcc.h"
+#include "platform/commdlg/commdlg.h"

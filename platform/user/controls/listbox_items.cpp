@@ -27,10 +27,9 @@ int ListItems::Insert(int index, std::string text) {
 
 int ListItems::InsertSorted(std::string text) {
     // After every line that sorts equal, so equal lines keep their order.
-    auto at = std::upper_bound(lines_.begin(), lines_.end(), text,
-                               [](const std::string& t, const ListLine& line) {
-                                   return CompareNoCase(t, line.text) < 0;
-                               });
+    auto at = std::upper_bound(
+        lines_.begin(), lines_.end(), text,
+        [](const std::string& t, const ListLine& line) { return CompareNoCase(t, line.text) < 0; });
     return Insert(static_cast<int>(at - lines_.begin()), std::move(text));
 }
 

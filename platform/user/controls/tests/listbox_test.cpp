@@ -106,6 +106,8 @@ TEST_F(ListBoxTest, TopIndexAndItemHeight) {
     SendMessage(list, LB_SETTOPINDEX, 29, 0);
     RECT rc{};
     GetClientRect(list, &rc);
+    // Without LBS_NOINTEGRALHEIGHT the list shows whole lines only.
+    EXPECT_EQ((rc.bottom - rc.top) % h, 0);
     int page = (rc.bottom - rc.top) / static_cast<int>(h);
     EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 30 - page);
     // Selecting a line above the page scrolls it into view.
