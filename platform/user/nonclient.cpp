@@ -212,17 +212,21 @@ void ScrollBarClick(Window* w, const RECT& r, const ScrollInfo& s, bool vertical
 }
 
 // Moves a window by its caption while the left button stays down.
+// The offsets come from the messages' screen points: client coordinates
+// move with the window.
 void DragByCaption(HWND hwnd, POINT start) {
     RECT r;
     GetWindowRect(hwnd, &r);
+    POINT parentOrigin{0, 0};
+    if (HWND parent = GetParent(hwnd); parent && IsChild(parent, hwnd))
+        ClientToScreen(parent, &parentOrigin);
     SetCapture(hwnd);
     MSG msg;
     std::function<bool()> released = [hwnd] { return GetCapture() != hwnd; };
     while (GetCapture() == hwnd && NextMessage(msg, 0, true, true, &released)) {
         if (msg.message == WM_MOUSEMOVE || msg.message == WM_LBUTTONUP) {
-            POINT p{static_cast<INT16>(LOWORD(msg.lParam)), static_cast<INT16>(HIWORD(msg.lParam))};
-            ClientToScreen(hwnd, &p);
-            SetWindowPos(hwnd, 0, r.left + p.x - start.x, r.top + p.y - start.y, 0, 0,
+            SetWindowPos(hwnd, 0, r.left - parentOrigin.x + msg.pt.x - start.x,
+                         r.top - parentOrigin.y + msg.pt.y - start.y, 0, 0,
                          SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
             if (msg.message == WM_LBUTTONUP) {
                 break;
@@ -297,9 +301,7 @@ void NonClientButtonDown(Window* w, WPARAM hit, POINT screen) {
     } else if (hit == HTHSCROLL && !(w->style & WS_DISABLED) && w->hscroll.disabled != 3) {
         ScrollBarClick(w, l.hscroll, w->hscroll, false, p);
     } else if (hit == HTCAPTION && IsTopLevel(w)) {
-        POINT start = screen;
-        ScreenToClient(w->handle, &start);
-        DragByCaption(w->handle, start);
+        DragByCaption(w->handle, screen);
     }
 }
 

@@ -206,3 +206,74 @@ TEST_F(WindowTest, ClicksOnAWindowDisabledByItsOwnedPopupGoNowhere) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowTest, AWindowDrawsOnlyWhereItShowsBelowTheWindowsAboveIt) {
+    HWND lower = MakeWindow(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+    HWND upper = MakeWindow(WS_POPUP | WS_VISIBLE, 50, 50, 100, 100);
+    Drain();
+    HDC dc = GetDC(lower);
+    RECT all{-50, -50, 300, 300};
+    FillRect(dc, &all, static_cast<HBRUSH>(COLOR_HIGHLIGHT + 1));
+    ReleaseDC(lower, dc);
+    COLORREF hi = GetSysColor(COLOR_HIGHLIGHT);
+    EXPECT_EQ(ScreenPixel(10, 10), hi);
+    EXPECT_NE(ScreenPixel(60, 60), hi);   // under the upper window
+    EXPECT_NE(ScreenPixel(120, 20), hi);  // beyond the lower window
+    RECT ext = ExtentOfColor(0, RECT{0, 0, 200, 200}, hi);
+    EXPECT_EQ(ext.right, 100);
+    EXPECT_EQ(ext.bottom, 100);
+    EXPECT_EQ(CountColor(0, RECT{0, 0, 200, 200}, hi), 100 * 100 - 50 * 50);
+    // Moving the upper window away uncovers the lower one, which paints again.
+    SetWindowPos(upper, 0, 300, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Drain();
+    EXPECT_EQ(ScreenPixel(60, 60), GetSysColor(COLOR_WINDOW));
+}
+
+TEST_F(WindowTest, ClicksOnAWindowsScrollBarBecomeScrollMessages) {
+    std::vector<std::pair<WPARAM, int>> scrolls;
+    HWND w = MakeWindow(WS_POPUP | WS_VISIBLE | WS_BORDER | WS_VSCROLL, 20, 20, 120, 200, 0, 0,
+                        [&](HWND, UINT m, WPARAM wp, LPARAM lp) {
+                            if (m == WM_VSCROLL) scrolls.push_back({wp, LOWORD(lp)});
+                            return std::optional<LRESULT>();
+                        });
+    SetScrollRange(w, SB_VERT, 0, 10, FALSE);
+    SetScrollPos(w, SB_VERT, 0, TRUE);
+    EXPECT_EQ(GetScrollPos(w, SB_VERT), 0);
+    RECT wr;
+    GetWindowRect(w, &wr);
+    int x = wr.right - 9;
+    InjectClick(POINT{static_cast<INT16>(x), static_cast<INT16>(wr.bottom - 8)});  // down arrow
+    InjectClick(POINT{static_cast<INT16>(x), static_cast<INT16>(wr.top + 8)});     // up arrow
+    InjectClick(
+        POINT{static_cast<INT16>(x), static_cast<INT16>(wr.bottom - 40)});  // below the thumb
+    Drain();
+    std::vector<std::pair<WPARAM, int>> expected = {
+        {SB_LINEDOWN, 0},  {SB_ENDSCROLL, 0}, {SB_LINEUP, 0},
+        {SB_ENDSCROLL, 0}, {SB_PAGEDOWN, 0},  {SB_ENDSCROLL, 0},
+    };
+    EXPECT_EQ(scrolls, expected);
+    SetScrollPos(w, SB_VERT, 99, TRUE);  // kept inside the range
+    EXPECT_EQ(GetScrollPos(w, SB_VERT), 10);
+    SetScrollRange(w, SB_VERT, 0, 0, TRUE);  // an empty range hides the bar
+    EXPECT_FALSE(GetWindowLong(w, GWL_STYLE) & WS_VSCROLL);
+}
+
+TEST_F(WindowTest, DraggingTheCaptionMovesTheWindow) {
+    HWND w = MakeWindow(WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU, 50, 60, 200, 100);
+    Drain();
+    Script script;
+    script.Drag(POINT{150, 70}, POINT{180, 110});
+    {
+        ScriptRunner runner(script);
+        Drain();
+    }
+    RECT r;
+    GetWindowRect(w, &r);
+    EXPECT_EQ(r.left, 80);
+    EXPECT_EQ(r.top, 100);
+    EXPECT_EQ(GetCapture(), 0);
+}
+
+}  // namespace
