@@ -1,6 +1,7 @@
 // Keyboard navigation in dialogs: IsDialogMessage with Tab, the arrow keys
 // in groups, Enter for the default push button and Esc for Cancel.
 #include <algorithm>
+#include <cctype>
 
 #include "platform/user/internal.h"
 
@@ -57,6 +58,43 @@ int EnterCommand(HWND dialog, HWND focusCtl, LRESULT code) {
     return HIWORD(def) == DC_HASDEFID ? LOWORD(def) : IDOK;
 }
 
+// The character after the single '&' of a control's text, 0 when none.
+char MnemonicOf(HWND hwnd) {
+    char text[128];
+    GetWindowText(hwnd, text, sizeof text);
+    for (const char* p = text; *p; ++p) {
+        if (*p != '&') continue;
+        if (p[1] == '&') {
+            ++p;
+            continue;
+        }
+        return static_cast<char>(std::tolower(static_cast<unsigned char>(p[1])));
+    }
+    return 0;
+}
+
+// Alt+letter: a button with that mnemonic is pressed; a label gives the
+// focus to the control that follows it.
+bool HandleMnemonic(HWND dialog, WPARAM ch) {
+    Window* d = Find(dialog);
+    if (!d) return false;
+    char want = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    for (HWND c : d->children) {
+        if (!CanTakeFocus(c) || MnemonicOf(c) != want) continue;
+        LRESULT code = SendMessage(c, WM_GETDLGCODE, 0, 0);
+        if (code & DLGC_STATIC) {
+            HWND next = GetNextDlgTabItem(dialog, c, FALSE);
+            if (next && next != c) MoveFocus(next);
+        } else if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) {
+            PressButton(dialog, GetDlgCtrlID(c));
+        } else {
+            MoveFocus(c);
+        }
+        return true;
+    }
+    return false;
+}
+
 bool IsNavigationChar(WPARAM ch) {
     return ch == '\t' || ch == '\r' || ch == 27;
 }
@@ -109,9 +147,12 @@ BOOL IsDialogMessage(HWND dialog, LPMSG msg) {
         return FALSE;
     }
     HWND ctl = ControlOf(dialog, msg->hwnd);
-    if (msg->message == WM_KEYDOWN || msg->message == WM_CHAR) {
+    if (msg->message == WM_KEYDOWN || msg->message == WM_CHAR || msg->message == WM_SYSCHAR) {
         LRESULT code = SendMessage(msg->hwnd, WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(msg));
         if (msg->message == WM_KEYDOWN && HandleKeyDown(dialog, msg, ctl, code)) {
+            return TRUE;
+        }
+        if (msg->message == WM_SYSCHAR && HandleMnemonic(dialog, msg->wParam)) {
             return TRUE;
         }
         if (msg->message == WM_CHAR && IsNavigationChar(msg->wParam) &&

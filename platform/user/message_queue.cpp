@@ -419,6 +419,12 @@ BOOL TranslateMessage(const MSG* msg) {
                GetKeyState(VK_MENU) >= 0) {
         ch = static_cast<char>(vk - 'A' + 1);  // Ctrl+letter gives a control character
     }
+    if (!ch && msg->message == WM_SYSKEYDOWN &&
+        ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'))) {
+        // Alt+letter: the keyboard gives no character of its own for it.
+        bool shift = GetKeyState(VK_SHIFT) < 0;
+        ch = static_cast<char>(vk >= 'A' && !shift ? vk - 'A' + 'a' : vk);
+    }
     if (!ch) {
         return FALSE;
     }

@@ -149,6 +149,17 @@ TEST_F(WindowTest, TabAndShiftTabVisitTheTabStopsThatCanTakeTheFocus) {
                                          IDCANCEL}));
 }
 
+TEST_F(WindowTest, AltAndALabelsLetterFocusTheControlAfterIt) {
+    HWND owner = MakeOwner();
+    DialogFn fn = [](HWND, UINT m, WPARAM, LPARAM) -> BOOL { return m == WM_INITDIALOG; };
+    Script script;
+    script.Do([] { SetFocus(Control(IDCANCEL)); })
+        .Key('N', kAlt)
+        .Check([] { EXPECT_EQ(FocusId(), IDC_NAME); })
+        .Do([] { EndDialog(ActiveDialog(), 0); });
+    RunScript(script, [&] { return Modal("FORM", owner, fn); });
+}
+
 TEST_F(WindowTest, InitDialogFocusRule) {
     HWND owner = MakeOwner();
     struct Case {
