@@ -36,7 +36,7 @@ void ShowSelection(HWND hwnd) {
         return;
     }
     char shown[sizeof VLBSTATE::SZTEXT] = {};
-    std::strncpy(shown, item.text, sizeof shown - 1);
+    std::memcpy(shown, item.text, strnlen(item.text, sizeof shown - 1));
     if (char* tab = std::strchr(shown, '\t')) {
         *tab = '\0';
     }

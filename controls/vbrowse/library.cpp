@@ -1,5 +1,5 @@
 // Library entry and exit: the window class is registered when the module is
-// loaded, and a failed registration refuses the load.
+// loaded (a failed registration refuses the load) and goes when it is freed.
 
 #include "controls/vbrowse/library.h"
 
@@ -47,6 +47,15 @@ extern "C" int LIBMAIN(HINSTANCE hInstance, WORD, WORD, LPSTR) {
     return 1;
 }
 
+// A class belongs to the module that registered it and must not outlive the
+// module's code: the window system here does not drop a freed module's
+// classes, so the module takes its class away itself before it is unmapped.
+// Otherwise the class would keep a window procedure that no longer exists,
+// and a later load would find the name taken and refuse to start.
 extern "C" int WEP(int) {
+    if (HLIBINSTANCE != 0) {
+        UnregisterClass(VLB_CLASSNAME, HLIBINSTANCE);
+        HLIBINSTANCE = 0;
+    }
     return 1;
 }

@@ -115,6 +115,9 @@ int TakeScreenshot(const std::string& path) {
         }
     }
     bool written = WriteScreenshot(path.c_str());
+    if (written) {
+        std::printf("%s: the %s screen\n", path.c_str(), DisplayBackendName());
+    }
     DestroyWindow(dialog);
     return written ? 0 : 1;
 }

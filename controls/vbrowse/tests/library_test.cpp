@@ -51,7 +51,6 @@ TEST_F(Library, InitialisesOncePerInstanceAndRefusesWhenTheClassCannotBeRegister
     // Another instance cannot register the same global class: the load is refused.
     HINSTANCE other = GetProgramInstance();
     EXPECT_EQ(libMain(other, other, 0, noCommandLine), 0);
-    EXPECT_EQ(Export<WEPPROC>("WEP")(WEP_FREE_DLL), 1);
 }
 
 TEST_F(Library, InformationBlockHasTheEditorLayout) {

@@ -220,3 +220,20 @@ TEST_F(Paging, ResetStartsOverAfterMoving) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Paging, OnlyTheControlsOwnMessagesReachTheInnerList) {
+    Browser b(NumberedItems(3 * P));
+    b.Reset();
+    EXPECT_EQ(b.Send(VLB_SETHEXTENT, 300), 1);
+    EXPECT_EQ(SendMessage(b.list(), LB_GETHORIZONTALEXTENT, 0, 0), 300);
+    const INT16 tabs[] = {40, 80};
+    EXPECT_EQ(b.Send(VLB_SETTABSTOPS, 2, reinterpret_cast<LPARAM>(tabs)), 1);
+    // Ordinary list box messages go to the default procedure, not the list.
+    b.Send(LB_RESETCONTENT);
+    EXPECT_NE(b.Send(LB_GETCOUNT), P);
+    EXPECT_EQ(b.Lines(), Slice(b.owner().items, 0, P));
+}
+
+}  // namespace
