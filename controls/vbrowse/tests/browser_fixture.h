@@ -12,7 +12,7 @@
 #include "platform/user/user.h"
 
 // Not 100 to 102, so that scripted input finds the control's children by id.
-constexpr int kBrowserId = 300;
+constexpr int kBrowserId = kOwnedBrowserId;
 
 class Browser {
   public:

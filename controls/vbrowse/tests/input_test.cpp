@@ -241,3 +241,26 @@ TEST_F(Input, TypingThatFindsNothingLeavesThePage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Input, ModalOwnerFillsAtStartAndClosesOnADoubleClick) {
+    int lineY = Browser(NumberedItems(1)).LineY(3);
+    SortedListOwner owner;
+    owner.items = NumberedItems(3 * P);
+    owner.modal = true;
+    int result = wintest::RunScript(
+        Script()
+            .Check([&] {
+                HWND list = GetDlgItem(wintest::Control(kOwnedBrowserId), VLB_IDLIST);
+                EXPECT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), P);
+            })
+            .DoubleClickIn(VLB_IDLIST, 10, lineY),
+        [&] {
+            return DialogBoxParam(GetProgramInstance(), "BROWSE", 0, OwnerDialogProc,
+                                  reinterpret_cast<LPARAM>(&owner));
+        });
+    EXPECT_EQ(result, static_cast<int>(SortedListOwner::kFirstData + 3));
+}
+
+}  // namespace

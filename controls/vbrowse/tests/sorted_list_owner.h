@@ -15,6 +15,9 @@ struct SortedListOwner {
     bool answersFind = true;      // the maintenance list leaves VLBN_FIND unanswered
     bool answersPosition = true;  // false: every VLBN_POSITION fails
     UINT destroysOn = 0;          // destroys the dialog while answering this request
+    // As the inventory dialogs: VLB_RESET at WM_INITDIALOG, and a double click
+    // ends the dialog with the line's data.
+    bool modal = false;
     // Every VLBN_ message as it arrived: what the control put into the record.
     struct Arrival {
         UINT msg;
@@ -34,6 +37,9 @@ struct SortedListOwner {
     void Deliver(VLBITEM& item) const;
     void Step(VLBITEM& item, int to);
 };
+
+// The id of the browser in the test dialogs.
+constexpr int kOwnedBrowserId = 300;
 
 // Items "Item 000", "Item 001", ... (sorted).
 std::vector<std::string> NumberedItems(int count);
