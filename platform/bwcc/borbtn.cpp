@@ -24,7 +24,9 @@ HBITMAP Picture(HWND hwnd, int offset) {
 
 bool PictureSize(HBITMAP bmp, int* w, int* h) {
     BITMAP info{};
-    if (bmp == 0 || GetObject(bmp, sizeof info, &info) == 0) return false;
+    if (bmp == 0 || GetObject(bmp, sizeof info, &info) == 0) {
+        return false;
+    }
     *w = info.bmWidth;
     *h = info.bmHeight;
     return true;
@@ -33,9 +35,11 @@ bool PictureSize(HBITMAP bmp, int* w, int* h) {
 // Greys a disabled picture: every other pixel becomes the face colour.
 void Dim(HDC hdc, int w, int h) {
     COLORREF face = GetSysColor(COLOR_BTNFACE);
-    for (int y = 0; y < h; ++y)
-        for (int x = (y & 1); x < w; x += 2)
+    for (int y = 0; y < h; ++y) {
+        for (int x = (y & 1); x < w; x += 2) {
             SetPixel(hdc, x, y, face);
+        }
+    }
 }
 
 bool PaintPicture(HWND hwnd) {
@@ -44,10 +48,14 @@ bool PaintPicture(HWND hwnd) {
                  : (state & kStateFocus) ? kBorBtnFocused
                                          : kBorBtnNormal;
     HBITMAP bmp = Picture(hwnd, offset);
-    if (bmp == 0 && offset != kBorBtnNormal) bmp = Picture(hwnd, kBorBtnNormal);
+    if (bmp == 0 && offset != kBorBtnNormal) {
+        bmp = Picture(hwnd, kBorBtnNormal);
+    }
     int w = 0, h = 0;
     if (!PictureSize(bmp, &w, &h)) {
-        if (bmp) DeleteObject(bmp);
+        if (bmp) {
+            DeleteObject(bmp);
+        }
         return false;
     }
     PAINTSTRUCT ps;
@@ -58,7 +66,9 @@ bool PaintPicture(HWND hwnd) {
     SelectObject(mem, old);
     DeleteDC(mem);
     DeleteObject(bmp);
-    if (!IsWindowEnabled(hwnd)) Dim(hdc, w, h);
+    if (!IsWindowEnabled(hwnd)) {
+        Dim(hdc, w, h);
+    }
     EndPaint(hwnd, &ps);
     return true;
 }
@@ -66,9 +76,12 @@ bool PaintPicture(HWND hwnd) {
 void FitToPicture(HWND hwnd) {
     HBITMAP bmp = Picture(hwnd, kBorBtnNormal);
     int w = 0, h = 0;
-    if (PictureSize(bmp, &w, &h))
+    if (PictureSize(bmp, &w, &h)) {
         SetWindowPos(hwnd, 0, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    if (bmp) DeleteObject(bmp);
+    }
+    if (bmp) {
+        DeleteObject(bmp);
+    }
 }
 
 LRESULT CALLBACK BorBtnProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -79,7 +92,9 @@ LRESULT CALLBACK BorBtnProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return r;
         }
         case WM_PAINT:
-            if (PaintPicture(hwnd)) return 0;
+            if (PaintPicture(hwnd)) {
+                return 0;
+            }
             break;
         case WM_CTLCOLOR:
             return BWCCDefWindowProc(hwnd, msg, wParam, lParam);
@@ -93,7 +108,9 @@ LRESULT CALLBACK BorBtnProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 bool RegisterBorBtn(HINSTANCE instance) {
     WNDCLASS button{};
-    if (!GetClassInfo(0, "BUTTON", &button)) return false;
+    if (!GetClassInfo(0, "BUTTON", &button)) {
+        return false;
+    }
     g_buttonProc = button.lpfnWndProc;
     WNDCLASS wc{};
     wc.style = CS_GLOBALCLASS | CS_DBLCLKS;

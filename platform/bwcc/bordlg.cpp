@@ -12,10 +12,14 @@ LRESULT DialogCtlColor(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     LONG proc = GetWindowLong(hwnd, DWL_DLGPROC);
     if (proc != 0) {
         LRESULT own = CallWindowProc(proc, hwnd, WM_CTLCOLOR, wParam, lParam);
-        if (own != 0) return own;
+        if (own != 0) {
+            return own;
+        }
     }
     HBRUSH brush = CtlColor(static_cast<HDC>(wParam), HIWORD(lParam));
-    if (brush) return brush;
+    if (brush) {
+        return brush;
+    }
     return DefDlgProc(hwnd, WM_CTLCOLOR, wParam, lParam);
 }
 

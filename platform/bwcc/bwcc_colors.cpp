@@ -13,7 +13,9 @@ HBRUSH FaceBrush() {
     static COLORREF made = 0;
     COLORREF now = FaceColor();
     if (brush == 0 || made != now) {
-        if (brush) DeleteObject(brush);
+        if (brush) {
+            DeleteObject(brush);
+        }
         brush = CreateSolidBrush(now);
         made = now;
     }

@@ -6,7 +6,9 @@
 extern "C" LRESULT BWCCDefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_CTLCOLOR) {
         HBRUSH brush = bwcc::CtlColor(static_cast<HDC>(wParam), HIWORD(lParam));
-        if (brush) return brush;
+        if (brush) {
+            return brush;
+        }
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
@@ -14,7 +16,9 @@ extern "C" LRESULT BWCCDefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
 extern "C" LRESULT BWCCDefDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_CTLCOLOR) {
         HBRUSH brush = bwcc::CtlColor(static_cast<HDC>(wParam), HIWORD(lParam));
-        if (brush) return brush;
+        if (brush) {
+            return brush;
+        }
     }
     return DefDlgProc(hwnd, msg, wParam, lParam);
 }

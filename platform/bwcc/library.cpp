@@ -8,8 +8,12 @@ namespace bwcc {
 
 bool RegisterAll(HINSTANCE instance) {
     static bool registered = false;
-    if (registered) return true;
-    if (instance == 0) instance = GetInstanceOfAddress(reinterpret_cast<const void*>(&RegisterAll));
+    if (registered) {
+        return true;
+    }
+    if (instance == 0) {
+        instance = GetInstanceOfAddress(reinterpret_cast<const void*>(&RegisterAll));
+    }
     registered = RegisterBorDlg(instance) && RegisterBorShade(instance) && RegisterBorBtn(instance);
     return registered;
 }

@@ -23,15 +23,26 @@ Listing ListDirectory(const std::string& hostDir, const std::vector<std::string>
     Listing out;
     std::string dosDir = HostToDos(hostDir);
     bool dirCarriable = CarriableDirectory(dosDir);
-    if (hostDir != "/") out.directories.push_back("..");
+    if (hostDir != "/") {
+        out.directories.push_back("..");
+    }
     DIR* d = opendir(hostDir.c_str());
-    if (d == nullptr) return out;
+    if (d == nullptr) {
+        return out;
+    }
     std::vector<std::string> dirs;
     while (const dirent* e = readdir(d)) {
         std::string name = e->d_name;
-        if (name == "." || name == ".." || !CarriableName(name)) continue;
+        if (name == "." || name == ".." || !CarriableName(name)) {
+            continue;
+        }
+        std::string path = hostDir;
+        path += '/';
+        path += name;
         struct stat st;
-        if (stat((hostDir + "/" + name).c_str(), &st) != 0) continue;
+        if (stat(path.c_str(), &st) != 0) {
+            continue;
+        }
         if (S_ISDIR(st.st_mode)) {
             dirs.push_back(name);
         } else if (S_ISREG(st.st_mode) && dirCarriable && MatchesAny(name, patterns) &&

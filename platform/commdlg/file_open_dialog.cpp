@@ -31,8 +31,9 @@ OpenDialog* StateOf(HWND dlg) {
 }
 
 std::string Lower(std::string s) {
-    for (char& c : s)
+    for (char& c : s) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
     return s;
 }
 
@@ -47,7 +48,9 @@ std::string ItemText(HWND dlg, int id) {
 
 std::string ListLine(HWND list, int index) {
     LRESULT len = SendMessage(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
-    if (len < 0) return {};
+    if (len < 0) {
+        return {};
+    }
     std::string text(static_cast<size_t>(len) + 1, '\0');
     SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(index),
                 reinterpret_cast<LPARAM>(text.data()));
@@ -88,8 +91,9 @@ void Refresh(HWND dlg, OpenDialog& st) {
     HWND dirs = GetDlgItem(dlg, kOfnDirList);
     SendMessage(files, WM_SETREDRAW, FALSE, 0);
     SendMessage(files, LB_RESETCONTENT, 0, 0);
-    for (const std::string& f : listing.files)
+    for (const std::string& f : listing.files) {
         SendMessage(files, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Lower(f).c_str()));
+    }
     SendMessage(files, WM_SETREDRAW, TRUE, 0);
     SendMessage(dirs, WM_SETREDRAW, FALSE, 0);
     SendMessage(dirs, LB_RESETCONTENT, 0, 0);
@@ -118,25 +122,35 @@ void ReadFilters(OpenDialog& st) {
         std::string pats = p;
         p += pats.size() + 1;
         st.filters.emplace_back(desc, pats);
-        if (pats.empty()) break;
+        if (pats.empty()) {
+            break;
+        }
     }
 }
 
 void InitDialog(HWND dlg, OpenDialog& st) {
     SetWindowLongPtr(dlg, DWL_USER, reinterpret_cast<std::intptr_t>(&st));
     OPENFILENAME* ofn = st.ofn;
-    if (ofn->lpstrTitle) SetWindowText(dlg, ofn->lpstrTitle);
+    if (ofn->lpstrTitle) {
+        SetWindowText(dlg, ofn->lpstrTitle);
+    }
     HWND files = GetDlgItem(dlg, kOfnFileList);
-    if (ofn->Flags & OFN_ALLOWMULTISELECT)
+    if (ofn->Flags & OFN_ALLOWMULTISELECT) {
         SetWindowLong(files, GWL_STYLE, GetWindowLong(files, GWL_STYLE) | LBS_EXTENDEDSEL);
-    if (ofn->Flags & OFN_HIDEREADONLY) ShowWindow(GetDlgItem(dlg, kOfnReadOnly), SW_HIDE);
+    }
+    if (ofn->Flags & OFN_HIDEREADONLY) {
+        ShowWindow(GetDlgItem(dlg, kOfnReadOnly), SW_HIDE);
+    }
     CheckDlgButton(dlg, kOfnReadOnly, (ofn->Flags & OFN_READONLY) ? 1 : 0);
     ReadFilters(st);
     HWND types = GetDlgItem(dlg, kOfnTypeCombo);
-    for (const auto& f : st.filters)
+    for (const auto& f : st.filters) {
         SendMessage(types, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(f.first.c_str()));
+    }
     size_t index = ofn->nFilterIndex > 0 ? ofn->nFilterIndex - 1 : 0;
-    if (index >= st.filters.size()) index = 0;
+    if (index >= st.filters.size()) {
+        index = 0;
+    }
     if (!st.filters.empty()) {
         SendMessage(types, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
         st.patterns = SplitPatterns(st.filters[index].second);
@@ -161,8 +175,12 @@ void ShowSelectedNames(HWND dlg) {
     for (int i = 0; i < count; ++i) {
         bool chosen = multi ? SendMessage(files, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0
                             : SendMessage(files, LB_GETCURSEL, 0, 0) == i;
-        if (!chosen) continue;
-        if (!text.empty()) text += ' ';
+        if (!chosen) {
+            continue;
+        }
+        if (!text.empty()) {
+            text += ' ';
+        }
         text += ListLine(files, i);
     }
     SetDlgItemText(dlg, kOfnEditName, text.c_str());
@@ -172,19 +190,26 @@ std::vector<std::string> Words(const std::string& text) {
     std::vector<std::string> out;
     size_t i = 0;
     while (i < text.size()) {
-        while (i < text.size() && text[i] == ' ')
+        while (i < text.size() && text[i] == ' ') {
             ++i;
+        }
         size_t start = i;
-        while (i < text.size() && text[i] != ' ')
+        while (i < text.size() && text[i] != ' ') {
             ++i;
-        if (i > start) out.push_back(text.substr(start, i - start));
+        }
+        if (i > start) {
+            out.push_back(text.substr(start, i - start));
+        }
     }
     return out;
 }
 
 std::string HostOf(const OpenDialog& st, std::string path) {
-    for (char& c : path)
-        if (c == '\\') c = '/';
+    for (char& c : path) {
+        if (c == '\\') {
+            c = '/';
+        }
+    }
     bool absolute = !path.empty() && (path[0] == '/' || (path.size() > 1 && path[1] == ':'));
     return absolute ? ToHost(path) : ToHost(st.hostDir + "/" + path);
 }
@@ -198,7 +223,9 @@ bool ResolvePath(HWND dlg, OpenDialog& st, std::string& name) {
         return false;
     }
     size_t cut = name.find_last_of("\\/:");
-    if (cut == std::string::npos) return true;
+    if (cut == std::string::npos) {
+        return true;
+    }
     std::string dirHost = HostOf(st, name.substr(0, cut + 1));
     if (!IsDirectory(dirHost)) {
         Complain(dlg, name, "Path not found.\nPlease verify the correct path was given.");
@@ -232,36 +259,50 @@ void OnOk(HWND dlg, OpenDialog& st) {
         return;
     }
     std::vector<std::string> names = Words(text);
-    if (names.empty()) return;
+    if (names.empty()) {
+        return;
+    }
     if (names.size() > 1 && !(st.ofn->Flags & OFN_ALLOWMULTISELECT)) {
         Complain(dlg, text, "This file name is not valid.");
         return;
     }
-    if (names.size() == 1 && !ResolvePath(dlg, st, names[0])) return;
+    if (names.size() == 1 && !ResolvePath(dlg, st, names[0])) {
+        return;
+    }
     std::string dosDir = Lower(HostToDos(st.hostDir));
-    for (const std::string& name : names)
-        if (!CheckName(dlg, st, name, dosDir)) return;
+    for (const std::string& name : names) {
+        if (!CheckName(dlg, st, name, dosDir)) {
+            return;
+        }
+    }
     st.result = BuildResult(dosDir, names);
-    if (IsDlgButtonChecked(dlg, kOfnReadOnly))
+    if (IsDlgButtonChecked(dlg, kOfnReadOnly)) {
         st.ofn->Flags |= OFN_READONLY;
-    else
+    } else {
         st.ofn->Flags &= ~OFN_READONLY;
+    }
     EndDialog(dlg, IDOK);
 }
 
 void OnDirectory(HWND dlg, OpenDialog& st) {
     HWND dirs = GetDlgItem(dlg, kOfnDirList);
     int sel = static_cast<int>(SendMessage(dirs, LB_GETCURSEL, 0, 0));
-    if (sel < 0) return;
+    if (sel < 0) {
+        return;
+    }
     std::string line = ListLine(dirs, sel);
-    if (line.size() < 2) return;
+    if (line.size() < 2) {
+        return;
+    }
     std::string name = line.substr(1, line.size() - 2);
     ChangeDirectory(dlg, st, ToHost(st.hostDir + "/" + name));
 }
 
 void OnType(HWND dlg, OpenDialog& st) {
     int sel = static_cast<int>(SendDlgItemMessage(dlg, kOfnTypeCombo, CB_GETCURSEL, 0, 0));
-    if (sel < 0 || static_cast<size_t>(sel) >= st.filters.size()) return;
+    if (sel < 0 || static_cast<size_t>(sel) >= st.filters.size()) {
+        return;
+    }
     st.patterns = SplitPatterns(st.filters[static_cast<size_t>(sel)].second);
     Refresh(dlg, st);
 }
@@ -272,7 +313,9 @@ BOOL CALLBACK OpenDlgProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     OpenDialog* st = StateOf(dlg);
-    if (st == nullptr || msg != WM_COMMAND) return FALSE;
+    if (st == nullptr || msg != WM_COMMAND) {
+        return FALSE;
+    }
     WORD code = HIWORD(lParam);
     switch (wParam) {
         case IDOK:
@@ -282,14 +325,22 @@ BOOL CALLBACK OpenDlgProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
             EndDialog(dlg, IDCANCEL);
             return TRUE;
         case kOfnFileList:
-            if (code == LBN_SELCHANGE) ShowSelectedNames(dlg);
-            if (code == LBN_DBLCLK) OnOk(dlg, *st);
+            if (code == LBN_SELCHANGE) {
+                ShowSelectedNames(dlg);
+            }
+            if (code == LBN_DBLCLK) {
+                OnOk(dlg, *st);
+            }
             return TRUE;
         case kOfnDirList:
-            if (code == LBN_DBLCLK) OnDirectory(dlg, *st);
+            if (code == LBN_DBLCLK) {
+                OnDirectory(dlg, *st);
+            }
             return TRUE;
         case kOfnTypeCombo:
-            if (code == CBN_SELCHANGE) OnType(dlg, *st);
+            if (code == CBN_SELCHANGE) {
+                OnType(dlg, *st);
+            }
             return TRUE;
         default:
             return FALSE;
@@ -325,7 +376,9 @@ extern "C" BOOL GetOpenFileName(OPENFILENAME* ofn) {
         g_lastError = CDERR_DIALOGFAILURE;
         return FALSE;
     }
-    if (r != IDOK) return FALSE;
+    if (r != IDOK) {
+        return FALSE;
+    }
     g_lastError = DeliverResult(ofn, st.result);
     return g_lastError == 0 ? TRUE : FALSE;
 }

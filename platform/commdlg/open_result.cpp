@@ -9,7 +9,9 @@ namespace commdlg {
 
 OpenResult BuildResult(const std::string& dosDir, const std::vector<std::string>& names) {
     OpenResult r;
-    if (names.empty()) return r;
+    if (names.empty()) {
+        return r;
+    }
     if (names.size() == 1) {
         r.text = JoinDos(dosDir, names[0]);
         r.title = names[0];
@@ -21,8 +23,9 @@ OpenResult BuildResult(const std::string& dosDir, const std::vector<std::string>
     }
     r.text = dosDir;
     r.fileOffset = static_cast<UINT>(dosDir.size() + 1);
-    for (const std::string& name : names)
+    for (const std::string& name : names) {
         r.text += " " + name;
+    }
     return r;
 }
 

@@ -57,7 +57,9 @@ int Parse(int argc, char** argv, Options& o) {
 void DrainQueue(HWND dialog) {
     MSG msg;
     while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
-        if (dialog && IsDialogMessage(dialog, &msg)) continue;
+        if (dialog && IsDialogMessage(dialog, &msg)) {
+            continue;
+        }
         TranslateMessage(&msg);
         DispatchMessage(&msg);
     }
@@ -90,7 +92,9 @@ int Screenshot(HINSTANCE inst, HWND main, const std::string& path) {
 
 int main(int argc, char** argv) {
     Options options;
-    if (int code = Parse(argc, argv, options); code != 0) return code < 0 ? 0 : code;
+    if (int code = Parse(argc, argv, options); code != 0) {
+        return code < 0 ? 0 : code;
+    }
     BWCCGetVersion();  // the sample dialog is of BWCC's class "BORDLG"
     HINSTANCE inst = GetProgramInstance();
     if (!RegisterConsoleClass(inst)) {
@@ -104,8 +108,12 @@ int main(int argc, char** argv) {
     }
     ShowWindow(main, SW_SHOWNORMAL);
     UpdateWindow(main);
-    if (!options.screenshot.empty()) return Screenshot(inst, main, options.screenshot);
-    if (options.sample) PostMessage(main, WM_COMMAND, IDC_SAMPLE, 0);
+    if (!options.screenshot.empty()) {
+        return Screenshot(inst, main, options.screenshot);
+    }
+    if (options.sample) {
+        PostMessage(main, WM_COMMAND, IDC_SAMPLE, 0);
+    }
     MSG msg;
     while (GetMessage(&msg, 0, 0, 0)) {
         TranslateMessage(&msg);

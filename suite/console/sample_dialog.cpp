@@ -20,11 +20,13 @@ const char* const kCategories[] = {"Unknown", "Accounting", "Communications", "D
 
 void InitSample(HWND dlg) {
     SendDlgItemMessage(dlg, IDC_ITEMS, LB_SETTABSTOPS, 2, reinterpret_cast<LPARAM>(kItemTabs));
-    for (const char* item : kItems)
+    for (const char* item : kItems) {
         SendDlgItemMessage(dlg, IDC_ITEMS, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+    }
     SendDlgItemMessage(dlg, IDC_ITEMS, LB_SETCURSEL, 0, 0);
-    for (const char* c : kCategories)
+    for (const char* c : kCategories) {
         SendDlgItemMessage(dlg, IDC_CATEGORY, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(c));
+    }
     SendDlgItemMessage(dlg, IDC_CATEGORY, CB_SETCURSEL, 0, 0);
     SetDlgItemText(dlg, IDC_NAME, "Corvane");
     SetScrollRange(GetDlgItem(dlg, IDC_LEVEL), SB_CTL, 0, 10, FALSE);
@@ -83,7 +85,9 @@ void OnOpen(HWND dlg) {
     ofn.nMaxFile = sizeof files;
     ofn.lpstrTitle = "Open";
     ofn.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_ALLOWMULTISELECT | OFN_HIDEREADONLY;
-    if (GetOpenFileName(&ofn)) MessageBox(dlg, files, "Chosen", MB_OK);
+    if (GetOpenFileName(&ofn)) {
+        MessageBox(dlg, files, "Chosen", MB_OK);
+    }
 }
 
 }  // namespace

@@ -33,13 +33,21 @@ std::vector<WORD> g_clicks;
 HBRUSH g_ownBrush = 0;
 
 BOOL CALLBACK ShadesProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_INITDIALOG) return TRUE;
-    if (msg == WM_COMMAND) {
-        if (wParam == IDCANCEL) EndDialog(dlg, 7);
-        if (wParam == 101) g_clicks.push_back(HIWORD(lParam));
+    if (msg == WM_INITDIALOG) {
         return TRUE;
     }
-    if (msg == WM_CTLCOLOR && g_ownBrush && HIWORD(lParam) == CTLCOLOR_DLG) return g_ownBrush;
+    if (msg == WM_COMMAND) {
+        if (wParam == IDCANCEL) {
+            EndDialog(dlg, 7);
+        }
+        if (wParam == 101) {
+            g_clicks.push_back(HIWORD(lParam));
+        }
+        return TRUE;
+    }
+    if (msg == WM_CTLCOLOR && g_ownBrush && HIWORD(lParam) == CTLCOLOR_DLG) {
+        return g_ownBrush;
+    }
     return FALSE;
 }
 
@@ -48,8 +56,9 @@ TEST_F(BwccTest, OrdinalElevenAndTheClasses) {
     ASSERT_NE(version, nullptr);
     EXPECT_EQ(version(), BWCC_VERSION);
     WNDCLASS wc{};
-    for (const char* cls : {"BORDLG", "bordlg", "BorShade", "BorBtn"})
+    for (const char* cls : {"BORDLG", "bordlg", "BorShade", "BorBtn"}) {
         EXPECT_TRUE(GetClassInfo(0, cls, &wc)) << cls;
+    }
     EXPECT_NE(GetProcAddress(module_, "BWCCDefWindowProc"), nullptr);
 }
 

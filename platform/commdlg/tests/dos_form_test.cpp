@@ -26,8 +26,9 @@ TEST(DosForm, CarriableNames) {
         {"tab\tname", false},
         {"q?", false},
     };
-    for (const auto& r : rows)
+    for (const auto& r : rows) {
         EXPECT_EQ(CarriableName(r.name), r.ok) << r.name;
+    }
     EXPECT_TRUE(CarriableDirectory("c:\\data\\ws"));
     EXPECT_FALSE(CarriableDirectory("c:\\my files\\ws"));
     EXPECT_FALSE(CarriableDirectory("c:\\" + std::string(130, 'd')));

@@ -18,8 +18,9 @@ namespace {
 using wintest::Script;
 
 std::string Lower(std::string s) {
-    for (char& c : s)
+    for (char& c : s) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
     return s;
 }
 
@@ -29,13 +30,15 @@ class OpenDialogTest : public ::testing::Test {
         char tmpl[] = "/tmp/commdlgXXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir_ = tmpl;
-        for (const char* f : {"a.kvd", "B.KVD", "notes.txt", "with space.kvd"})
+        for (const char* f : {"a.kvd", "B.KVD", "notes.txt", "with space.kvd"}) {
             Touch(f);
+        }
         mkdir((dir_ + "/sub").c_str(), 0755);
         Touch("sub/c.kvd");
         dos_ = "c:";
-        for (char c : Lower(dir_))
+        for (char c : Lower(dir_)) {
             dos_ += c == '/' ? '\\' : c;
+        }
         std::memset(buffer_, 0x5A, sizeof buffer_);
         buffer_[0] = '\0';
         ofn_.lStructSize = OPENFILENAME_SIZE_WIN16;
@@ -163,8 +166,9 @@ TEST_F(OpenDialogTest, TooSmallABufferIsNeverOverrun) {
     WORD needed = 0;
     std::memcpy(&needed, buffer_, sizeof needed);
     EXPECT_EQ(needed, dos_.size() + std::strlen("\\a.kvd") + 1);
-    for (size_t i = 12; i < sizeof buffer_; ++i)
+    for (size_t i = 12; i < sizeof buffer_; ++i) {
         ASSERT_EQ(buffer_[i], 0x5A) << i;
+    }
 }
 
 TEST_F(OpenDialogTest, CancelAndBadStructures) {

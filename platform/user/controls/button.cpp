@@ -49,12 +49,15 @@ RECT DrawCaption(HDC hdc, const std::string& text, RECT area, UINT format, bool 
     DrawText(hdc, text.c_str(), -1, &measured, format | DT_CALCRECT);
     int w = measured.right - measured.left, h = measured.bottom - measured.top;
     RECT place = area;
-    if (format & DT_CENTER)
+    if (format & DT_CENTER) {
         place.left = static_cast<INT16>(area.left + (area.right - area.left - w) / 2);
+    }
     place.top = static_cast<INT16>(area.top + (area.bottom - area.top - h) / 2);
     place.right = static_cast<INT16>(place.left + w);
     place.bottom = static_cast<INT16>(place.top + h);
-    if (!enabled) SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
+    if (!enabled) {
+        SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
+    }
     DrawText(hdc, text.c_str(), -1, &place, (format & ~DT_CENTER) | DT_SINGLELINE | DT_NOCLIP);
     return place;
 }
@@ -82,10 +85,14 @@ void PaintPush(HWND hwnd, HDC hdc, const ButtonState& s, bool isDefault) {
         VLine(hdc, deeper.right - 1, deeper.top, deeper.bottom - deeper.top, shadow);
     }
     RECT textArea = Inflated(inner, -2, -2);
-    if (s.pushed) OffsetRect(&textArea, 1, 1);
+    if (s.pushed) {
+        OffsetRect(&textArea, 1, 1);
+    }
     SetTextColor(hdc, GetSysColor(COLOR_BTNTEXT));
     RECT used = DrawCaption(hdc, WindowText(hwnd), textArea, DT_CENTER, IsWindowEnabled(hwnd));
-    if (s.focused) FocusDots(hdc, Inflated(used, 2, 1), GetSysColor(COLOR_BTNTEXT));
+    if (s.focused) {
+        FocusDots(hdc, Inflated(used, 2, 1), GetSysColor(COLOR_BTNTEXT));
+    }
 }
 
 // Check boxes and radio buttons: a 12-pixel mark beside the caption.
@@ -118,7 +125,9 @@ void PaintMark(HWND hwnd, HDC hdc, const ButtonState& s, HBRUSH bg, DWORD kind) 
         textArea.left = static_cast<INT16>(boxX + kBox + 4);
     }
     RECT used = DrawCaption(hdc, WindowText(hwnd), textArea, DT_LEFT, IsWindowEnabled(hwnd));
-    if (s.focused) FocusDots(hdc, Inflated(used, 1, 1), GetTextColor(hdc));
+    if (s.focused) {
+        FocusDots(hdc, Inflated(used, 1, 1), GetTextColor(hdc));
+    }
 }
 
 // Group box: a frame with the caption set into its top edge.
@@ -129,7 +138,9 @@ void PaintGroup(HWND hwnd, HDC hdc, HBRUSH bg) {
     RECT frame = rc;
     frame.top = static_cast<INT16>(rc.top + h / 2);
     FrameSolid(hdc, frame, GetSysColor(COLOR_WINDOWFRAME));
-    if (text.empty()) return;
+    if (text.empty()) {
+        return;
+    }
     RECT label{static_cast<INT16>(rc.left + 8), rc.top, rc.right, static_cast<INT16>(rc.top + h)};
     RECT measured = label;
     DrawText(hdc, text.c_str(), -1, &measured, DT_SINGLELINE | DT_CALCRECT);
@@ -171,7 +182,9 @@ void Paint(HWND hwnd, ButtonState& s) {
 }
 
 void SetPushed(HWND hwnd, ButtonState& s, bool pushed) {
-    if (s.pushed == pushed) return;
+    if (s.pushed == pushed) {
+        return;
+    }
     s.pushed = pushed;
     InvalidateRect(hwnd, nullptr, FALSE);
     UpdateWindow(hwnd);
@@ -184,8 +197,9 @@ void CheckAutoRadio(HWND hwnd) {
     HWND parent = GetParent(hwnd);
     for (HWND w = GetNextDlgGroupItem(parent, hwnd, FALSE); w && w != hwnd;
          w = GetNextDlgGroupItem(parent, w, FALSE)) {
-        if ((StyleOf(w) & 0x0F) == BS_AUTORADIOBUTTON)
+        if ((StyleOf(w) & 0x0F) == BS_AUTORADIOBUTTON) {
             SendMessage(w, BM_SETCHECK, BST_UNCHECKED, 0);
+        }
     }
 }
 
@@ -210,10 +224,18 @@ bool Inside(HWND hwnd, LPARAM lParam) {
 
 LRESULT DialogCode(HWND hwnd) {
     DWORD kind = Kind(hwnd);
-    if (kind == BS_DEFPUSHBUTTON) return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
-    if (kind == BS_PUSHBUTTON || kind == BS_OWNERDRAW) return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
-    if (IsRadio(kind)) return DLGC_BUTTON | DLGC_RADIOBUTTON;
-    if (kind == BS_GROUPBOX) return DLGC_STATIC;
+    if (kind == BS_DEFPUSHBUTTON) {
+        return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+    }
+    if (kind == BS_PUSHBUTTON || kind == BS_OWNERDRAW) {
+        return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+    }
+    if (IsRadio(kind)) {
+        return DLGC_BUTTON | DLGC_RADIOBUTTON;
+    }
+    if (kind == BS_GROUPBOX) {
+        return DLGC_STATIC;
+    }
     return DLGC_BUTTON;
 }
 
@@ -221,22 +243,32 @@ LRESULT OnMouse(HWND hwnd, ButtonState& s, UINT msg, LPARAM lParam) {
     switch (msg) {
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
-            if (Kind(hwnd) == BS_GROUPBOX) return 0;
-            if (GetFocus() != hwnd) SetFocus(hwnd);
+            if (Kind(hwnd) == BS_GROUPBOX) {
+                return 0;
+            }
+            if (GetFocus() != hwnd) {
+                SetFocus(hwnd);
+            }
             SetCapture(hwnd);
             s.tracking = true;
             SetPushed(hwnd, s, true);
             return 0;
         case WM_MOUSEMOVE:
-            if (s.tracking) SetPushed(hwnd, s, Inside(hwnd, lParam));
+            if (s.tracking) {
+                SetPushed(hwnd, s, Inside(hwnd, lParam));
+            }
             return 0;
         case WM_LBUTTONUP: {
-            if (!s.tracking) return 0;
+            if (!s.tracking) {
+                return 0;
+            }
             s.tracking = false;
             ReleaseCapture();
             bool inside = Inside(hwnd, lParam);
             SetPushed(hwnd, s, false);
-            if (inside) Click(hwnd, s);
+            if (inside) {
+                Click(hwnd, s);
+            }
             return 0;
         }
         default:
@@ -245,7 +277,9 @@ LRESULT OnMouse(HWND hwnd, ButtonState& s, UINT msg, LPARAM lParam) {
 }
 
 LRESULT OnKey(HWND hwnd, ButtonState& s, UINT msg, WPARAM vk) {
-    if (vk != VK_SPACE || Kind(hwnd) == BS_GROUPBOX) return 0;
+    if (vk != VK_SPACE || Kind(hwnd) == BS_GROUPBOX) {
+        return 0;
+    }
     if (msg == WM_KEYDOWN) {
         s.spaceDown = true;
         SetPushed(hwnd, s, true);
@@ -275,7 +309,9 @@ LRESULT ButtonMessage(HWND hwnd, ButtonState& s, UINT msg, WPARAM wParam, LPARAM
         case BM_SETSTYLE: {
             DWORD style = StyleOf(hwnd);
             SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG>((style & ~0xFFu) | (wParam & 0xFF)));
-            if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
+            if (LOWORD(lParam)) {
+                InvalidateRect(hwnd, nullptr, TRUE);
+            }
             return 0;
         }
         default:
@@ -289,7 +325,9 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }
     std::shared_ptr<ButtonState> s = g_buttons.Find(hwnd);
-    if (!s) return DefWindowProc(hwnd, msg, wParam, lParam);
+    if (!s) {
+        return DefWindowProc(hwnd, msg, wParam, lParam);
+    }
     switch (msg) {
         case WM_NCDESTROY:
             g_buttons.Erase(hwnd);
@@ -306,7 +344,9 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         case WM_SETFONT:
             s->font = wParam;
-            if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
+            if (LOWORD(lParam)) {
+                InvalidateRect(hwnd, nullptr, TRUE);
+            }
             return 0;
         case WM_GETFONT:
             return s->font;

@@ -68,7 +68,9 @@ int MeasureField(HWND hwnd, HFONT font) {
 
 std::string ListText(const ComboState& s, int index) {
     LRESULT len = SendMessage(s.list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
-    if (len < 0) return {};
+    if (len < 0) {
+        return {};
+    }
     std::string text(static_cast<size_t>(len) + 1, '\0');
     SendMessage(s.list, LB_GETTEXT, static_cast<WPARAM>(index),
                 reinterpret_cast<LPARAM>(text.data()));
@@ -97,7 +99,9 @@ void ShowSelection(HWND hwnd, ComboState& s) {
 // Places the parts: the field across the top (less the arrow button) and,
 // for a simple combo box, the list below it.
 void Layout(HWND hwnd, ComboState& s) {
-    if (s.laidOut) return;
+    if (s.laidOut) {
+        return;
+    }
     s.laidOut = true;
     s.fieldHeight = MeasureField(hwnd, s.font);
     RECT rc = Client(hwnd);
@@ -105,30 +109,42 @@ void Layout(HWND hwnd, ComboState& s) {
     if (!Simple(hwnd)) {
         RECT wr{};
         GetWindowRect(hwnd, &wr);
-        if (wr.bottom - wr.top != s.fieldHeight)
+        if (wr.bottom - wr.top != s.fieldHeight) {
             SetWindowPos(hwnd, 0, 0, 0, wr.right - wr.left, s.fieldHeight,
                          SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
     }
     int fieldWidth = Simple(hwnd) ? width : width - ButtonWidth();
-    if (s.edit) MoveWindow(s.edit, 3, 3, std::max(0, fieldWidth - 6), s.fieldHeight - 6, TRUE);
-    if (Simple(hwnd))
+    if (s.edit) {
+        MoveWindow(s.edit, 3, 3, std::max(0, fieldWidth - 6), s.fieldHeight - 6, TRUE);
+    }
+    if (Simple(hwnd)) {
         MoveWindow(s.list, 0, s.fieldHeight, width, std::max(0, s.fullHeight - s.fieldHeight),
                    TRUE);
+    }
     s.laidOut = false;
 }
 
 void CloseUp(HWND hwnd, ComboState& s, bool chosen) {
-    if (!s.dropped) return;
+    if (!s.dropped) {
+        return;
+    }
     s.dropped = false;
-    if (GetCapture() == s.list) ReleaseCapture();
+    if (GetCapture() == s.list) {
+        ReleaseCapture();
+    }
     ShowWindow(s.list, SW_HIDE);
     InvalidateRect(hwnd, nullptr, FALSE);
-    if (chosen) ShowSelection(hwnd, s);
+    if (chosen) {
+        ShowSelection(hwnd, s);
+    }
     Notify(hwnd, CBN_CLOSEUP);
 }
 
 void DropDown(HWND hwnd, ComboState& s) {
-    if (s.dropped || Simple(hwnd)) return;
+    if (s.dropped || Simple(hwnd)) {
+        return;
+    }
     Notify(hwnd, CBN_DROPDOWN);
     RECT wr{};
     GetWindowRect(hwnd, &wr);
@@ -141,18 +157,26 @@ void DropDown(HWND hwnd, ComboState& s) {
     SetWindowPos(s.list, HWND_TOP, wr.left, wr.bottom, wr.right - wr.left, height,
                  SWP_NOACTIVATE | SWP_SHOWWINDOW);
     SetCapture(s.list);
-    if (s.edit && GetFocus() != s.edit) SetFocus(s.edit);
-    if (!s.edit && GetFocus() != hwnd) SetFocus(hwnd);
+    if (s.edit && GetFocus() != s.edit) {
+        SetFocus(s.edit);
+    }
+    if (!s.edit && GetFocus() != hwnd) {
+        SetFocus(hwnd);
+    }
     InvalidateRect(hwnd, nullptr, FALSE);
 }
 
 // Moves the selection by the arrow keys in the closed field.
 void StepSelection(HWND hwnd, ComboState& s, int delta) {
     int count = static_cast<int>(SendMessage(s.list, LB_GETCOUNT, 0, 0));
-    if (count == 0) return;
+    if (count == 0) {
+        return;
+    }
     int sel = CurSel(s);
     int next = std::clamp(sel < 0 ? 0 : sel + delta, 0, count - 1);
-    if (next == sel) return;
+    if (next == sel) {
+        return;
+    }
     SendMessage(s.list, LB_SETCURSEL, static_cast<WPARAM>(next), 0);
     ShowSelection(hwnd, s);
     Notify(hwnd, CBN_SELCHANGE);
@@ -162,19 +186,23 @@ void StepSelection(HWND hwnd, ComboState& s, int delta) {
 // Enter or Esc while the list is down.
 bool FieldKey(HWND hwnd, ComboState& s, UINT msg, WPARAM vk) {
     if (msg == WM_SYSKEYDOWN && (vk == VK_DOWN || vk == VK_UP)) {
-        if (s.dropped)
+        if (s.dropped) {
             CloseUp(hwnd, s, true);
-        else
+        } else {
             DropDown(hwnd, s);
+        }
         return true;
     }
-    if (msg != WM_KEYDOWN) return false;
+    if (msg != WM_KEYDOWN) {
+        return false;
+    }
     switch (vk) {
         case VK_F4:
-            if (s.dropped)
+            if (s.dropped) {
                 CloseUp(hwnd, s, true);
-            else
+            } else {
                 DropDown(hwnd, s);
+            }
             return true;
         case VK_UP:
         case VK_DOWN:
@@ -182,12 +210,16 @@ bool FieldKey(HWND hwnd, ComboState& s, UINT msg, WPARAM vk) {
             return true;
         case VK_PRIOR:
         case VK_NEXT:
-            if (!s.dropped) return false;
+            if (!s.dropped) {
+                return false;
+            }
             SendMessage(s.list, WM_KEYDOWN, vk, 0);
             return true;
         case VK_RETURN:
         case VK_ESCAPE:
-            if (!s.dropped) return false;
+            if (!s.dropped) {
+                return false;
+            }
             CloseUp(hwnd, s, vk == VK_RETURN);
             return true;
         default:
@@ -200,9 +232,13 @@ bool FieldKey(HWND hwnd, ComboState& s, UINT msg, WPARAM vk) {
 LRESULT CALLBACK ComboEditProc(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam) {
     HWND combo = GetParent(edit);
     std::shared_ptr<ComboState> s = g_combos.Find(combo);
-    if (!s || !s->editProc) return DefWindowProc(edit, msg, wParam, lParam);
+    if (!s || !s->editProc) {
+        return DefWindowProc(edit, msg, wParam, lParam);
+    }
     WNDPROC base = s->editProc;
-    if ((msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN) && FieldKey(combo, *s, msg, wParam)) return 0;
+    if ((msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN) && FieldKey(combo, *s, msg, wParam)) {
+        return 0;
+    }
     if (msg == WM_GETDLGCODE) {
         LRESULT code = CallWindowProc(base, edit, msg, wParam, lParam);
         return s->dropped ? code | DLGC_WANTALLKEYS : code;
@@ -215,11 +251,14 @@ void PaintArrowButton(HDC hdc, RECT r, bool pressed) {
     FillSolid(hdc, r, GetSysColor(COLOR_BTNFACE));
     FrameSolid(hdc, r, frame);
     RECT inner = Inflated(r, -1, -1);
-    if (!pressed) Edge3d(hdc, inner, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW));
+    if (!pressed) {
+        Edge3d(hdc, inner, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW));
+    }
     int cx = (r.left + r.right) / 2 + (pressed ? 1 : 0);
     int cy = (r.top + r.bottom) / 2 - 1 + (pressed ? 1 : 0);
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         HLine(hdc, cx - 3 + i, cy + i, 7 - 2 * i, GetSysColor(COLOR_BTNTEXT));
+    }
 }
 
 void Paint(HWND hwnd, ComboState& s) {
@@ -228,7 +267,9 @@ void Paint(HWND hwnd, ComboState& s) {
     RECT rc = Client(hwnd);
     RECT field = rc;
     field.bottom = static_cast<INT16>(std::min<int>(rc.bottom, s.fieldHeight));
-    if (!Simple(hwnd)) field.right = static_cast<INT16>(rc.right - ButtonWidth());
+    if (!Simple(hwnd)) {
+        field.right = static_cast<INT16>(rc.right - ButtonWidth());
+    }
     HBRUSH bg = ControlColors(hwnd, hdc, s.edit ? CTLCOLOR_EDIT : CTLCOLOR_LISTBOX);
     FillRect(hdc, &field, bg);
     FrameSolid(hdc, field, GetSysColor(COLOR_WINDOWFRAME));
@@ -242,14 +283,18 @@ void Paint(HWND hwnd, ComboState& s) {
             FillSolid(hdc, text, GetSysColor(COLOR_HIGHLIGHT));
             SetTextColor(hdc, GetSysColor(COLOR_HIGHLIGHTTEXT));
         }
-        if (!IsWindowEnabled(hwnd)) SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
+        if (!IsWindowEnabled(hwnd)) {
+            SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
+        }
         if (sel >= 0) {
             std::string line = ListText(s, sel);
             RECT place = Inflated(text, -1, 0);
             DrawText(hdc, line.c_str(), -1, &place,
                      DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         }
-        if (s.focused) FocusDots(hdc, text, GetSysColor(COLOR_HIGHLIGHTTEXT));
+        if (s.focused) {
+            FocusDots(hdc, text, GetSysColor(COLOR_HIGHLIGHTTEXT));
+        }
         SelectObject(hdc, oldFont);
     }
     if (!Simple(hwnd)) {
@@ -265,10 +310,14 @@ void PartNotify(HWND hwnd, ComboState& s, HWND part, WORD code) {
     if (part == s.edit && s.edit) {
         switch (code) {
             case EN_CHANGE:
-                if (!s.quiet) Notify(hwnd, CBN_EDITCHANGE);
+                if (!s.quiet) {
+                    Notify(hwnd, CBN_EDITCHANGE);
+                }
                 break;
             case EN_UPDATE:
-                if (!s.quiet) Notify(hwnd, CBN_EDITUPDATE);
+                if (!s.quiet) {
+                    Notify(hwnd, CBN_EDITUPDATE);
+                }
                 break;
             case EN_SETFOCUS:
                 if (!s.focused) {
@@ -287,7 +336,9 @@ void PartNotify(HWND hwnd, ComboState& s, HWND part, WORD code) {
         }
         return;
     }
-    if (part != s.list) return;
+    if (part != s.list) {
+        return;
+    }
     switch (code) {
         case LBN_SELCHANGE:
             ShowSelection(hwnd, s);
@@ -348,11 +399,15 @@ LRESULT ComboMessage(HWND hwnd, ComboState& s, UINT msg, WPARAM wParam, LPARAM l
         }
         case CB_SELECTSTRING: {
             LRESULT r = ToList(s, LB_SELECTSTRING, wParam, lParam);
-            if (r >= 0) ShowSelection(hwnd, s);
+            if (r >= 0) {
+                ShowSelection(hwnd, s);
+            }
             return r;
         }
         case CB_LIMITTEXT:
-            if (!s.edit) return FALSE;
+            if (!s.edit) {
+                return FALSE;
+            }
             SendMessage(s.edit, EM_LIMITTEXT, wParam, 0);
             return TRUE;
         case CB_GETEDITSEL:
@@ -360,16 +415,19 @@ LRESULT ComboMessage(HWND hwnd, ComboState& s, UINT msg, WPARAM wParam, LPARAM l
         case CB_SETEDITSEL:
             return s.edit ? SendMessage(s.edit, EM_SETSEL, 0, lParam) : CB_ERR;
         case CB_SHOWDROPDOWN:
-            if (wParam)
+            if (wParam) {
                 DropDown(hwnd, s);
-            else
+            } else {
                 CloseUp(hwnd, s, false);
+            }
             return TRUE;
         case CB_GETDROPPEDSTATE:
             return s.dropped;
         case CB_GETDROPPEDCONTROLRECT: {
             auto* out = reinterpret_cast<RECT*>(lParam);
-            if (out == nullptr) return CB_ERR;
+            if (out == nullptr) {
+                return CB_ERR;
+            }
             GetWindowRect(hwnd, out);
             out->bottom = static_cast<INT16>(out->top + s.fullHeight);
             return CB_OKAY;
@@ -381,13 +439,17 @@ LRESULT ComboMessage(HWND hwnd, ComboState& s, UINT msg, WPARAM wParam, LPARAM l
 
 LRESULT GetText(ComboState& s, WPARAM size, LPARAM lParam) {
     char* out = reinterpret_cast<char*>(lParam);
-    if (s.edit) return SendMessage(s.edit, WM_GETTEXT, size, lParam);
+    if (s.edit) {
+        return SendMessage(s.edit, WM_GETTEXT, size, lParam);
+    }
     int sel = CurSel(s);
     return CopyToBuffer(sel >= 0 ? ListText(s, sel) : std::string(), out, size);
 }
 
 LRESULT GetTextLength(ComboState& s) {
-    if (s.edit) return SendMessage(s.edit, WM_GETTEXTLENGTH, 0, 0);
+    if (s.edit) {
+        return SendMessage(s.edit, WM_GETTEXTLENGTH, 0, 0);
+    }
     int sel = CurSel(s);
     return sel >= 0 ? ToList(s, LB_GETTEXTLEN, static_cast<WPARAM>(sel), 0) : 0;
 }
@@ -413,7 +475,9 @@ void Create(HWND hwnd, ComboState& s, const CREATESTRUCT* cs) {
     if (!DropList(hwnd)) {
         s.edit = CreateWindow("EDIT", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, 10, 10,
                               hwnd, static_cast<HMENU>(kComboEditId), inst, nullptr);
-        if (s.edit) s.editProc = SubclassWindow(s.edit, ComboEditProc);
+        if (s.edit) {
+            s.editProc = SubclassWindow(s.edit, ComboEditProc);
+        }
     }
     DWORD listStyle = WS_BORDER | s.listBars | LBS_NOTIFY | ((style & CBS_SORT) ? LBS_SORT : 0);
     if (Simple(hwnd)) {
@@ -430,10 +494,14 @@ void Create(HWND hwnd, ComboState& s, const CREATESTRUCT* cs) {
 
 void SetFont(HWND hwnd, ComboState& s, WPARAM font, LPARAM redraw) {
     s.font = font;
-    if (s.edit) SendMessage(s.edit, WM_SETFONT, font, redraw);
+    if (s.edit) {
+        SendMessage(s.edit, WM_SETFONT, font, redraw);
+    }
     SendMessage(s.list, WM_SETFONT, font, redraw);
     Layout(hwnd, s);
-    if (LOWORD(redraw)) InvalidateRect(hwnd, nullptr, TRUE);
+    if (LOWORD(redraw)) {
+        InvalidateRect(hwnd, nullptr, TRUE);
+    }
 }
 
 LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -447,14 +515,18 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }
     std::shared_ptr<ComboState> s = g_combos.Find(hwnd);
-    if (!s) return DefWindowProc(hwnd, msg, wParam, lParam);
+    if (!s) {
+        return DefWindowProc(hwnd, msg, wParam, lParam);
+    }
     switch (msg) {
         case WM_CREATE:
             Create(hwnd, *s, reinterpret_cast<const CREATESTRUCT*>(lParam));
             return s->list ? 0 : -1;
         case WM_DESTROY:
             // The drop-down list is a popup, not a child: it goes with us.
-            if (s->list && !Simple(hwnd)) DestroyWindow(s->list);
+            if (s->list && !Simple(hwnd)) {
+                DestroyWindow(s->list);
+            }
             s->list = 0;
             return 0;
         case WM_NCDESTROY:
@@ -482,7 +554,9 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         case WM_GETTEXTLENGTH:
             return GetTextLength(*s);
         case WM_ENABLE:
-            if (s->edit) EnableWindow(s->edit, wParam != 0);
+            if (s->edit) {
+                EnableWindow(s->edit, wParam != 0);
+            }
             EnableWindow(s->list, wParam != 0);
             InvalidateRect(hwnd, nullptr, TRUE);
             return 0;
@@ -496,7 +570,9 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             }
             return 0;
         case WM_KILLFOCUS:
-            if (s->edit) return 0;
+            if (s->edit) {
+                return 0;
+            }
             CloseUp(hwnd, *s, false);
             s->focused = false;
             InvalidateRect(hwnd, nullptr, FALSE);
@@ -506,7 +582,9 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             return DLGC_WANTARROWS | DLGC_WANTCHARS | (s->dropped ? DLGC_WANTALLKEYS : 0);
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
-            if (FieldKey(hwnd, *s, msg, wParam)) return 0;
+            if (FieldKey(hwnd, *s, msg, wParam)) {
+                return 0;
+            }
             return DefWindowProc(hwnd, msg, wParam, lParam);
         case WM_CHAR:
             if (!s->edit) {
@@ -523,10 +601,11 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             return 0;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
-            if (s->dropped)
+            if (s->dropped) {
                 CloseUp(hwnd, *s, false);
-            else
+            } else {
                 DropDown(hwnd, *s);
+            }
             return 0;
         case WM_COMMAND:
             PartNotify(hwnd, *s, LOWORD(lParam), HIWORD(lParam));

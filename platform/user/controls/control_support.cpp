@@ -6,7 +6,9 @@
 namespace controls {
 
 void NotifyTo(HWND target, HWND hwnd, WORD code) {
-    if (target == 0) return;
+    if (target == 0) {
+        return;
+    }
     SendMessage(target, WM_COMMAND, IdOf(hwnd), MAKELPARAM(hwnd, code));
 }
 
@@ -35,14 +37,18 @@ HBRUSH ControlColors(HWND hwnd, HDC hdc, WORD type) {
 
 std::string WindowText(HWND hwnd) {
     int len = GetWindowTextLength(hwnd);
-    if (len <= 0) return {};
+    if (len <= 0) {
+        return {};
+    }
     std::vector<char> buf(static_cast<size_t>(len) + 1);
     int got = GetWindowText(hwnd, buf.data(), len + 1);
     return std::string(buf.data(), got > 0 ? static_cast<size_t>(got) : 0);
 }
 
 int TextWidth(HDC hdc, std::string_view text) {
-    if (text.empty()) return 0;
+    if (text.empty()) {
+        return 0;
+    }
     return LOWORD(GetTextExtent(hdc, text.data(), static_cast<int>(text.size())));
 }
 
@@ -53,7 +59,9 @@ int FontHeight(HDC hdc) {
 }
 
 int CopyToBuffer(std::string_view src, char* dest, int size) {
-    if (dest == nullptr || size <= 0) return 0;
+    if (dest == nullptr || size <= 0) {
+        return 0;
+    }
     size_t n =
         src.size() < static_cast<size_t>(size - 1) ? src.size() : static_cast<size_t>(size - 1);
     std::memcpy(dest, src.data(), n);

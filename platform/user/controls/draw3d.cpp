@@ -3,7 +3,9 @@
 namespace controls {
 
 void FillSolid(HDC hdc, const RECT& rc, COLORREF color) {
-    if (rc.right <= rc.left || rc.bottom <= rc.top) return;
+    if (rc.right <= rc.left || rc.bottom <= rc.top) {
+        return;
+    }
     HBRUSH brush = CreateSolidBrush(color);
     FillRect(hdc, &rc, brush);
     DeleteObject(brush);

@@ -43,8 +43,9 @@ RECT Client(HWND hwnd) {
 
 // What is shown for a text run: password characters hide it.
 std::string Shown(HWND hwnd, const EditState& s, std::string_view run) {
-    if ((StyleOf(hwnd) & ES_PASSWORD) && !Multi(hwnd))
+    if ((StyleOf(hwnd) & ES_PASSWORD) && !Multi(hwnd)) {
         return std::string(run.size(), s.passwordChar);
+    }
     return std::string(run);
 }
 
@@ -81,26 +82,34 @@ int XOfPos(HWND hwnd, const EditState& s, int pos) {
 // Offset of a single-line text for centred and right-aligned fields.
 int AlignOffset(HWND hwnd, const EditState& s) {
     DWORD style = StyleOf(hwnd);
-    if (Multi(hwnd) || (style & 3) == ES_LEFT) return 0;
+    if (Multi(hwnd) || (style & 3) == ES_LEFT) {
+        return 0;
+    }
     RECT rc = Client(hwnd);
     int room = rc.right - rc.left - 2 * kMargin;
     FontDC dc(hwnd, s.font);
     int w = TextWidth(dc.hdc, Shown(hwnd, s, s.buf.Text()));
-    if (w >= room) return 0;
+    if (w >= room) {
+        return 0;
+    }
     return (style & 3) == ES_CENTER ? (room - w) / 2 : room - w;
 }
 
 // The position nearest to x on a line.
 int PosAtX(HWND hwnd, const EditState& s, int line, int x) {
     int start = s.buf.LineIndex(line);
-    if (start < 0) return s.buf.Length();
+    if (start < 0) {
+        return s.buf.Length();
+    }
     std::string_view text = s.buf.Line(line);
     FontDC dc(hwnd, s.font);
     int best = 0;
     int prevW = 0;
     for (size_t i = 1; i <= text.size(); ++i) {
         int w = TextWidth(dc.hdc, Shown(hwnd, s, text.substr(0, i)));
-        if (x < (prevW + w) / 2) break;
+        if (x < (prevW + w) / 2) {
+            break;
+        }
         best = static_cast<int>(i);
         prevW = w;
     }
@@ -118,13 +127,21 @@ void ShowCaretPos(HWND hwnd, EditState& s) {
     RECT rc = Client(hwnd);
     int width = rc.right - rc.left - 2 * kMargin;
     int x = XOfPos(hwnd, s, s.buf.Caret());
-    if (x < s.xScroll) s.xScroll = std::max(0, x - width / 3);
-    if (x > s.xScroll + width - 1) s.xScroll = x - width + width / 3;
+    if (x < s.xScroll) {
+        s.xScroll = std::max(0, x - width / 3);
+    }
+    if (x > s.xScroll + width - 1) {
+        s.xScroll = x - width + width / 3;
+    }
     if (Multi(hwnd)) {
         int line = s.buf.LineFromChar(s.buf.Caret());
         int visible = VisibleLines(hwnd, s);
-        if (line < s.firstLine) s.firstLine = line;
-        if (line >= s.firstLine + visible) s.firstLine = line - visible + 1;
+        if (line < s.firstLine) {
+            s.firstLine = line;
+        }
+        if (line >= s.firstLine + visible) {
+            s.firstLine = line - visible + 1;
+        }
     }
 }
 
@@ -142,7 +159,9 @@ void Changed(HWND hwnd, EditState& s) {
 }
 
 void DrawRun(HDC hdc, int x, int y, const std::string& run) {
-    if (!run.empty()) TextOut(hdc, x, y, run.data(), static_cast<int>(run.size()));
+    if (!run.empty()) {
+        TextOut(hdc, x, y, run.data(), static_cast<int>(run.size()));
+    }
 }
 
 void PaintLine(HWND hwnd, HDC hdc, const EditState& s, int line, int y, int h, COLORREF text) {
@@ -181,12 +200,16 @@ void Paint(HWND hwnd, EditState& s) {
     HGDIOBJ oldFont = SelectObject(hdc, FontOrSystem(s.font));
     SetBkMode(hdc, TRANSPARENT);
     int h = FontHeight(hdc);
-    if (h <= 0) h = 16;
+    if (h <= 0) {
+        h = 16;
+    }
     bool multi = Multi(hwnd);
     int top = multi ? 0 : std::max(0, (rc.bottom - rc.top - h) / 2);
     int lines = multi ? s.buf.LineCount() : 1;
-    for (int line = multi ? s.firstLine : 0, y = top; line < lines && y < rc.bottom; ++line, y += h)
+    for (int line = multi ? s.firstLine : 0, y = top; line < lines && y < rc.bottom;
+         ++line, y += h) {
         PaintLine(hwnd, hdc, s, line, y, h, text);
+    }
     if (s.focused) {
         int line = s.buf.LineFromChar(s.buf.Caret());
         int x = kMargin - s.xScroll + AlignOffset(hwnd, s) + XOfPos(hwnd, s, s.buf.Caret());
@@ -204,10 +227,12 @@ bool ReadOnly(HWND hwnd) {
 void InsertText(HWND hwnd, EditState& s, std::string text) {
     DWORD style = StyleOf(hwnd);
     for (char& c : text) {
-        if (style & ES_UPPERCASE)
+        if (style & ES_UPPERCASE) {
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (style & ES_LOWERCASE)
+        }
+        if (style & ES_LOWERCASE) {
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
     }
     if (!s.buf.ReplaceSelection(text)) {
         Notify(hwnd, EN_MAXTEXT);
@@ -217,17 +242,27 @@ void InsertText(HWND hwnd, EditState& s, std::string text) {
 }
 
 void OnChar(HWND hwnd, EditState& s, char ch) {
-    if (ReadOnly(hwnd)) return;
+    if (ReadOnly(hwnd)) {
+        return;
+    }
     if (ch == '\b') {
-        if (s.buf.DeleteBackward()) Changed(hwnd, s);
+        if (s.buf.DeleteBackward()) {
+            Changed(hwnd, s);
+        }
         return;
     }
     if (ch == '\r' || ch == '\n') {
-        if (Multi(hwnd)) InsertText(hwnd, s, "\r\n");
+        if (Multi(hwnd)) {
+            InsertText(hwnd, s, "\r\n");
+        }
         return;
     }
-    if (ch == '\t' && !Multi(hwnd)) return;
-    if (static_cast<unsigned char>(ch) < ' ' && ch != '\t') return;
+    if (ch == '\t' && !Multi(hwnd)) {
+        return;
+    }
+    if (static_cast<unsigned char>(ch) < ' ' && ch != '\t') {
+        return;
+    }
     InsertText(hwnd, s, std::string(1, ch));
 }
 
@@ -244,17 +279,19 @@ LRESULT OnKeyDown(HWND hwnd, EditState& s, WPARAM vk) {
     int line = s.buf.LineFromChar(caret);
     switch (vk) {
         case VK_LEFT:
-            if (!shift && s.buf.HasSelection())
+            if (!shift && s.buf.HasSelection()) {
                 s.buf.MoveCaret(s.buf.Start(), false);
-            else
+            } else {
                 s.buf.MoveCaret(ctrl ? s.buf.WordStart(s.buf.Prev(caret)) : s.buf.Prev(caret),
                                 shift);
+            }
             break;
         case VK_RIGHT:
-            if (!shift && s.buf.HasSelection())
+            if (!shift && s.buf.HasSelection()) {
                 s.buf.MoveCaret(s.buf.End(), false);
-            else
+            } else {
                 s.buf.MoveCaret(ctrl ? s.buf.WordEnd(s.buf.Next(caret)) : s.buf.Next(caret), shift);
+            }
             break;
         case VK_HOME:
             s.buf.MoveCaret(ctrl ? 0 : s.buf.LineIndex(line), shift);
@@ -264,21 +301,31 @@ LRESULT OnKeyDown(HWND hwnd, EditState& s, WPARAM vk) {
                             shift);
             break;
         case VK_UP:
-            if (!Multi(hwnd)) return 0;
+            if (!Multi(hwnd)) {
+                return 0;
+            }
             MoveLine(hwnd, s, -1, shift);
             break;
         case VK_DOWN:
-            if (!Multi(hwnd)) return 0;
+            if (!Multi(hwnd)) {
+                return 0;
+            }
             MoveLine(hwnd, s, 1, shift);
             break;
         case VK_PRIOR:
         case VK_NEXT:
-            if (!Multi(hwnd)) return 0;
+            if (!Multi(hwnd)) {
+                return 0;
+            }
             MoveLine(hwnd, s, (vk == VK_PRIOR ? -1 : 1) * VisibleLines(hwnd, s), shift);
             break;
         case VK_DELETE:
-            if (ReadOnly(hwnd)) return 0;
-            if (s.buf.DeleteForward()) Changed(hwnd, s);
+            if (ReadOnly(hwnd)) {
+                return 0;
+            }
+            if (s.buf.DeleteForward()) {
+                Changed(hwnd, s);
+            }
             return 0;
         default:
             return 0;
@@ -309,7 +356,9 @@ void OnSetText(HWND hwnd, EditState& s, LPARAM lParam) {
 
 LRESULT GetLine(const EditState& s, WPARAM line, LPARAM lParam) {
     char* out = reinterpret_cast<char*>(lParam);
-    if (out == nullptr) return 0;
+    if (out == nullptr) {
+        return 0;
+    }
     WORD size = 0;
     std::memcpy(&size, out, sizeof size);  // the caller puts the buffer size first
     std::string_view text = s.buf.Line(static_cast<INT16>(line));
@@ -321,8 +370,12 @@ LRESULT GetLine(const EditState& s, WPARAM line, LPARAM lParam) {
 LRESULT SetSel(HWND hwnd, EditState& s, LPARAM lParam) {
     int start = static_cast<INT16>(LOWORD(lParam));
     int end = static_cast<INT16>(HIWORD(lParam));
-    if (end < 0 || end > s.buf.Length()) end = s.buf.Length();
-    if (start < 0) start = end;  // -1 removes the selection
+    if (end < 0 || end > s.buf.Length()) {
+        end = s.buf.Length();
+    }
+    if (start < 0) {
+        start = end;  // -1 removes the selection
+    }
     s.buf.SetSelection(start, end);
     Refresh(hwnd, s);
     return TRUE;
@@ -388,11 +441,13 @@ LRESULT DialogCode(HWND hwnd, LPARAM lParam) {
     const MSG* m = reinterpret_cast<const MSG*>(lParam);
     // A multi-line field that makes new lines takes the Enter key from the dialog.
     if (m && Multi(hwnd) && (StyleOf(hwnd) & ES_WANTRETURN) && m->message == WM_KEYDOWN &&
-        m->wParam == VK_RETURN)
+        m->wParam == VK_RETURN) {
         code |= DLGC_WANTMESSAGE;
+    }
     if (m && Multi(hwnd) && (StyleOf(hwnd) & ES_WANTRETURN) && m->message == WM_CHAR &&
-        m->wParam == '\r')
+        m->wParam == '\r') {
         code |= DLGC_WANTMESSAGE;
+    }
     return code;
 }
 
@@ -402,11 +457,15 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }
     std::shared_ptr<EditState> s = g_edits.Find(hwnd);
-    if (!s) return DefWindowProc(hwnd, msg, wParam, lParam);
+    if (!s) {
+        return DefWindowProc(hwnd, msg, wParam, lParam);
+    }
     switch (msg) {
         case WM_CREATE: {
             const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
-            if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) s->buf.SetText(cs->lpszName);
+            if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) {
+                s->buf.SetText(cs->lpszName);
+            }
             return 0;
         }
         case WM_NCDESTROY:
@@ -427,7 +486,9 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return s->buf.Length();
         case WM_SETFONT:
             s->font = wParam;
-            if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
+            if (LOWORD(lParam)) {
+                InvalidateRect(hwnd, nullptr, TRUE);
+            }
             return 0;
         case WM_GETFONT:
             return s->font;
@@ -448,11 +509,14 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_KEYDOWN:
             return OnKeyDown(hwnd, *s, wParam);
         case WM_CLEAR:
-            if (!ReadOnly(hwnd) && s->buf.HasSelection() && s->buf.DeleteForward())
+            if (!ReadOnly(hwnd) && s->buf.HasSelection() && s->buf.DeleteForward()) {
                 Changed(hwnd, *s);
+            }
             return 0;
         case WM_LBUTTONDOWN: {
-            if (GetFocus() != hwnd) SetFocus(hwnd);
+            if (GetFocus() != hwnd) {
+                SetFocus(hwnd);
+            }
             int pos = PosAtPoint(hwnd, *s, static_cast<INT16>(LOWORD(lParam)),
                                  static_cast<INT16>(HIWORD(lParam)));
             s->buf.MoveCaret(pos, (wParam & MK_SHIFT) != 0);

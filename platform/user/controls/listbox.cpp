@@ -43,7 +43,9 @@ int MeasureItemHeight(HWND hwnd, HFONT font) {
 }
 
 int ItemHeight(HWND hwnd, ListBoxState& s) {
-    if (s.itemHeight == 0) s.itemHeight = MeasureItemHeight(hwnd, s.font);
+    if (s.itemHeight == 0) {
+        s.itemHeight = MeasureItemHeight(hwnd, s.font);
+    }
     return s.itemHeight;
 }
 
@@ -65,11 +67,15 @@ int MaxTop(HWND hwnd, ListBoxState& s) {
 }
 
 void Redraw(HWND hwnd, ListBoxState& s) {
-    if (s.redraw) InvalidateRect(hwnd, nullptr, TRUE);
+    if (s.redraw) {
+        InvalidateRect(hwnd, nullptr, TRUE);
+    }
 }
 
 void UpdateScrollBars(HWND hwnd, ListBoxState& s) {
-    if (!s.redraw) return;
+    if (!s.redraw) {
+        return;
+    }
     if (s.wantV) {
         int maxTop = MaxTop(hwnd, s);
         SetScrollRange(hwnd, SB_VERT, 0, maxTop, FALSE);
@@ -85,14 +91,18 @@ void UpdateScrollBars(HWND hwnd, ListBoxState& s) {
 
 void SetTop(HWND hwnd, ListBoxState& s, int top) {
     top = std::clamp(top, 0, MaxTop(hwnd, s));
-    if (top == s.top) return;
+    if (top == s.top) {
+        return;
+    }
     s.top = top;
     Redraw(hwnd, s);
     UpdateScrollBars(hwnd, s);
 }
 
 void ScrollIntoView(HWND hwnd, ListBoxState& s, int index) {
-    if (!s.items.Valid(index)) return;
+    if (!s.items.Valid(index)) {
+        return;
+    }
     int visible = VisibleLines(hwnd, s);
     if (index < s.top) {
         SetTop(hwnd, s, index);
@@ -104,11 +114,15 @@ void ScrollIntoView(HWND hwnd, ListBoxState& s, int index) {
 // Without LBS_NOINTEGRALHEIGHT a list box is shortened to a whole number
 // of lines, so that no line shows cut off at the bottom.
 void FitIntegralHeight(HWND hwnd, ListBoxState& s) {
-    if ((StyleOf(hwnd) & LBS_NOINTEGRALHEIGHT) || s.notify) return;
+    if ((StyleOf(hwnd) & LBS_NOINTEGRALHEIGHT) || s.notify) {
+        return;
+    }
     RECT rc = ClientRect(hwnd);
     int h = ItemHeight(hwnd, s);
     int extra = (rc.bottom - rc.top) % h;
-    if (extra == 0 || rc.bottom - rc.top < h) return;
+    if (extra == 0 || rc.bottom - rc.top < h) {
+        return;
+    }
     RECT wr{};
     GetWindowRect(hwnd, &wr);
     SetWindowPos(hwnd, 0, 0, 0, wr.right - wr.left, wr.bottom - wr.top - extra,
@@ -122,7 +136,9 @@ void ContentChanged(HWND hwnd, ListBoxState& s) {
 }
 
 void SendNotify(HWND hwnd, ListBoxState& s, WORD code) {
-    if (!(StyleOf(hwnd) & LBS_NOTIFY)) return;
+    if (!(StyleOf(hwnd) & LBS_NOTIFY)) {
+        return;
+    }
     NotifyTo(s.notify ? s.notify : GetParent(hwnd), hwnd, code);
 }
 
@@ -161,14 +177,18 @@ void MultiSelect(HWND hwnd, ListBoxState& s, int index, bool shift, bool toggle)
 
 // Moves the selection by the user's hand: scrolls to it and tells the owner.
 void UserSelect(HWND hwnd, ListBoxState& s, int index, bool toggle = false) {
-    if (s.items.Count() == 0) return;
+    if (s.items.Count() == 0) {
+        return;
+    }
     index = std::clamp(index, 0, s.items.Count() - 1);
     if (Multi(hwnd)) {
         MultiSelect(hwnd, s, index, GetKeyState(VK_SHIFT) < 0, toggle);
         return;
     }
     ScrollIntoView(hwnd, s, index);
-    if (index == s.items.Selected()) return;
+    if (index == s.items.Selected()) {
+        return;
+    }
     s.items.Select(index);
     Redraw(hwnd, s);
     SendNotify(hwnd, s, LBN_SELCHANGE);
@@ -181,24 +201,35 @@ int DialogUnitsToPixels(int du) {
 LRESULT SetTabStops(ListBoxState& s, WPARAM count, LPARAM lParam) {
     s.tabs.clear();
     const auto* stops = reinterpret_cast<const INT16*>(lParam);
-    if (count == 0 || stops == nullptr) return TRUE;
-    if (count == 1) {
-        int step = DialogUnitsToPixels(stops[0]);
-        if (step <= 0) return FALSE;
-        for (int x = step; x < 4096; x += step)
-            s.tabs.push_back(x);
+    if (count == 0 || stops == nullptr) {
         return TRUE;
     }
-    for (WPARAM i = 0; i < count; ++i)
+    if (count == 1) {
+        int step = DialogUnitsToPixels(stops[0]);
+        if (step <= 0) {
+            return FALSE;
+        }
+        for (int x = step; x < 4096; x += step) {
+            s.tabs.push_back(x);
+        }
+        return TRUE;
+    }
+    for (WPARAM i = 0; i < count; ++i) {
         s.tabs.push_back(DialogUnitsToPixels(stops[i]));
+    }
     return TRUE;
 }
 
 int NextTab(const ListBoxState& s, int x) {
-    for (int t : s.tabs)
-        if (t > x) return t;
+    for (int t : s.tabs) {
+        if (t > x) {
+            return t;
+        }
+    }
     int step = DialogUnitsToPixels(32);
-    if (step <= 0) step = 32;
+    if (step <= 0) {
+        step = 32;
+    }
     return (x / step + 1) * step;
 }
 
@@ -212,8 +243,12 @@ void DrawLineText(HDC hdc, HWND hwnd, const ListBoxState& s, const std::string& 
         size_t end = tabs ? text.find('\t', start) : std::string::npos;
         std::string_view run(text.data() + start,
                              (end == std::string::npos ? text.size() : end) - start);
-        if (!run.empty()) TextOut(hdc, x0 + x, y, run.data(), static_cast<int>(run.size()));
-        if (end == std::string::npos) break;
+        if (!run.empty()) {
+            TextOut(hdc, x0 + x, y, run.data(), static_cast<int>(run.size()));
+        }
+        if (end == std::string::npos) {
+            break;
+        }
         x = NextTab(s, x + TextWidth(hdc, run));
         start = end + 1;
     }
@@ -233,13 +268,16 @@ void Paint(HWND hwnd, ListBoxState& s) {
     for (int i = s.top, y = 0; i < s.items.Count() && y < rc.bottom; ++i, y += h) {
         RECT line{rc.left, static_cast<INT16>(y), rc.right, static_cast<INT16>(y + h)};
         bool selected = IsShown(hwnd, s, i);
-        if (selected) FillSolid(hdc, line, GetSysColor(COLOR_HIGHLIGHT));
+        if (selected) {
+            FillSolid(hdc, line, GetSysColor(COLOR_HIGHLIGHT));
+        }
         SetTextColor(hdc, !enabled   ? GetSysColor(COLOR_GRAYTEXT)
                           : selected ? GetSysColor(COLOR_HIGHLIGHTTEXT)
                                      : textColor);
         DrawLineText(hdc, hwnd, s, s.items.At(i).text, 2 - s.xOffset, y);
-        if (i == s.items.Selected() && s.focused)
+        if (i == s.items.Selected() && s.focused) {
             FocusDots(hdc, line, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+        }
     }
     if (s.focused && s.items.Selected() < 0 && s.items.Count() > 0 && s.top == 0) {
         RECT first{rc.left, 0, rc.right, static_cast<INT16>(h)};
@@ -262,7 +300,9 @@ void MouseSelect(HWND hwnd, ListBoxState& s, int y) {
         UserSelect(hwnd, s, s.top + VisibleLines(hwnd, s));
     } else {
         int index = IndexAt(hwnd, s, y);
-        if (s.items.Valid(index)) UserSelect(hwnd, s, index);
+        if (s.items.Valid(index)) {
+            UserSelect(hwnd, s, index);
+        }
     }
 }
 
@@ -280,12 +320,18 @@ LRESULT ButtonDown(HWND hwnd, ListBoxState& s, WPARAM wParam, LPARAM lParam) {
         NotifyTo(s.notify, hwnd, LBN_COMBOOUTSIDE);
         return 0;
     }
-    if (!s.notify && GetFocus() != hwnd) SetFocus(hwnd);
-    if (!s.notify) SetCapture(hwnd);
+    if (!s.notify && GetFocus() != hwnd) {
+        SetFocus(hwnd);
+    }
+    if (!s.notify) {
+        SetCapture(hwnd);
+    }
     s.tracking = true;
     if (Multi(hwnd)) {
         int index = IndexAt(hwnd, s, static_cast<INT16>(HIWORD(lParam)));
-        if (!s.items.Valid(index)) return 0;
+        if (!s.items.Valid(index)) {
+            return 0;
+        }
         bool toggle = !Extended(hwnd) || (wParam & MK_CONTROL);
         MultiSelect(hwnd, s, index, (wParam & MK_SHIFT) != 0, toggle);
         return 0;
@@ -297,19 +343,24 @@ LRESULT ButtonDown(HWND hwnd, ListBoxState& s, WPARAM wParam, LPARAM lParam) {
 // Dragging with the button down selects the lines passed over (a range in
 // an extended selection; a plain multiple selection ignores it).
 void MouseDrag(HWND hwnd, ListBoxState& s, LPARAM lParam) {
-    if (!s.tracking) return;
+    if (!s.tracking) {
+        return;
+    }
     int y = static_cast<INT16>(HIWORD(lParam));
     if (!Multi(hwnd)) {
         MouseSelect(hwnd, s, y);
         return;
     }
     int index = std::clamp(IndexAt(hwnd, s, y), 0, s.items.Count() - 1);
-    if (Extended(hwnd) && s.items.Valid(index) && index != s.items.Selected())
+    if (Extended(hwnd) && s.items.Valid(index) && index != s.items.Selected()) {
         MultiSelect(hwnd, s, index, true, false);
+    }
 }
 
 LRESULT ButtonUp(HWND hwnd, ListBoxState& s) {
-    if (!s.tracking) return 0;
+    if (!s.tracking) {
+        return 0;
+    }
     s.tracking = false;
     if (s.notify) {
         NotifyTo(s.notify, hwnd, LBN_COMBOCHOSEN);
@@ -342,7 +393,9 @@ LRESULT KeyDown(HWND hwnd, ListBoxState& s, WPARAM vk) {
             UserSelect(hwnd, s, s.items.Count() - 1);
             break;
         case VK_SPACE:
-            if (Multi(hwnd) && s.items.Valid(cur)) MultiSelect(hwnd, s, cur, false, true);
+            if (Multi(hwnd) && s.items.Valid(cur)) {
+                MultiSelect(hwnd, s, cur, false, true);
+            }
             break;
         default:
             return 0;
@@ -352,9 +405,13 @@ LRESULT KeyDown(HWND hwnd, ListBoxState& s, WPARAM vk) {
 
 // Typing a character selects the next line that starts with it.
 void CharSelect(HWND hwnd, ListBoxState& s, char ch) {
-    if (static_cast<unsigned char>(ch) < ' ') return;
+    if (static_cast<unsigned char>(ch) < ' ') {
+        return;
+    }
     int index = s.items.Find(s.items.Selected(), std::string(1, ch), false);
-    if (index >= 0) UserSelect(hwnd, s, index);
+    if (index >= 0) {
+        UserSelect(hwnd, s, index);
+    }
 }
 
 void Scroll(HWND hwnd, ListBoxState& s, WORD code, int thumb) {
@@ -419,7 +476,9 @@ void HScroll(HWND hwnd, ListBoxState& s, WORD code, int thumb) {
             return;
     }
     x = std::clamp(x, 0, maxX);
-    if (x == s.xOffset) return;
+    if (x == s.xOffset) {
+        return;
+    }
     s.xOffset = x;
     Redraw(hwnd, s);
     UpdateScrollBars(hwnd, s);
@@ -430,15 +489,21 @@ LRESULT AddString(HWND hwnd, ListBoxState& s, int index, LPARAM lParam, bool sor
     std::string line = text ? text : "";
     int at = sortedAdd && (StyleOf(hwnd) & LBS_SORT) ? s.items.InsertSorted(std::move(line))
                                                      : s.items.Insert(index, std::move(line));
-    if (at < 0) return LB_ERR;
+    if (at < 0) {
+        return LB_ERR;
+    }
     ContentChanged(hwnd, s);
     return at;
 }
 
 // The messages of a list box of several selected lines.
 LRESULT MultiMessage(HWND hwnd, ListBoxState& s, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == LB_GETCARETINDEX) return s.items.Selected();
-    if (!Multi(hwnd)) return LB_ERR;
+    if (msg == LB_GETCARETINDEX) {
+        return s.items.Selected();
+    }
+    if (!Multi(hwnd)) {
+        return LB_ERR;
+    }
     switch (msg) {
         case LB_SETSEL: {
             int index = static_cast<INT16>(LOWORD(lParam));
@@ -456,10 +521,15 @@ LRESULT MultiMessage(HWND hwnd, ListBoxState& s, UINT msg, WPARAM wParam, LPARAM
             return s.items.MarkedCount();
         case LB_GETSELITEMS: {
             auto* out = reinterpret_cast<INT16*>(lParam);
-            if (out == nullptr) return LB_ERR;
+            if (out == nullptr) {
+                return LB_ERR;
+            }
             int n = 0;
-            for (int i = 0; i < s.items.Count() && n < wParam; ++i)
-                if (s.items.At(i).marked) out[n++] = static_cast<INT16>(i);
+            for (int i = 0; i < s.items.Count() && n < wParam; ++i) {
+                if (s.items.At(i).marked) {
+                    out[n++] = static_cast<INT16>(i);
+                }
+            }
             return n;
         }
         case LB_SELITEMRANGE:
@@ -469,7 +539,9 @@ LRESULT MultiMessage(HWND hwnd, ListBoxState& s, UINT msg, WPARAM wParam, LPARAM
             return 0;
         case LB_SETCARETINDEX: {
             int index = static_cast<INT16>(wParam);
-            if (!s.items.Valid(index)) return LB_ERR;
+            if (!s.items.Valid(index)) {
+                return LB_ERR;
+            }
             s.items.Select(index);
             ScrollIntoView(hwnd, s, index);
             Redraw(hwnd, s);
@@ -489,7 +561,9 @@ LRESULT ListMessage(HWND hwnd, ListBoxState& s, UINT msg, WPARAM wParam, LPARAM 
         case LB_INSERTSTRING:
             return AddString(hwnd, s, index, lParam, false);
         case LB_DELETESTRING:
-            if (!s.items.Erase(index)) return LB_ERR;
+            if (!s.items.Erase(index)) {
+                return LB_ERR;
+            }
             ContentChanged(hwnd, s);
             return s.items.Count();
         case LB_RESETCONTENT:
@@ -502,7 +576,9 @@ LRESULT ListMessage(HWND hwnd, ListBoxState& s, UINT msg, WPARAM wParam, LPARAM 
         case LB_GETCURSEL:
             return s.items.Selected();
         case LB_SETCURSEL:
-            if (Multi(hwnd)) return LB_ERR;
+            if (Multi(hwnd)) {
+                return LB_ERR;
+            }
             s.items.Select(index);
             ScrollIntoView(hwnd, s, index);
             Redraw(hwnd, s);
@@ -517,7 +593,9 @@ LRESULT ListMessage(HWND hwnd, ListBoxState& s, UINT msg, WPARAM wParam, LPARAM 
         case LB_GETCARETINDEX:
             return MultiMessage(hwnd, s, msg, wParam, lParam);
         case LB_GETTEXT: {
-            if (!s.items.Valid(index) || lParam == 0) return LB_ERR;
+            if (!s.items.Valid(index) || lParam == 0) {
+                return LB_ERR;
+            }
             const std::string& text = s.items.At(index).text;
             std::memcpy(reinterpret_cast<char*>(lParam), text.c_str(), text.size() + 1);
             return static_cast<LRESULT>(text.size());
@@ -528,7 +606,9 @@ LRESULT ListMessage(HWND hwnd, ListBoxState& s, UINT msg, WPARAM wParam, LPARAM 
         case LB_GETITEMDATA:
             return s.items.Valid(index) ? static_cast<LRESULT>(s.items.At(index).data) : LB_ERR;
         case LB_SETITEMDATA:
-            if (!s.items.Valid(index)) return LB_ERR;
+            if (!s.items.Valid(index)) {
+                return LB_ERR;
+            }
             s.items.At(index).data = static_cast<DWORD>(lParam);
             return TRUE;
         case LB_FINDSTRING:
@@ -557,19 +637,25 @@ LRESULT ListMessage(HWND hwnd, ListBoxState& s, UINT msg, WPARAM wParam, LPARAM 
         case LB_GETITEMHEIGHT:
             return ItemHeight(hwnd, s);
         case LB_SETITEMHEIGHT:
-            if (LOWORD(lParam) == 0 || LOWORD(lParam) > 255) return LB_ERR;
+            if (LOWORD(lParam) == 0 || LOWORD(lParam) > 255) {
+                return LB_ERR;
+            }
             s.itemHeight = LOWORD(lParam);
             ContentChanged(hwnd, s);
             return 0;
         case LB_GETTOPINDEX:
             return s.top;
         case LB_SETTOPINDEX:
-            if (!s.items.Valid(index) && !(index == 0 && s.items.Count() == 0)) return LB_ERR;
+            if (!s.items.Valid(index) && !(index == 0 && s.items.Count() == 0)) {
+                return LB_ERR;
+            }
             SetTop(hwnd, s, index);
             return 0;
         case LB_GETITEMRECT: {
             auto* out = reinterpret_cast<RECT*>(lParam);
-            if (!s.items.Valid(index) || out == nullptr) return LB_ERR;
+            if (!s.items.Valid(index) || out == nullptr) {
+                return LB_ERR;
+            }
             RECT rc = ClientRect(hwnd);
             int h = ItemHeight(hwnd, s);
             *out = RECT{rc.left, static_cast<INT16>((index - s.top) * h), rc.right,
@@ -593,7 +679,9 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }
     std::shared_ptr<ListBoxState> s = g_lists.Find(hwnd);
-    if (!s) return DefWindowProc(hwnd, msg, wParam, lParam);
+    if (!s) {
+        return DefWindowProc(hwnd, msg, wParam, lParam);
+    }
     switch (msg) {
         case WM_CREATE:
             FitIntegralHeight(hwnd, *s);
@@ -614,7 +702,9 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
             s->font = wParam;
             s->itemHeight = 0;
             FitIntegralHeight(hwnd, *s);
-            if (LOWORD(lParam)) Redraw(hwnd, *s);
+            if (LOWORD(lParam)) {
+                Redraw(hwnd, *s);
+            }
             return 0;
         case WM_GETFONT:
             return s->font;

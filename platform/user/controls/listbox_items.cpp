@@ -11,17 +11,27 @@ int CompareNoCase(const std::string& a, const std::string& b) {
     for (size_t i = 0; i < n; ++i) {
         int ca = std::tolower(static_cast<unsigned char>(a[i]));
         int cb = std::tolower(static_cast<unsigned char>(b[i]));
-        if (ca != cb) return ca < cb ? -1 : 1;
+        if (ca != cb) {
+            return ca < cb ? -1 : 1;
+        }
     }
-    if (a.size() == b.size()) return 0;
+    if (a.size() == b.size()) {
+        return 0;
+    }
     return a.size() < b.size() ? -1 : 1;
 }
 
 int ListItems::Insert(int index, std::string text) {
-    if (index == -1) index = Count();
-    if (index < 0 || index > Count()) return -1;
+    if (index == -1) {
+        index = Count();
+    }
+    if (index < 0 || index > Count()) {
+        return -1;
+    }
     lines_.insert(lines_.begin() + index, ListLine{std::move(text), 0});
-    if (selected_ >= index) ++selected_;
+    if (selected_ >= index) {
+        ++selected_;
+    }
     return index;
 }
 
@@ -34,7 +44,9 @@ int ListItems::InsertSorted(std::string text) {
 }
 
 bool ListItems::Erase(int index) {
-    if (!Valid(index)) return false;
+    if (!Valid(index)) {
+        return false;
+    }
     lines_.erase(lines_.begin() + index);
     if (selected_ == index) {
         selected_ = -1;
@@ -50,36 +62,47 @@ void ListItems::Clear() {
 }
 
 void ListItems::MarkRange(int first, int last, bool on) {
-    if (first > last) std::swap(first, last);
-    for (int i = first < 0 ? 0 : first; i <= last && i < Count(); ++i)
+    if (first > last) {
+        std::swap(first, last);
+    }
+    for (int i = first < 0 ? 0 : first; i <= last && i < Count(); ++i) {
         At(i).marked = on;
+    }
 }
 
 void ListItems::MarkAll(bool on) {
-    for (auto& line : lines_)
+    for (auto& line : lines_) {
         line.marked = on;
+    }
 }
 
 int ListItems::MarkedCount() const {
     int n = 0;
-    for (const auto& line : lines_)
+    for (const auto& line : lines_) {
         n += line.marked ? 1 : 0;
+    }
     return n;
 }
 
 static bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
-    if (prefix.size() > text.size()) return false;
+    if (prefix.size() > text.size()) {
+        return false;
+    }
     return CompareNoCase(text.substr(0, prefix.size()), prefix) == 0;
 }
 
 int ListItems::Find(int start, const std::string& prefix, bool exact) const {
     int n = Count();
-    if (n == 0) return -1;
+    if (n == 0) {
+        return -1;
+    }
     int from = Valid(start) ? start + 1 : 0;
     for (int k = 0; k < n; ++k) {
         int i = (from + k) % n;
         const std::string& text = At(i).text;
-        if (exact ? CompareNoCase(text, prefix) == 0 : StartsWithNoCase(text, prefix)) return i;
+        if (exact ? CompareNoCase(text, prefix) == 0 : StartsWithNoCase(text, prefix)) {
+            return i;
+        }
     }
     return -1;
 }

@@ -48,7 +48,9 @@ ScrollBarModel Model(HWND hwnd, const ScrollBarState& s) {
 
 void Tell(HWND hwnd, WPARAM code, int pos) {
     HWND parent = GetParent(hwnd);
-    if (parent == 0) return;
+    if (parent == 0) {
+        return;
+    }
     SendMessage(parent, Vertical(hwnd) ? WM_VSCROLL : WM_HSCROLL, code,
                 MAKELPARAM(static_cast<WORD>(pos), hwnd));
 }
@@ -75,36 +77,50 @@ void ButtonDown(HWND hwnd, ScrollBarState& s, LPARAM lParam) {
     ScrollBarModel m = Model(hwnd, s);
     POINT pt{static_cast<INT16>(LOWORD(lParam)), static_cast<INT16>(HIWORD(lParam))};
     ScrollPart part = HitTest(m, pt);
-    if (part == ScrollPart::None) return;
-    if (StyleOf(hwnd) & WS_TABSTOP) SetFocus(hwnd);
+    if (part == ScrollPart::None) {
+        return;
+    }
+    if (StyleOf(hwnd) & WS_TABSTOP) {
+        SetFocus(hwnd);
+    }
     SetCapture(hwnd);
     s.tracking = true;
     s.pressed = part;
     s.dragPos = s.pos;
     s.grab = Along(hwnd, lParam) - ThumbOffset(m, s.pos);
     Repaint(hwnd);
-    if (part != ScrollPart::Thumb) Tell(hwnd, ScrollCode(part), 0);
+    if (part != ScrollPart::Thumb) {
+        Tell(hwnd, ScrollCode(part), 0);
+    }
 }
 
 void MouseMove(HWND hwnd, ScrollBarState& s, LPARAM lParam) {
-    if (!s.tracking || s.pressed != ScrollPart::Thumb) return;
+    if (!s.tracking || s.pressed != ScrollPart::Thumb) {
+        return;
+    }
     ScrollBarModel m = Model(hwnd, s);
     int pos = PosFromThumbOffset(m, Along(hwnd, lParam) - s.grab);
-    if (pos == s.dragPos) return;
+    if (pos == s.dragPos) {
+        return;
+    }
     s.dragPos = pos;
     Repaint(hwnd);
     Tell(hwnd, SB_THUMBTRACK, pos);
 }
 
 void ButtonUp(HWND hwnd, ScrollBarState& s) {
-    if (!s.tracking) return;
+    if (!s.tracking) {
+        return;
+    }
     ScrollPart part = s.pressed;
     int dragPos = s.dragPos;
     s.tracking = false;
     s.pressed = ScrollPart::None;
     ReleaseCapture();
     Repaint(hwnd);
-    if (part == ScrollPart::Thumb) Tell(hwnd, SB_THUMBPOSITION, dragPos);
+    if (part == ScrollPart::Thumb) {
+        Tell(hwnd, SB_THUMBPOSITION, dragPos);
+    }
     Tell(hwnd, SB_ENDSCROLL, 0);
 }
 
@@ -139,14 +155,18 @@ LRESULT KeyDown(HWND hwnd, ScrollBarState& s, WPARAM vk) {
         default:
             return 0;
     }
-    if (code == SB_ENDSCROLL) return 0;
+    if (code == SB_ENDSCROLL) {
+        return 0;
+    }
     s.keyDown = true;
     Tell(hwnd, code, 0);
     return 0;
 }
 
 LRESULT KeyUp(HWND hwnd, ScrollBarState& s) {
-    if (!s.keyDown) return 0;
+    if (!s.keyDown) {
+        return 0;
+    }
     s.keyDown = false;
     Tell(hwnd, SB_ENDSCROLL, 0);
     return 0;
@@ -155,7 +175,9 @@ LRESULT KeyUp(HWND hwnd, ScrollBarState& s) {
 LRESULT SetPos(HWND hwnd, ScrollBarState& s, int pos, bool redraw) {
     int old = s.pos;
     s.pos = std::clamp(pos, s.min, std::max(s.min, s.max));
-    if (redraw && old != s.pos) Repaint(hwnd);
+    if (redraw && old != s.pos) {
+        Repaint(hwnd);
+    }
     return old;
 }
 
@@ -168,9 +190,13 @@ LRESULT BarMessage(HWND hwnd, ScrollBarState& s, UINT msg, WPARAM wParam, LPARAM
         case SBM_SETRANGE:
             s.min = static_cast<INT16>(LOWORD(lParam));
             s.max = static_cast<INT16>(HIWORD(lParam));
-            if (s.max < s.min) s.max = s.min;
+            if (s.max < s.min) {
+                s.max = s.min;
+            }
             SetPos(hwnd, s, s.pos, false);
-            if (wParam) Repaint(hwnd);
+            if (wParam) {
+                Repaint(hwnd);
+            }
             return 0;
         case SBM_GETRANGE:
             return static_cast<LRESULT>(
@@ -178,7 +204,9 @@ LRESULT BarMessage(HWND hwnd, ScrollBarState& s, UINT msg, WPARAM wParam, LPARAM
         case SBM_ENABLE_ARROWS: {
             UINT old = s.arrowsOff;
             s.arrowsOff = wParam & ESB_DISABLE_BOTH;
-            if (old != s.arrowsOff) Repaint(hwnd);
+            if (old != s.arrowsOff) {
+                Repaint(hwnd);
+            }
             return old != s.arrowsOff;
         }
         default:
@@ -192,7 +220,9 @@ LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }
     std::shared_ptr<ScrollBarState> s = g_bars.Find(hwnd);
-    if (!s) return DefWindowProc(hwnd, msg, wParam, lParam);
+    if (!s) {
+        return DefWindowProc(hwnd, msg, wParam, lParam);
+    }
     switch (msg) {
         case WM_NCDESTROY:
             g_bars.Erase(hwnd);

@@ -79,7 +79,9 @@ bool HasThumb(const ScrollBarModel& m) {
 
 int ThumbOffset(const ScrollBarModel& m, int pos) {
     int room = TrackEnd(m) - TrackStart(m) - ArrowSize(m);
-    if (room <= 0 || m.max <= m.min) return TrackStart(m);
+    if (room <= 0 || m.max <= m.min) {
+        return TrackStart(m);
+    }
     pos = std::clamp(pos, m.min, m.max);
     return TrackStart(m) +
            static_cast<int>(static_cast<long>(pos - m.min) * room / (m.max - m.min));
@@ -87,22 +89,34 @@ int ThumbOffset(const ScrollBarModel& m, int pos) {
 
 int PosFromThumbOffset(const ScrollBarModel& m, int offset) {
     int room = TrackEnd(m) - TrackStart(m) - ArrowSize(m);
-    if (room <= 0) return m.min;
+    if (room <= 0) {
+        return m.min;
+    }
     int along = std::clamp(offset - TrackStart(m), 0, room);
     return m.min + static_cast<int>((static_cast<long>(along) * (m.max - m.min) + room / 2) / room);
 }
 
 ScrollPart HitTest(const ScrollBarModel& m, POINT pt) {
-    if (!PtInRect(&m.rect, pt) || !m.enabled) return ScrollPart::None;
+    if (!PtInRect(&m.rect, pt) || !m.enabled) {
+        return ScrollPart::None;
+    }
     int at = Along(m, pt);
-    if (at < TrackStart(m))
+    if (at < TrackStart(m)) {
         return (m.arrowsOff & ESB_DISABLE_LTUP) ? ScrollPart::None : ScrollPart::LineUp;
-    if (at >= TrackEnd(m))
+    }
+    if (at >= TrackEnd(m)) {
         return (m.arrowsOff & ESB_DISABLE_RTDN) ? ScrollPart::None : ScrollPart::LineDown;
-    if (!HasThumb(m)) return ScrollPart::None;
+    }
+    if (!HasThumb(m)) {
+        return ScrollPart::None;
+    }
     int thumb = ThumbOffset(m, m.pos);
-    if (at < thumb) return ScrollPart::PageUp;
-    if (at >= thumb + ArrowSize(m)) return ScrollPart::PageDown;
+    if (at < thumb) {
+        return ScrollPart::PageUp;
+    }
+    if (at >= thumb + ArrowSize(m)) {
+        return ScrollPart::PageDown;
+    }
     return ScrollPart::Thumb;
 }
 

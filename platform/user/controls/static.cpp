@@ -24,7 +24,9 @@ void PaintText(HWND hwnd, HDC hdc, const StaticState& s, DWORD kind) {
     FillRect(hdc, &rc, bg);
     HGDIOBJ oldFont = SelectObject(hdc, FontOrSystem(s.font));
     SetBkMode(hdc, TRANSPARENT);
-    if (!IsWindowEnabled(hwnd)) SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
+    if (!IsWindowEnabled(hwnd)) {
+        SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
+    }
     UINT format = DT_NOCLIP | DT_EXPANDTABS;
     switch (kind) {
         case SS_CENTER:
@@ -41,7 +43,9 @@ void PaintText(HWND hwnd, HDC hdc, const StaticState& s, DWORD kind) {
             format |= DT_LEFT | DT_WORDBREAK;
             break;
     }
-    if (StyleOf(hwnd) & SS_NOPREFIX) format |= DT_NOPREFIX;
+    if (StyleOf(hwnd) & SS_NOPREFIX) {
+        format |= DT_NOPREFIX;
+    }
     std::string text = WindowText(hwnd);
     DrawText(hdc, text.c_str(), -1, &rc, format);
     SelectObject(hdc, oldFont);
@@ -92,7 +96,9 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }
     std::shared_ptr<StaticState> s = g_statics.Find(hwnd);
-    if (!s) return DefWindowProc(hwnd, msg, wParam, lParam);
+    if (!s) {
+        return DefWindowProc(hwnd, msg, wParam, lParam);
+    }
     switch (msg) {
         case WM_NCDESTROY:
             g_statics.Erase(hwnd);
@@ -119,7 +125,9 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         case WM_SETFONT:
             s->font = wParam;
-            if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
+            if (LOWORD(lParam)) {
+                InvalidateRect(hwnd, nullptr, TRUE);
+            }
             return 0;
         case WM_GETFONT:
             return s->font;

@@ -21,10 +21,13 @@ struct Outcome {
 Outcome Execute(const std::string& command) {
     Outcome r;
     FILE* p = popen((command + " 2>&1").c_str(), "r");
-    if (p == nullptr) return r;
+    if (p == nullptr) {
+        return r;
+    }
     char buf[512];
-    while (fgets(buf, sizeof buf, p))
+    while (fgets(buf, sizeof buf, p)) {
         r.out += buf;
+    }
     int st = pclose(p);
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     return r;
@@ -42,7 +45,9 @@ struct Image {
 bool ReadPng(const std::string& path, Image& img) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        return false;
+    }
     image.format = PNG_FORMAT_RGB;
     img.width = static_cast<int>(image.width);
     img.height = static_cast<int>(image.height);
@@ -78,19 +83,22 @@ TEST(Console, HeadlessScreenshotOfTheSampleDialog) {
     EXPECT_EQ(img.width, 800);
     EXPECT_EQ(img.height, 600);
     long grey = 0, caption = 0;
-    for (int y = 0; y < img.height; ++y)
+    for (int y = 0; y < img.height; ++y) {
         for (int x = 0; x < img.width; ++x) {
             unsigned p = img.Pixel(x, y);
             grey += p == 0xC0C0C0;
             caption += p == 0x000080;
         }
+    }
     EXPECT_GT(grey, 20000) << "the grey dialog face";
     EXPECT_GT(caption, 1000) << "the caption of the active dialog";
     std::remove(png.c_str());
 }
 
 TEST(Console, OpensARealWindowUnderXvfb) {
-    if (Execute("command -v xvfb-run").status != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    if (Execute("command -v xvfb-run").status != 0) {
+        GTEST_SKIP() << "xvfb-run is not installed";
+    }
     std::string png = TempPng("xvfb");
     // The X and D-Bus client libraries that SDL loads keep a few blocks to the
     // end; leak checking of our own code is done by the headless runs.

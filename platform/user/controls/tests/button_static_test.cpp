@@ -67,12 +67,16 @@ TEST_F(ButtonTest, StaticTextAlignmentAndFrame) {
         HDC hdc = GetDC(w);
         *first = -1;
         *last = -1;
-        for (int x = 0; x < 200; ++x)
-            for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 200; ++x) {
+            for (int y = 0; y < 20; ++y) {
                 if (GetPixel(hdc, x, y) == RGB(0, 0, 0)) {
-                    if (*first < 0) *first = x;
+                    if (*first < 0) {
+                        *first = x;
+                    }
                     *last = x;
                 }
+            }
+        }
         ReleaseDC(w, hdc);
     };
     int lf, ll, rf, rl;

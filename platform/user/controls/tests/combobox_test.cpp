@@ -8,8 +8,9 @@ class ComboBoxTest : public ControlTest {
   protected:
     HWND Combo(DWORD kind = CBS_DROPDOWN) {
         HWND combo = Make("COMBOBOX", "", kind | WS_VSCROLL | WS_TABSTOP, 10, 10, 160, 120, 106);
-        for (const char* s : {"Unknown", "DOS", "Windows", "OS/2", "NetWare"})
+        for (const char* s : {"Unknown", "DOS", "Windows", "OS/2", "NetWare"}) {
             SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+        }
         TakeHeard();
         return combo;
     }

@@ -8,9 +8,12 @@ std::vector<Heard>* g_heard = nullptr;
 
 LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (g_heard != nullptr) {
-        if (msg == WM_COMMAND) g_heard->push_back({msg, wParam, HIWORD(lParam)});
-        if (msg == WM_VSCROLL || msg == WM_HSCROLL)
+        if (msg == WM_COMMAND) {
+            g_heard->push_back({msg, wParam, HIWORD(lParam)});
+        }
+        if (msg == WM_VSCROLL || msg == WM_HSCROLL) {
             g_heard->push_back({msg, wParam, LOWORD(lParam)});
+        }
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
@@ -65,7 +68,9 @@ void ControlTest::SetUp() {
 }
 
 void ControlTest::TearDown() {
-    if (IsWindow(parent_)) DestroyWindow(parent_);
+    if (IsWindow(parent_)) {
+        DestroyWindow(parent_);
+    }
     Pump();
     g_heard = nullptr;
 }
@@ -144,7 +149,10 @@ std::vector<Heard> ControlTest::TakeHeard() {
 
 std::vector<Heard> ControlTest::TakeCommands(WORD code) {
     std::vector<Heard> out;
-    for (const Heard& h : TakeHeard())
-        if (h.message == WM_COMMAND && h.code == code) out.push_back(h);
+    for (const Heard& h : TakeHeard()) {
+        if (h.message == WM_COMMAND && h.code == code) {
+            out.push_back(h);
+        }
+    }
     return out;
 }

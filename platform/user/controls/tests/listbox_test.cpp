@@ -83,8 +83,9 @@ TEST_F(ListBoxTest, TextAndOrderOfLines) {
     EXPECT_EQ(Line(list, 3), "<err>");
 
     HWND sorted = Make("LISTBOX", "", LBS_SORT, 220, 10, 100, 80, 105);
-    for (const char* s : {"Pear", "apple", "Banana", "cherry"})
+    for (const char* s : {"Pear", "apple", "Banana", "cherry"}) {
         Add(sorted, s);
+    }
     // Sorting ignores case; LB_INSERTSTRING does not sort.
     EXPECT_EQ(Line(sorted, 0), "apple");
     EXPECT_EQ(Line(sorted, 1), "Banana");
@@ -94,8 +95,9 @@ TEST_F(ListBoxTest, TextAndOrderOfLines) {
 
 TEST_F(ListBoxTest, TopIndexAndItemHeight) {
     HWND list = List();
-    for (int i = 0; i < 30; ++i)
+    for (int i = 0; i < 30; ++i) {
         Add(list, ("line " + std::to_string(i)).c_str());
+    }
     LRESULT h = SendMessage(list, LB_GETITEMHEIGHT, 0, 0);
     ASSERT_GT(h, 0);
     EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 0);
@@ -133,12 +135,14 @@ TEST_F(ListBoxTest, TabStopsPlaceColumns) {
     LRESULT h = SendMessage(list, LB_GETITEMHEIGHT, 0, 0);
     // The first ink right of the first letter is the second column.
     int firstInkAfterA = -1;
-    for (int x = 20; x < 190 && firstInkAfterA < 0; ++x)
-        for (int y = 0; y < h; ++y)
+    for (int x = 20; x < 190 && firstInkAfterA < 0; ++x) {
+        for (int y = 0; y < h; ++y) {
             if (GetPixel(hdc, x, y) == RGB(0, 0, 0)) {
                 firstInkAfterA = x;
                 break;
             }
+        }
+    }
     ReleaseDC(list, hdc);
     EXPECT_GE(firstInkAfterA, stopPx);
     EXPECT_LE(firstInkAfterA, stopPx + 4);
@@ -146,8 +150,9 @@ TEST_F(ListBoxTest, TabStopsPlaceColumns) {
 
 TEST_F(ListBoxTest, KeysAndMouseSelectAndNotify) {
     HWND list = List();
-    for (const char* s : {"red", "green", "blue", "cyan"})
+    for (const char* s : {"red", "green", "blue", "cyan"}) {
         Add(list, s);
+    }
     SetFocus(list);
     TakeHeard();
     Key(VK_DOWN);  // no selection yet: the first line
@@ -186,8 +191,9 @@ TEST_F(ListBoxTest, WithoutNotifyTheParentHearsNothing) {
 
 TEST_F(ListBoxTest, ExtendedSelectionOfSeveralLines) {
     HWND list = List(LBS_NOTIFY | LBS_EXTENDEDSEL);
-    for (const char* s : {"a", "b", "c", "d", "e"})
+    for (const char* s : {"a", "b", "c", "d", "e"}) {
         Add(list, s);
+    }
     int h = static_cast<int>(SendMessage(list, LB_GETITEMHEIGHT, 0, 0));
     Click(list, 20, h / 2);
     Click(list, 20, 2 * h + h / 2, INPUT_SHIFT);  // a..c
@@ -212,8 +218,9 @@ TEST_F(ListBoxTest, ExtendedSelectionOfSeveralLines) {
 TEST_F(ListBoxTest, RedrawOffDefersPainting) {
     HWND list = List();
     SendMessage(list, WM_SETREDRAW, FALSE, 0);
-    for (int i = 0; i < 50; ++i)
+    for (int i = 0; i < 50; ++i) {
         Add(list, "x");
+    }
     EXPECT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 50);
     SendMessage(list, WM_SETREDRAW, TRUE, 0);
     SendMessage(list, LB_SETTOPINDEX, 40, 0);
