@@ -47,19 +47,21 @@ constexpr std::size_t UTILS_TEXT_SIZE = 20;
 constexpr WORD UTILS_OK = 0;
 constexpr WORD UTILS_INVALID = 1;
 
+#define UTILS_EXPORT __attribute__((visibility("default")))
+
 extern "C" {
 
 // Writes the text of the 4-byte date at lpDate into lpBuffer. Returns 0.
-WORD GETDATESTRING(const void* lpDate, LPSTR lpBuffer);
+UTILS_EXPORT WORD GETDATESTRING(const void* lpDate, LPSTR lpBuffer);
 
 // Writes the text of the 4-byte time at lpTime into lpBuffer. wFlags is
 // reserved and should be 0; every value gives the same text. Returns 0.
-WORD GETTIMESTRING(const void* lpTime, LPSTR lpBuffer, WORD wFlags);
+UTILS_EXPORT WORD GETTIMESTRING(const void* lpTime, LPSTR lpBuffer, WORD wFlags);
 
 // Reads a date text. On success writes the 4-byte value to lpDate and returns
 // UTILS_OK; otherwise returns UTILS_INVALID and writes nothing.
-WORD PARSEDATESTRING(void* lpDate, LPCSTR lpText);
+UTILS_EXPORT WORD PARSEDATESTRING(void* lpDate, LPCSTR lpText);
 
 // Reads a time text; results as for PARSEDATESTRING.
-WORD PARSETIMESTRING(void* lpTime, LPCSTR lpText);
+UTILS_EXPORT WORD PARSETIMESTRING(void* lpTime, LPCSTR lpText);
 }
