@@ -113,8 +113,9 @@ TEST_F(Input, SelectingALineShowsItsFirstColumnWithoutSearching) {
     // More items than a page, so typing would search: the control's own
     // write of the edit field must not.
     std::vector<std::string> items = NumberedItems(3 * P);
-    for (auto& item : items)
+    for (auto& item : items) {
         item += "\tcolumn 2\tcolumn 3";
+    }
     Browser b(items);
     b.Reset();
     ASSERT_TRUE(b.ScrollEnabled());

@@ -84,7 +84,9 @@ SortedListOwner* OwnerOf(HWND dialog) {
 BOOL OwnerDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_INITDIALOG) {
         SetWindowLongPtr(dialog, DWL_USER, lParam);
-        if (OwnerOf(dialog)->modal) SendDlgItemMessage(dialog, kOwnedBrowserId, VLB_RESET, 0, 0);
+        if (OwnerOf(dialog)->modal) {
+            SendDlgItemMessage(dialog, kOwnedBrowserId, VLB_RESET, 0, 0);
+        }
         return TRUE;
     }
     if (msg == WM_COMMAND && (wParam == IDOK || wParam == IDCANCEL)) {
@@ -95,7 +97,8 @@ BOOL OwnerDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (owner == nullptr || lParam == 0) {
         return FALSE;
     }
-    if (owner->modal && msg == VLBN_DBLCLK)
+    if (owner->modal && msg == VLBN_DBLCLK) {
         EndDialog(dialog, static_cast<int>(VlbItemOf(lParam)->data));
+    }
     return owner->Answer(dialog, msg, wParam, *VlbItemOf(lParam)) ? TRUE : FALSE;
 }
