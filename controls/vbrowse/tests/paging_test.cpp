@@ -237,3 +237,17 @@ TEST_F(Paging, OnlyTheControlsOwnMessagesReachTheInnerList) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Paging, FillFromBeforeTheFirstResetFillsAWholePage) {
+    Browser b(NumberedItems(3 * P));
+    b.owner().cursor = 5;
+    VLBITEM item{};
+    std::snprintf(item.text, sizeof item.text, "%s", b.owner().items[5].c_str());
+    item.data = SortedListOwner::kFirstData + 5;
+    b.Send(VLB_FILLFROM, 0, reinterpret_cast<LPARAM>(&item));
+    EXPECT_EQ(b.Lines(), Slice(b.owner().items, 5, P));
+}
+
+}  // namespace
