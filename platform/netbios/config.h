@@ -9,6 +9,8 @@
 //   CORVANE_NB_SESSION_PORT  session service, TCP (default 139)
 //   CORVANE_NB_SCOPE         NetBIOS scope, dot-separated labels (default none)
 //   CORVANE_NB_ABSENT        1: no NetBIOS is present (the interrupt vector is null)
+//   CORVANE_NB_RESIDENT      path of the Unix socket of a resident engine (nbresident)
+//                            that the program uses instead of an engine of its own
 #pragma once
 
 #include <cstdint>

@@ -5,6 +5,7 @@
 
 #include "platform/netbios/engine.h"
 #include "platform/netbios/netbios.h"
+#include "platform/netbios/resident.h"
 
 namespace {
 
@@ -21,8 +22,14 @@ void EngineService(ncb* block) {
 std::atomic<Int5CHandler>& Vector() {
     static std::atomic<Int5CHandler> vector{[] {
         const char* absent = std::getenv("CORVANE_NB_ABSENT");
-        bool none = absent != nullptr && std::strcmp(absent, "1") == 0;
-        return none ? nullptr : &EngineService;
+        if (absent != nullptr && std::strcmp(absent, "1") == 0) {
+            return static_cast<Int5CHandler>(nullptr);
+        }
+        const char* resident = std::getenv("CORVANE_NB_RESIDENT");
+        if (resident != nullptr && *resident != '\0') {
+            return &nbt::ResidentService;
+        }
+        return &EngineService;
     }()};
     return vector;
 }

@@ -357,6 +357,43 @@ def scenario_status(net):
     expect_exit(net.netbios(0, "d"), 0, b"Delete Name: x15\nDelete Name: x15\n")
 
 
+def scenario_resident(net):
+    """Node 0 runs the resident engine: names outlive the programs that add them."""
+    sock = os.path.join(net.tmp, "netbios.sock")
+    ns, addr = net.nodes[0]
+    resident = os.path.join(os.path.dirname(PROGRAM), "nbresident")
+    engine = Proc(["ip", "netns", "exec", ns, resident, sock], program_env(addr), "nbresident")
+    net.procs.append(engine)
+    net.wait_for(lambda: os.path.exists(sock), "nbresident to listen", 10)
+    tsr = {"CORVANE_NB_RESIDENT": sock}
+    # A failed Call leaves the added name registered...
+    expect_exit(net.netbios(0, "cu", extra=tsr), 1,
+                b"Add Unique Name: x00\nName Number x02\nCall Mode: x14\n")
+    # ...so that a plain "c" can call from it.
+    listener = net.netbios(1, "lu")
+    listener.expect_exact(b"Add Unique Name: x00\nName Number x02\n")
+    caller = net.netbios(0, "c", extra=tsr)
+    caller.expect_exact(b"Call Mode: x00\nSession Established: x01\n")
+    listener.expect_exact(b"Listen Mode: x00\nSession Established: x01\n")
+    exchange(caller, listener, [b"r"])
+    expect_exit(net.netbios(0, "S", extra=tsr), 0,
+                STATUS_HEAD.replace(b"Transmit Success: 0", b"Transmit Success: 1") +
+                b"(002) Sender Test     \n"
+                b"       001) 003 Sender Test      -> Corvane Server  \n")
+    caller.keys(ESC)
+    expect_exit(caller, 0, b"Cancel: x00\nDelete Name: x00\n")
+    expect_exit(listener, 0, b"Receive NCB: x0a\nDelete Name: x00\n")
+    expect_exit(net.netbios(0, "cu", extra=tsr), 1,
+                b"Add Unique Name: x00\nName Number x03\nCall Mode: x14\n")
+    expect_exit(net.netbios(0, "D", "3", extra=tsr), 0,
+                b"Adapter Status: x00\n(003) Sender Test       Delete Name: x00\n\n")
+    expect_exit(net.netbios(0, "d", extra=tsr), 0, b"Delete Name: x15\nDelete Name: x15\n")
+    engine.p.terminate()
+    engine.p.wait(10)
+    err = engine.p.stderr.read()
+    check(b"Sanitizer" not in err, "nbresident: " + err.decode(errors="replace"))
+
+
 def scenario_interop_nmblookup(net):
     r = start_receiver(net, 0)
     conf = net.samba_conf(1)
@@ -472,6 +509,7 @@ NETWORK_SCENARIOS = {
     "session": (2, scenario_session),
     "refused": (2, scenario_refused),
     "status": (1, scenario_status),
+    "resident": (2, scenario_resident),
     "interop_nmblookup": (2, scenario_interop_nmblookup),
     "interop_nmbd": (2, scenario_interop_nmbd),
     "interop_tshark": (2, scenario_interop_tshark),
