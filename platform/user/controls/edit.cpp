@@ -26,6 +26,12 @@ struct EditState {
     bool focused = false;
     bool tracking = false;
     bool modified = false;
+    // The text before the last change, for EM_UNDO (one level, as in Windows:
+    // undoing again restores the change).
+    bool canUndo = false;
+    std::string undoText;
+    int undoAnchor = 0;
+    int undoCaret = 0;
     char passwordChar = '*';
 };
 
@@ -224,6 +230,43 @@ bool ReadOnly(HWND hwnd) {
     return (StyleOf(hwnd) & ES_READONLY) != 0;
 }
 
+struct Snapshot {
+    std::string text;
+    int anchor, caret;
+};
+
+Snapshot Take(const EditState& s) {
+    return {s.buf.Text(), s.buf.Anchor(), s.buf.Caret()};
+}
+
+void Keep(EditState& s, Snapshot snap) {
+    s.canUndo = true;
+    s.undoText = std::move(snap.text);
+    s.undoAnchor = snap.anchor;
+    s.undoCaret = snap.caret;
+}
+
+bool DeleteBack(EditState& s) {
+    Snapshot snap = Take(s);
+    if (!s.buf.DeleteBackward()) return false;
+    Keep(s, std::move(snap));
+    return true;
+}
+
+bool DeleteAhead(EditState& s) {
+    Snapshot snap = Take(s);
+    if (!s.buf.DeleteForward()) return false;
+    Keep(s, std::move(snap));
+    return true;
+}
+
+// The clipboard of the edit fields: text cut or copied in one field can be
+// pasted into another of this program.
+std::string& Clipboard() {
+    static std::string text;
+    return text;
+}
+
 void InsertText(HWND hwnd, EditState& s, std::string text) {
     DWORD style = StyleOf(hwnd);
     for (char& c : text) {
@@ -234,22 +277,73 @@ void InsertText(HWND hwnd, EditState& s, std::string text) {
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         }
     }
+    Snapshot snap = Take(s);
     if (!s.buf.ReplaceSelection(text)) {
         Notify(hwnd, EN_MAXTEXT);
         return;
     }
+    Keep(s, std::move(snap));
+    Changed(hwnd, s);
+}
+
+bool Secret(HWND hwnd) {
+    return (StyleOf(hwnd) & ES_PASSWORD) != 0;
+}
+
+void Copy(HWND hwnd, const EditState& s) {
+    if (s.buf.HasSelection() && !Secret(hwnd))
+        Clipboard() = s.buf.Text().substr(s.buf.Start(), s.buf.End() - s.buf.Start());
+}
+
+void Cut(HWND hwnd, EditState& s) {
+    if (ReadOnly(hwnd) || !s.buf.HasSelection() || Secret(hwnd)) return;
+    Copy(hwnd, s);
+    if (DeleteAhead(s)) Changed(hwnd, s);
+}
+
+void Paste(HWND hwnd, EditState& s) {
+    if (ReadOnly(hwnd) || Clipboard().empty()) return;
+    std::string text = Clipboard();
+    // A single-line field takes the first line only.
+    if (!Multi(hwnd)) text = text.substr(0, text.find_first_of("\r\n"));
+    InsertText(hwnd, s, std::move(text));
+}
+
+void Undo(HWND hwnd, EditState& s) {
+    if (!s.canUndo || ReadOnly(hwnd)) return;
+    Snapshot now = Take(s);
+    s.buf.SetText(s.undoText);
+    s.buf.SetSelection(s.undoAnchor, s.undoCaret);
+    Keep(s, std::move(now));
     Changed(hwnd, s);
 }
 
 void OnChar(HWND hwnd, EditState& s, char ch) {
+    if (ch == 3) {
+        Copy(hwnd, s);  // copying is allowed from a read-only field
+        return;
+    }
     if (ReadOnly(hwnd)) {
         return;
     }
-    if (ch == '\b') {
-        if (s.buf.DeleteBackward()) {
-            Changed(hwnd, s);
-        }
-        return;
+    switch (ch) {
+        case '\b':
+            if (DeleteBack(s)) Changed(hwnd, s);
+            return;
+        case 3:
+            Copy(hwnd, s);
+            return;  // Ctrl+C
+        case 24:
+            Cut(hwnd, s);
+            return;  // Ctrl+X
+        case 22:
+            Paste(hwnd, s);
+            return;  // Ctrl+V
+        case 26:
+            Undo(hwnd, s);
+            return;  // Ctrl+Z
+        default:
+            break;
     }
     if (ch == '\r' || ch == '\n') {
         if (Multi(hwnd)) {
@@ -320,12 +414,20 @@ LRESULT OnKeyDown(HWND hwnd, EditState& s, WPARAM vk) {
             MoveLine(hwnd, s, (vk == VK_PRIOR ? -1 : 1) * VisibleLines(hwnd, s), shift);
             break;
         case VK_DELETE:
+            if (shift) {
+                Cut(hwnd, s);  // Shift+Del
+                return 0;
+            }
             if (ReadOnly(hwnd)) {
                 return 0;
             }
-            if (s.buf.DeleteForward()) {
+            if (DeleteAhead(s)) {
                 Changed(hwnd, s);
             }
+            return 0;
+        case VK_INSERT:
+            if (ctrl) Copy(hwnd, s);    // Ctrl+Ins
+            if (shift) Paste(hwnd, s);  // Shift+Ins
             return 0;
         default:
             return 0;
@@ -349,6 +451,7 @@ void OnSetText(HWND hwnd, EditState& s, LPARAM lParam) {
     s.xScroll = 0;
     s.firstLine = 0;
     s.modified = false;
+    s.canUndo = false;
     Notify(hwnd, EN_UPDATE);
     InvalidateRect(hwnd, nullptr, TRUE);
     Notify(hwnd, EN_CHANGE);
@@ -428,8 +531,12 @@ LRESULT EditMessage(HWND hwnd, EditState& s, UINT msg, WPARAM wParam, LPARAM lPa
             s.passwordChar = static_cast<char>(wParam);
             return 0;
         case EM_CANUNDO:
-            return FALSE;
+            return s.canUndo;
+        case EM_UNDO:
+            Undo(hwnd, s);
+            return TRUE;
         case EM_EMPTYUNDOBUFFER:
+            s.canUndo = false;
             return 0;
         default:
             return DefWindowProc(hwnd, msg, wParam, lParam);
@@ -509,10 +616,28 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_KEYDOWN:
             return OnKeyDown(hwnd, *s, wParam);
         case WM_CLEAR:
-            if (!ReadOnly(hwnd) && s->buf.HasSelection() && s->buf.DeleteForward()) {
+            if (!ReadOnly(hwnd) && s->buf.HasSelection() && DeleteAhead(*s)) {
                 Changed(hwnd, *s);
             }
             return 0;
+        case WM_CUT:
+            Cut(hwnd, *s);
+            return 0;
+        case WM_COPY:
+            Copy(hwnd, *s);
+            return 0;
+        case WM_PASTE:
+            Paste(hwnd, *s);
+            return 0;
+        case WM_UNDO:
+            Undo(hwnd, *s);
+            return TRUE;
+        case WM_SYSKEYDOWN:
+            if (wParam == VK_BACK) {  // Alt+Backspace
+                Undo(hwnd, *s);
+                return 0;
+            }
+            return DefWindowProc(hwnd, msg, wParam, lParam);
         case WM_LBUTTONDOWN: {
             if (GetFocus() != hwnd) {
                 SetFocus(hwnd);

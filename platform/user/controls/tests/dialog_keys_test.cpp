@@ -9,8 +9,6 @@ namespace {
 
 using wintest::Script;
 
-int g_ended = 0;
-
 BOOL CALLBACK FieldsProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_INITDIALOG:

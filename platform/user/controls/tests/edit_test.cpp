@@ -100,6 +100,39 @@ TEST_F(EditTest, EditingKeysAndShiftSelection) {
     EXPECT_EQ(TextOf(edit), "");
 }
 
+TEST_F(EditTest, CutPasteAndUndo) {
+    HWND from = Edit();
+    HWND to = Make("EDIT", "", WS_BORDER | ES_AUTOHSCROLL, 10, 40, 200, 24, 106);
+    SetWindowText(from, "copy me");
+    SetFocus(from);
+    SetSel(from, 0, 4);
+    Key('X', INPUT_CTRL);
+    EXPECT_EQ(TextOf(from), " me");
+    SetFocus(to);
+    Key('V', INPUT_CTRL);
+    Key(VK_INSERT, INPUT_SHIFT);
+    EXPECT_EQ(TextOf(to), "copycopy");
+    // Undo takes back the last change; undoing again restores it.
+    EXPECT_TRUE(SendMessage(to, EM_CANUNDO, 0, 0));
+    Key('Z', INPUT_CTRL);
+    EXPECT_EQ(TextOf(to), "copy");
+    Key(VK_BACK, INPUT_ALT);
+    EXPECT_EQ(TextOf(to), "copycopy");
+    // Nothing leaves a password field.
+    HWND secret = Make("EDIT", "", WS_BORDER | ES_PASSWORD, 10, 70, 200, 24, 107);
+    SetWindowText(secret, "hunter2");
+    SetFocus(secret);
+    SetSel(secret, 0, -1);
+    SendMessage(secret, WM_COPY, 0, 0);
+    SetFocus(to);
+    SetSel(to, 0, -1);
+    SendMessage(to, WM_PASTE, 0, 0);
+    EXPECT_EQ(TextOf(to), "copy");
+    // A new text from the program cannot be undone.
+    SetWindowText(to, "fresh");
+    EXPECT_FALSE(SendMessage(to, EM_CANUNDO, 0, 0));
+}
+
 TEST_F(EditTest, MultiLineMakesNewLines) {
     HWND single = Edit();
     SetFocus(single);
