@@ -60,6 +60,9 @@ bool WriteAllBlocking(int fd, const void* data, std::size_t len) {
     return true;
 }
 
+// Commands one program may have outstanding at once.
+constexpr std::size_t kMaxOutstanding = 256;
+
 struct Op {
     std::uint32_t id = 0;
     BYTE command = 0;  // as the program gave it
@@ -101,6 +104,13 @@ class Client {
         }
         BYTE command = op->command & static_cast<BYTE>(~ASYNCH);
         std::lock_guard<std::mutex> lock(mu_);
+        if (ops_.size() >= kMaxOutstanding || ops_.count(f.id) != 0) {
+            // Answered at once: too many commands outstanding (or an id in use).
+            op->block.ncb_retcode = NRC_TOOMANY;
+            op->block.ncb_cmd_cplt = NRC_TOOMANY;
+            Reply(*op);
+            return true;
+        }
         if (command == NCBCANCEL) {
             auto target = ops_.find(f.target);
             op->block.ncb_buffer =
