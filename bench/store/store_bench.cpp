@@ -202,7 +202,8 @@ struct PgSide : Side {
             KVDISCONNECT(comm);
         }
         if (conn) {
-            std::string drop = "DROP SCHEMA IF EXISTS " + schema + " CASCADE";
+            std::string drop =
+                "SET client_min_messages = warning; DROP SCHEMA IF EXISTS " + schema + " CASCADE";
             PQclear(PQexec(conn, drop.c_str()));
             PQfinish(conn);
         }
