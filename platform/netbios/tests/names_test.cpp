@@ -49,6 +49,17 @@ TEST_F(NameTest, RemoteRegistrationsAreDefended) {
     EXPECT_EQ(Run(*a_, del), 0);
 }
 
+// A no-wait Add Name runs on its own; it cannot be cancelled once under way.
+TEST_F(NameTest, NoWaitAddNameCompletesAndCannotBeCancelled) {
+    nbt::NbName n = Name("Later");
+    ncb add = Block(NCBADDNAME | ASYNCH, &n);
+    EXPECT_EQ(Run(*a_, add), NRC_PENDING);
+    ncb cancel = Block(NCBCANCEL, nullptr, nullptr, &add, 0);
+    EXPECT_EQ(Run(*a_, cancel), NRC_CANCEL);
+    EXPECT_EQ(WaitDone(add), 0);
+    EXPECT_EQ(add.ncb_num, 2);
+}
+
 TEST_F(NameTest, ReleasedNameCanBeTakenByAnotherNode) {
     ASSERT_EQ(AddName(*a_, "Moving", false), 0);
     nbt::NbName n = Name("Moving");
