@@ -265,3 +265,20 @@ TEST_F(Input, ModalOwnerFillsAtStartAndClosesOnADoubleClick) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Input, LongLineIsCutToTheEditFieldsBuffer) {
+    const std::string longest(99, 'W');  // the longest text a record carries
+    Browser b({"A" + longest.substr(1), "B\t" + longest.substr(2)});
+    b.Reset();
+    RequestLog log(b);
+    b.Drive(Script().ClickIn(VLB_IDLIST, 10, b.LineY(0)).ClickIn(VLB_IDLIST, 10, b.LineY(1)));
+    log.Expect({{VLBN_SELCHANGE, kBrowserId, "A" + longest.substr(1)},
+                {VLBN_SELCHANGE, kBrowserId, "B\t" + longest.substr(2)}});
+    EXPECT_EQ(b.EditText(), "B");
+    b.Drive(Script().ClickIn(VLB_IDLIST, 10, b.LineY(0)));
+    EXPECT_EQ(b.EditText(), "A" + longest.substr(1, 78));  // 79 characters kept
+}
+
+}  // namespace
