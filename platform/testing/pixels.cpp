@@ -5,9 +5,13 @@
 
 #include "platform/display/display.h"
 #include "platform/gdi/surface_dc.h"
+#include "platform/testing/script.h"
 
 namespace wintest {
 namespace {
+
+// Linking the pixel checks links the loop guard too.
+[[maybe_unused]] void (*const kGuard)() = &InstallLoopGuard;
 
 COLORREF FromSurface(const Surface* s, int x, int y) {
     if (!s || x < 0 || y < 0 || x >= s->width || y >= s->height) {

@@ -1,6 +1,8 @@
 // Message box and beep records, and the message-sequence recorder.
 #include "platform/testing/records.h"
 
+#include "platform/testing/script.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -8,6 +10,9 @@
 
 namespace wintest {
 namespace {
+
+// Linking the records links the loop guard too.
+[[maybe_unused]] void (*const kGuard)() = &InstallLoopGuard;
 
 std::vector<MessageSequence*>& Sequences() {
     static std::vector<MessageSequence*> list;

@@ -179,7 +179,7 @@ ScriptRunner::ScriptRunner(Script script) : script_(std::move(script)) {
 }
 
 ScriptRunner::~ScriptRunner() {
-    user::SetIdleHandler({});
+    InstallLoopGuard();
     if (!failed_ && !finished()) {
         ADD_FAILURE() << "the script ended with " << script_.steps().size() - next_
                       << " step(s) never taken, the first: " << script_.steps()[next_].description;

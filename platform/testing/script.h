@@ -95,6 +95,11 @@ auto RunScript(Script script, Action action) {
     return action();
 }
 
+// Installed whenever no script runs: a loop that would wait for input then
+// fails the test at once. Tests that feed a loop from elsewhere (another
+// thread's InjectInputEvent) install their own idle handler instead.
+void InstallLoopGuard();
+
 // Window lookup for steps and checks.
 HWND ActiveDialog();                      // the active top-level window
 HWND Control(int id);                     // by id anywhere in the active window

@@ -379,3 +379,18 @@ TEST_F(WindowTest, DialogRunFromTheMainWindowsCreationThenTheProgramQuits) {
 }
 
 }  // namespace
+
+namespace {
+
+void RunDialogWithoutScript() {
+    HWND owner = MakeOwner();
+    DialogFn fn = EndsOnCancelWith(0);
+    gExhaustedResult = Modal("PLAIN", owner, fn);
+}
+
+TEST_F(WindowTest, DialogWithNoScriptAtAllFailsInsteadOfHanging) {
+    EXPECT_NONFATAL_FAILURE(RunDialogWithoutScript(), "no script runs");
+    EXPECT_EQ(gExhaustedResult, -1);
+}
+
+}  // namespace
