@@ -127,7 +127,9 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height) {
     // A memory DC that still holds its 1 x 1 bitmap is monochrome, so its
     // compatible bitmaps are too.
     // A zero size gives a 1 x 1 monochrome bitmap, as on Windows.
-    if (width == 0 || height == 0) return NewBitmap(1, 1, true, 0);
+    if (width == 0 || height == 0) {
+        return NewBitmap(1, 1, true, 0);
+    }
     return NewBitmap(width, height, IsMonoDC(*dc), 0);
 }
 

@@ -130,7 +130,9 @@ bool Blit(DCObj& dest, const RECT& d, const BlitSource* src, int sx, int sy, int
         return true;
     }
     const Surface& ss = *src->surface;
-    if (ss.width <= 0 || ss.height <= 0) return true;
+    if (ss.width <= 0 || ss.height <= 0) {
+        return true;
+    }
     Converter convert = MakeConverter(dest, *src);
     bool stretch = sw != dw || sh != dh;
     bool mirrorX = sw < 0, mirrorY = sh < 0;

@@ -454,7 +454,9 @@ int GetROP2(HDC handle) {
 
 int SetStretchBltMode(HDC handle, int mode) {
     DCObj* dc = FindDC(handle);
-    if (dc == nullptr || mode < BLACKONWHITE || mode > COLORONCOLOR) return 0;
+    if (dc == nullptr || mode < BLACKONWHITE || mode > COLORONCOLOR) {
+        return 0;
+    }
     int previous = dc->state.stretchMode;
     dc->state.stretchMode = mode;
     return previous;

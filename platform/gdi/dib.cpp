@@ -86,13 +86,17 @@ void DecodeRle(const uint8_t* data, const DIBFormat& f, const std::vector<uint32
         } else if (value == 1) {  // end of image
             return;
         } else if (value == 2) {  // delta
-            if (i + 1 >= n) return;
+            if (i + 1 >= n) {
+                return;
+            }
             x += data[i];
             y += data[i + 1];
             i += 2;
         } else {  // absolute run of `value` pixels
             size_t bytes = four ? (value + 1) / 2 : value;
-            if (i + bytes > n) return;
+            if (i + bytes > n) {
+                return;
+            }
             for (unsigned k = 0; k < value; ++k) {
                 unsigned b = data[i + (four ? k / 2 : k)];
                 put(four ? (k % 2 ? b & 15 : b >> 4) : b);
@@ -181,7 +185,9 @@ int DecodeDIBRows(const BITMAPINFO* info, const DIBFormat& f, const void* bits, 
     const auto* data = static_cast<const uint8_t*>(bits);
     if (f.compression != BI_RGB) {
         // A compressed image is decoded whole.
-        if (startScan != 0 || scanLines != f.height) return 0;
+        if (startScan != 0 || scanLines != f.height) {
+            return 0;
+        }
         DecodeRle(data, f, table, out);
         return f.height;
     }

@@ -178,9 +178,13 @@ int GdiObjectCount() {
 int DiscardBitmaps() {
     int count = 0;
     for (gdi::Object& o : gdi::table().slots) {
-        if (o.kind != gdi::ObjKind::Bitmap || o.stock) continue;
+        if (o.kind != gdi::ObjKind::Bitmap || o.stock) {
+            continue;
+        }
         gdi::BitmapObj& b = *o.bitmap;
-        if (!b.discardable || b.discarded || b.selectedInto != 0) continue;
+        if (!b.discardable || b.discarded || b.selectedInto != 0) {
+            continue;
+        }
         b.discarded = true;
         b.discardedSize =
             POINT{static_cast<INT16>(b.surface.width), static_cast<INT16>(b.surface.height)};

@@ -45,7 +45,9 @@ HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name) {
 
 HBRUSH CreateDIBPatternBrush(HGLOBAL packedDib, UINT usage) {
     void* dib = GlobalLock(packedDib);
-    if (dib == nullptr) return 0;
+    if (dib == nullptr) {
+        return 0;
+    }
     HBRUSH brush = CreateDIBPatternBrushPt(dib, usage);
     GlobalUnlock(packedDib);
     return brush;

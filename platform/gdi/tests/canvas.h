@@ -27,6 +27,6 @@ struct Canvas {
     void fill(uint32_t pixel) const {
         for (uint32_t& p : surface().pixels) {
             p = pixel;
-}
+        }
     }
 };

@@ -173,8 +173,9 @@ TEST(MonoConversion, DiscardedBitmapsCannotBeSelectedButKeepTheirSize) {
     EXPECT_EQ(GetBitmapBits(idle, sizeof(bits), bits), 0);
     SelectObject(mem, old);
     DeleteDC(mem);
-    for (HBITMAP b : {held, idle, kept})
+    for (HBITMAP b : {held, idle, kept}) {
         EXPECT_TRUE(DeleteObject(b));
+    }
 }
 
 TEST(MonoConversion, CreateBitmapReadsWordAlignedRowsWithOneMeaningWhite) {

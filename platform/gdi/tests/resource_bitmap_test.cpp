@@ -61,8 +61,9 @@ TEST(ResourceBitmaps, DibPatternBrushFromAGlobalBlock) {
         RGBQUAD colors[2] = {{0, 0, 255, 0}, {0, 255, 0, 0}};
         uint8_t bits[32] = {};
     } dib;
-    for (int row = 0; row < 8; ++row)
+    for (int row = 0; row < 8; ++row) {
         dib.bits[static_cast<size_t>(row) * 4] = 0xAA;
+    }
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof(dib));
     ASSERT_NE(block, 0);
     std::memcpy(GlobalLock(block), &dib, sizeof(dib));
