@@ -330,3 +330,76 @@ TEST(DeviceIndependent, RunLengthEncodedBitsDecodeAndStayInBounds) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr uint32_t kFace = 0xC0C0C0, kShadow = 0x808080, kLight = 0xFFFFFF;
+
+// The toolbar's drawing of a glyph: a mask black where the glyph is neither
+// face nor highlight, then brushes painted through it.
+struct GlyphBench {
+    Canvas glyphs{22, 23};
+    Canvas mask{26, 28, true};
+    Canvas button{26, 28};
+
+    GlyphBench() {
+        glyphs.fill(kFace);
+        for (int y = 5; y < 10; ++y) {
+            for (int x = 5; x < 10; ++x)
+                glyphs.surface().row(y)[x] = 0x000000;
+        }
+        glyphs.surface().row(12)[12] = kLight;  // highlight pixels are not ink
+        button.fill(kFace);
+        PatBlt(mask.dc, 0, 0, 26, 28, WHITENESS);
+        SetBkColor(glyphs.dc, RGB(192, 192, 192));
+        BitBlt(mask.dc, 0, 0, 22, 23, glyphs.dc, 0, 0, SRCCOPY);
+        SetBkColor(glyphs.dc, RGB(255, 255, 255));
+        BitBlt(mask.dc, 0, 0, 22, 23, glyphs.dc, 0, 0, SRCPAINT);
+        SetTextColor(button.dc, RGB(0, 0, 0));
+        SetBkColor(button.dc, RGB(255, 255, 255));
+    }
+
+    void PaintThroughMask(int x, int y, COLORREF color, DWORD rop) {
+        HBRUSH brush = CreateSolidBrush(color);
+        HGDIOBJ old = SelectObject(button.dc, brush);
+        BitBlt(button.dc, x, y, 23, 24, mask.dc, 0, 0, rop);
+        SelectObject(button.dc, old);
+        DeleteObject(brush);
+    }
+};
+
+TEST(ToolbarGlyphs, DisabledGlyphIsEmbossedInHighlightAndShadow) {
+    GlyphBench b;
+    EXPECT_EQ(b.mask.at(5, 5), 0u);
+    EXPECT_EQ(b.mask.at(12, 12), 0xFFFFFFu) << "highlight is not part of the mask";
+    b.PaintThroughMask(1, 1, RGB(255, 255, 255), 0x00B8074A);
+    b.PaintThroughMask(0, 0, RGB(128, 128, 128), 0x00B8074A);
+    EXPECT_EQ(b.button.at(5, 5), kShadow);
+    EXPECT_EQ(b.button.at(9, 9), kShadow);
+    EXPECT_EQ(b.button.at(10, 10), kLight) << "the highlight copy shows one pixel down-right";
+    EXPECT_EQ(b.button.at(4, 4), kFace);
+    EXPECT_EQ(b.button.at(20, 20), kFace);
+}
+
+TEST(ToolbarGlyphs, CheckedButtonDithersAroundTheGlyph) {
+    GlyphBench b;
+    // The glyph itself, then the checkerboard where the mask is white.
+    BitBlt(b.button.dc, 0, 0, 22, 23, b.glyphs.dc, 0, 0, SRCCOPY);
+    const uint8_t rows[16] = {0xAA, 0, 0x55, 0, 0xAA, 0, 0x55, 0,
+                              0xAA, 0, 0x55, 0, 0xAA, 0, 0x55, 0};
+    HBITMAP pattern = CreateBitmap(8, 8, 1, 1, rows);
+    HBRUSH dither = CreatePatternBrush(pattern);
+    HGDIOBJ old = SelectObject(b.button.dc, dither);
+    BitBlt(b.button.dc, 0, 0, 22, 23, b.mask.dc, 0, 0, 0x00E20746);
+    SelectObject(b.button.dc, old);
+    DeleteObject(dither);
+    DeleteObject(pattern);
+    EXPECT_EQ(b.button.at(6, 6), 0u) << "the glyph stays where the mask is black";
+    // Outside the glyph the mono pattern shows: 1 bits in the background
+    // colour (white), 0 bits in the text colour (black).
+    EXPECT_EQ(b.button.at(0, 0), 0xFFFFFFu);
+    EXPECT_EQ(b.button.at(1, 0), 0u);
+    EXPECT_EQ(b.button.at(0, 1), 0u);
+}
+
+}  // namespace
