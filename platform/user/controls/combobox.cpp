@@ -33,6 +33,7 @@ struct ComboState {
     bool laidOut = false;
     WNDPROC editProc = nullptr;
     DWORD listBars = 0;  // the scroll bar styles given to the combo box
+    int selAtDrop = -1;  // the selection when the list came down
 };
 
 ControlStateTable<ComboState> g_combos;
@@ -76,6 +77,10 @@ std::string ListText(const ComboState& s, int index) {
                 reinterpret_cast<LPARAM>(text.data()));
     text.resize(static_cast<size_t>(len));
     return text;
+}
+
+LRESULT ToList(ComboState& s, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return SendMessage(s.list, msg, wParam, lParam);
 }
 
 int CurSel(const ComboState& s) {
@@ -135,10 +140,18 @@ void CloseUp(HWND hwnd, ComboState& s, bool chosen) {
     }
     ShowWindow(s.list, SW_HIDE);
     InvalidateRect(hwnd, nullptr, FALSE);
+    bool moved = CurSel(s) != s.selAtDrop;
+    if (!chosen && moved) {
+        // Closed without a choice: the selection goes back to what it was.
+        ToList(s, LB_SETCURSEL, static_cast<WPARAM>(s.selAtDrop), 0);
+    }
     if (chosen) {
         ShowSelection(hwnd, s);
     }
     Notify(hwnd, CBN_CLOSEUP);
+    if (chosen && moved) {
+        Notify(hwnd, CBN_SELCHANGE);
+    }
 }
 
 void DropDown(HWND hwnd, ComboState& s) {
@@ -153,6 +166,7 @@ void DropDown(HWND hwnd, ComboState& s) {
     int wanted = std::max(1, count) * itemHeight + 2;
     int height = std::min(std::max(s.fullHeight - s.fieldHeight, itemHeight + 2), wanted);
     s.dropped = true;
+    s.selAtDrop = CurSel(s);
     MoveWindow(s.list, wr.left, wr.bottom, wr.right - wr.left, height, FALSE);
     SetWindowPos(s.list, HWND_TOP, wr.left, wr.bottom, wr.right - wr.left, height,
                  SWP_NOACTIVATE | SWP_SHOWWINDOW);
@@ -304,6 +318,20 @@ void Paint(HWND hwnd, ComboState& s) {
     EndPaint(hwnd, &ps);
 }
 
+// While the list is down, the first line that starts with the typed text is
+// highlighted, so that Enter takes it; the selection is not announced.
+void FollowTyping(ComboState& s) {
+    if (!s.dropped || !s.edit) return;
+    int len = GetWindowTextLength(s.edit);
+    if (len <= 0) return;
+    std::string typed(static_cast<size_t>(len) + 1, '\0');
+    GetWindowText(s.edit, typed.data(), len + 1);
+    typed.resize(static_cast<size_t>(len));
+    LRESULT found =
+        ToList(s, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(typed.c_str()));
+    if (found >= 0) ToList(s, LB_SETCURSEL, static_cast<WPARAM>(found), 0);
+}
+
 // WM_COMMAND from the parts: the edit field's and the list's notifications
 // become the combo box's own.
 void PartNotify(HWND hwnd, ComboState& s, HWND part, WORD code) {
@@ -311,6 +339,7 @@ void PartNotify(HWND hwnd, ComboState& s, HWND part, WORD code) {
         switch (code) {
             case EN_CHANGE:
                 if (!s.quiet) {
+                    FollowTyping(s);
                     Notify(hwnd, CBN_EDITCHANGE);
                 }
                 break;
@@ -341,6 +370,7 @@ void PartNotify(HWND hwnd, ComboState& s, HWND part, WORD code) {
     }
     switch (code) {
         case LBN_SELCHANGE:
+            s.selAtDrop = CurSel(s);  // announced here, not again on closing
             ShowSelection(hwnd, s);
             Notify(hwnd, CBN_SELCHANGE);
             break;
@@ -356,10 +386,6 @@ void PartNotify(HWND hwnd, ComboState& s, HWND part, WORD code) {
         default:
             break;
     }
-}
-
-LRESULT ToList(ComboState& s, UINT msg, WPARAM wParam, LPARAM lParam) {
-    return SendMessage(s.list, msg, wParam, lParam);
 }
 
 LRESULT ComboMessage(HWND hwnd, ComboState& s, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -82,6 +82,25 @@ TEST_F(ComboBoxTest, DroppedListChoosesWithTheMouse) {
     EXPECT_NE(std::find(heard.begin(), heard.end(), Command(106, CBN_CLOSEUP)), heard.end());
 }
 
+TEST_F(ComboBoxTest, TypingWhileDroppedPicksTheMatchingLine) {
+    HWND combo = Combo();
+    SetFocus(combo);
+    Key(VK_F4);
+    EXPECT_EQ(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0), TRUE);
+    Type("Net");
+    EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 4);
+    Key(VK_RETURN);  // takes the line
+    EXPECT_EQ(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0), FALSE);
+    EXPECT_EQ(TextOf(combo), "NetWare");
+    EXPECT_EQ(TakeCommands(CBN_SELCHANGE).size(), 1u);
+    Key(VK_DOWN, INPUT_ALT);
+    Type("D");
+    Key(VK_ESCAPE);  // closes without a choice: the selection stays
+    EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 4);
+    EXPECT_EQ(TextOf(combo), "D");  // typed over the chosen text, which was selected
+    EXPECT_TRUE(TakeCommands(CBN_SELCHANGE).empty());
+}
+
 TEST_F(ComboBoxTest, DropDownListShowsOnlyItsLines) {
     HWND combo = Combo(CBS_DROPDOWNLIST);
     SetWindowText(combo, "DOS");
