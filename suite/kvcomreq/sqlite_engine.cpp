@@ -272,6 +272,11 @@ class SqliteEngine final : public Engine {
     // Creates the tables once; a file of a newer layout is refused rather
     // than written with this one.
     bool CreateSchema() {
+        // A store already laid out needs no write lock, which another
+        // program's long bulk load could hold.
+        if (UserVersion() == kSchemaVersion) {
+            return true;
+        }
         if (!Exec("BEGIN IMMEDIATE")) {
             return false;
         }

@@ -274,6 +274,22 @@ TEST_P(Records, BulkGroupIsStoredWholeOrNotAtAll) {
     EXPECT_TRUE(found("A"));
 }
 
+TEST_P(Records, OthersConnectAndReadWhileABulkGroupIsOpen) {
+    AddProd(comm_, "committed");
+    ASSERT_EQ(KVBEGINBULK(comm_), KV_OK);
+    AddProd(comm_, "pending");
+    HANDLE other = store_->Connect();  // needs no lock the group holds
+    ASSERT_NE(other, 0);
+    PROD_CURSOR theirs(other, 1);
+    auto titles = [&] {
+        return Walk(theirs, KV_GETFIRST, KV_GETNEXT,
+                    [](const PROD_RECORD& r) { return std::string(FIELDTEXT(r.TITLE)); });
+    };
+    EXPECT_EQ(titles(), (std::vector<std::string>{"committed"}));
+    ASSERT_EQ(KVENDBULK(comm_), KV_OK);
+    EXPECT_EQ(titles(), (std::vector<std::string>{"committed", "pending"}));
+}
+
 INSTANTIATE_STORE_TEST(Records);
 
 }  // namespace
