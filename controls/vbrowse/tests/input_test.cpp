@@ -282,3 +282,22 @@ TEST_F(Input, LongLineIsCutToTheEditFieldsBuffer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Input, ArrowKeysMoveTheSelectionOnlyWithinThePage) {
+    Browser b(NumberedItems(3 * P));
+    const auto& items = b.owner().items;
+    b.Reset();
+    RequestLog log(b);
+    b.Drive(Script().ClickIn(VLB_IDLIST, 10, b.LineY(P - 2)).Key(VK_DOWN));
+    log.Expect(
+        {{VLBN_SELCHANGE, kBrowserId, items[P - 2]}, {VLBN_SELCHANGE, kBrowserId, items[P - 1]}});
+    EXPECT_EQ(b.EditText(), items[P - 1]);
+    b.Drive(Script().Key(VK_DOWN));  // at the bottom line: the page does not move
+    EXPECT_EQ(b.Lines(), Slice(items, 0, P));
+    EXPECT_EQ(b.Selected(), P - 1);
+    EXPECT_EQ(b.owner().cursor, P - 1);  // nothing was asked of the owner
+}
+
+}  // namespace
