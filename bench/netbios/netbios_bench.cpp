@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sched.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -61,8 +62,11 @@ ncb Block(BYTE command, const nbt::NbName* name, const nbt::NbName* callname, vo
     return b;
 }
 
+// Polls as a DOS program does, but gives the processor away between looks
+// so that the engines' network threads are not kept from running.
 void Poll(const ncb& b) {
     while (NcbCompletionCode(&b) == NRC_PENDING) {
+        sched_yield();
     }
 }
 
