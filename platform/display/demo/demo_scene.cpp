@@ -144,13 +144,13 @@ void DemoScene::PaintFrame(HDC hdc) {
 // The import progress bar: the same text drawn twice, opaque and clipped to
 // the filled and the empty part, so it changes colour at the boundary.
 void DemoScene::PaintBar(HDC hdc, int percent) {
-    RECT frame{24, 40, 264, 62};
+    RECT frame{24, 48, 264, 70};
     SetTextColor(hdc, 0);
     SetBkColor(hdc, GetSysColor(COLOR_BTNFACE));
     HGDIOBJ oldFont = SelectObject(hdc, GetStockObject(SYSTEM_FONT));
-    TextOut(hdc, 24, 20 + 2, "Percentage of data imported: ", 29);
+    TextOut(hdc, 24, 30, "Percentage of data imported: ", 29);
     FrameRect(hdc, &frame, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    RECT bar{25, 41, 263, 61};
+    RECT bar{25, 49, 263, 69};
     char text[8];
     std::snprintf(text, sizeof(text), "%3d%%", percent);
     int n = static_cast<int>(std::strlen(text));
