@@ -34,4 +34,24 @@ TEST(Reload, ClassGoesWithTheModuleAndComesBackWithIt) {
     }
 }
 
+LRESULT Squatter(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+TEST(Reload, LoadIsRefusedWhenTheClassCannotBeRegistered) {
+    setenv("CORVANE_DISPLAY", "headless", 0);
+    // Another module already owns a global class of that name.
+    WNDCLASS wc{};
+    wc.style = CS_GLOBALCLASS;
+    wc.lpfnWndProc = Squatter;
+    wc.hInstance = GetProgramInstance();
+    wc.lpszClassName = VLB_CLASSNAME;
+    ASSERT_NE(RegisterClass(&wc), 0);
+    EXPECT_EQ(LoadLibrary("VBROWSE.DLL"), LOADERR_INIT_FAILED);
+    ASSERT_TRUE(UnregisterClass(VLB_CLASSNAME, GetProgramInstance()));
+    HINSTANCE module = LoadLibrary("VBROWSE.DLL");
+    EXPECT_GE(module, HINSTANCE_ERROR);
+    FreeLibrary(module);
+}
+
 }  // namespace

@@ -96,3 +96,59 @@ TEST(OwnerCloses, RecordFromTheOwnerIsReadWithinItsField) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Children, EditListAndScrollBarSitWhereTheDialogsExpectThem) {
+    Browser b(NumberedItems(3));
+    RECT client{};
+    GetClientRect(b.control(), &client);
+    const int w = client.right, h = client.bottom;
+    struct Child {
+        int id;
+        const char* cls;
+        RECT where;  // in the control's client coordinates
+        DWORD styles;
+    };
+    const Child children[] = {
+        {VLB_IDEDIT, "EDIT", {0, 0, static_cast<INT16>(w), 20}, WS_CHILD | WS_VISIBLE | WS_BORDER},
+        {VLB_IDLIST,
+         "LISTBOX",
+         {1, 21, static_cast<INT16>(w - 18), static_cast<INT16>(h - 1)},
+         WS_CHILD | WS_VISIBLE | WS_BORDER | LBS_NOTIFY | LBS_USETABSTOPS | LBS_NOINTEGRALHEIGHT},
+        {VLB_IDSCROLL,
+         "SCROLLBAR",
+         {static_cast<INT16>(w - 18), 20, static_cast<INT16>(w), static_cast<INT16>(h)},
+         WS_CHILD | WS_VISIBLE | SBS_VERT},
+    };
+    for (const Child& c : children) {
+        SCOPED_TRACE(c.cls);
+        HWND child = GetDlgItem(b.control(), c.id);
+        ASSERT_NE(child, 0);
+        char cls[32] = {};
+        GetClassName(child, cls, sizeof cls);
+        EXPECT_STREQ(cls, c.cls);
+        RECT rc{};
+        GetWindowRect(child, &rc);
+        MapWindowPoints(0, b.control(), reinterpret_cast<LPPOINT>(&rc), 2);
+        EXPECT_EQ(rc.left, c.where.left);
+        EXPECT_EQ(rc.top, c.where.top);
+        EXPECT_EQ(rc.right, c.where.right);
+        EXPECT_EQ(rc.bottom, c.where.bottom);
+        auto style = static_cast<DWORD>(GetWindowLong(child, GWL_STYLE));
+        EXPECT_EQ(style & c.styles, c.styles);
+    }
+    auto editStyle = static_cast<DWORD>(GetWindowLong(b.edit(), GWL_STYLE));
+    EXPECT_EQ(editStyle & (ES_MULTILINE | ES_AUTOHSCROLL), 0u);  // one line, no scrolling
+    EXPECT_EQ(GetWindowLong(b.list(), GWL_STYLE) & WS_VSCROLL, 0);
+    // The list's horizontal scroll bar shows once its lines are wider than it.
+    b.Send(VLB_SETHEXTENT, 1000);
+    EXPECT_NE(GetWindowLong(b.list(), GWL_STYLE) & WS_HSCROLL, 0);
+    int low = -1, high = -1;
+    GetScrollRange(b.scrollBar(), SB_CTL, &low, &high);
+    EXPECT_EQ(low, 0);
+    EXPECT_EQ(high, 2);
+    EXPECT_EQ(b.Thumb(), 0);
+}
+
+}  // namespace
