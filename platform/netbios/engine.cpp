@@ -59,7 +59,13 @@ bool Engine::Start(std::string& error) {
 
 Engine::~Engine() {
     {
-        std::lock_guard<std::mutex> lock(mu_);
+        // Releases under way keep their 250 ms pace to the end (at most half
+        // a second), so a program that deletes its name and leaves at once
+        // still releases it as other nodes expect.
+        std::unique_lock<std::mutex> lock(mu_);
+        if (io_thread_.joinable()) {
+            cv_.wait_for(lock, std::chrono::seconds(1), [&] { return scheduled_.empty(); });
+        }
         stop_ = true;
     }
     Wake();

@@ -241,6 +241,7 @@ void Engine::RunTimers(Clock::time_point now) {
         if (it->when <= now) {
             SendUdp(ns_ucast_, it->data, config_.broadcast, config_.name_port);
             it = scheduled_.erase(it);
+            cv_.notify_all();
         } else {
             ++it;
         }

@@ -464,6 +464,30 @@ def scenario_interop_tshark(net):
         check(n > 0, "no %s packet in the capture" % proto)
     n, out = count("_ws.malformed || _ws.expert.severity >= error")
     check(n == 0, "malformed or erroneous packets:\n" + out)
+    check_broadcast_pace(capture)
+
+
+def check_broadcast_pace(capture):
+    """Every registration and release goes out three times, 250 ms apart."""
+    r = subprocess.run(["tshark", "-r", capture, "-Y",
+                        "nbns.flags.response == 0 && (nbns.flags.opcode == 5 || "
+                        "nbns.flags.opcode == 6)", "-T", "fields", "-e", "frame.time_relative",
+                        "-e", "nbns.flags.opcode", "-e", "nbns.name"],
+                       stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=60)
+    check(r.returncode == 0, "tshark could not list the name requests")
+    rows = [l.split("\t") for l in r.stdout.decode(errors="replace").splitlines() if l.strip()]
+    # Four names were added and deleted: r, su, lu and cu.
+    check(len(rows) == 24, "wanted 24 registration and release requests: %r" % rows)
+    # Two nodes may be at it at the same time: sort the requests by name and kind.
+    series = {}
+    for t, op, name in rows:
+        series.setdefault((op, name), []).append(float(t))
+    for key, times in series.items():
+        check(len(times) % 3 == 0, "%r: %d requests" % (key, len(times)))
+        for i in range(0, len(times), 3):
+            triple = times[i:i + 3]
+            for a, b in zip(triple, triple[1:]):
+                check(0.2 <= b - a <= 0.45, "%r: requests %.3f s apart" % (key, b - a))
 
 
 def scenario_alone():
