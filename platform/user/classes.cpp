@@ -96,6 +96,12 @@ ATOM RegisterClass(const WNDCLASS* wc) {
     return c->atom;
 }
 
+// A freed module's classes go with it, as its window procedures do.
+void user::DropClassesOfModule(HINSTANCE instance) {
+    auto& classes = Classes();
+    std::erase_if(classes, [instance](const auto& c) { return c->instance == instance; });
+}
+
 BOOL UnregisterClass(LPCSTR className, HINSTANCE hInstance) {
     std::string name = NameOf(className);
     auto& classes = Classes();

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/display/display.h"
+#include "platform/kernel/kernel.h"
 #include "platform/user/controls/standard_controls.h"
 #include "platform/user/internal.h"
 
@@ -97,6 +98,7 @@ void EnsureInitialized() {
     done = true;
     RegisterInternalClasses();
     RegisterStandardControls();
+    AddModuleFreeObserver(DropClassesOfModule);
     Surface& screen = ScreenSurface();
     auto w = std::make_unique<Window>();
     w->handle = NewHandle();

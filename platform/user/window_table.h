@@ -97,6 +97,7 @@ std::vector<HWND> AllWindows();
 void EnsureInitialized();
 
 std::shared_ptr<WindowClass> FindClass(LPCSTR name, HINSTANCE instance);
+void DropClassesOfModule(HINSTANCE instance);
 bool SameName(const std::string& a, const char* b);
 
 // Geometry helpers shared by the window system.

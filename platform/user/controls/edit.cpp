@@ -12,6 +12,7 @@
 #include "platform/user/controls/control_support.h"
 #include "platform/user/controls/draw3d.h"
 #include "platform/user/controls/edit_buffer.h"
+#include "platform/user/controls/edit_layout.h"
 
 namespace controls {
 namespace {
@@ -76,10 +77,35 @@ int LineHeight(HWND hwnd, const EditState& s) {
     return h > 0 ? h : 16;
 }
 
-// x (in pixels from the text start) of a position within its line.
+// A multi-line field without automatic horizontal scrolling wraps its lines.
+bool Wraps(HWND hwnd) {
+    return Multi(hwnd) && !(StyleOf(hwnd) & ES_AUTOHSCROLL);
+}
+
+// The rows the field shows now.
+std::vector<EditRow> Rows(HWND hwnd, const EditState& s) {
+    if (!Multi(hwnd)) {
+        return {EditRow{0, s.buf.Length()}};
+    }
+    RECT rc = Client(hwnd);
+    int width = Wraps(hwnd) ? std::max(1, rc.right - rc.left - 2 * kMargin) : 0;
+    FontDC dc(hwnd, s.font);
+    return LayoutRows(s.buf, width, [&](std::string_view run) { return TextWidth(dc.hdc, run); });
+}
+
+std::string_view RowText(const EditState& s, const EditRow& row) {
+    return std::string_view(s.buf.Text())
+        .substr(static_cast<size_t>(row.start), static_cast<size_t>(row.length));
+}
+
+int CaretRow(HWND hwnd, const EditState& s) {
+    return RowOfPos(Rows(hwnd, s), s.buf.Caret());
+}
+
+// x (in pixels from the text start) of a position within its row.
 int XOfPos(HWND hwnd, const EditState& s, int pos) {
-    int line = s.buf.LineFromChar(pos);
-    int start = s.buf.LineIndex(line);
+    std::vector<EditRow> rows = Rows(hwnd, s);
+    int start = rows[static_cast<size_t>(RowOfPos(rows, pos))].start;
     std::string run = Shown(hwnd, s, std::string_view(s.buf.Text()).substr(start, pos - start));
     FontDC dc(hwnd, s.font);
     return TextWidth(dc.hdc, run);
@@ -101,13 +127,14 @@ int AlignOffset(HWND hwnd, const EditState& s) {
     return (style & 3) == ES_CENTER ? (room - w) / 2 : room - w;
 }
 
-// The position nearest to x on a line.
-int PosAtX(HWND hwnd, const EditState& s, int line, int x) {
-    int start = s.buf.LineIndex(line);
-    if (start < 0) {
+// The position nearest to x on a row.
+int PosAtX(HWND hwnd, const EditState& s, int row, int x) {
+    std::vector<EditRow> rows = Rows(hwnd, s);
+    if (row < 0 || row >= static_cast<int>(rows.size())) {
         return s.buf.Length();
     }
-    std::string_view text = s.buf.Line(line);
+    int start = rows[static_cast<size_t>(row)].start;
+    std::string_view text = RowText(s, rows[static_cast<size_t>(row)]);
     FontDC dc(hwnd, s.font);
     int best = 0;
     int prevW = 0;
@@ -139,8 +166,11 @@ void ShowCaretPos(HWND hwnd, EditState& s) {
     if (x > s.xScroll + width - 1) {
         s.xScroll = x - width + width / 3;
     }
+    if (Wraps(hwnd)) {
+        s.xScroll = 0;
+    }
     if (Multi(hwnd)) {
-        int line = s.buf.LineFromChar(s.buf.Caret());
+        int line = CaretRow(hwnd, s);
         int visible = VisibleLines(hwnd, s);
         if (line < s.firstLine) {
             s.firstLine = line;
@@ -170,9 +200,10 @@ void DrawRun(HDC hdc, int x, int y, const std::string& run) {
     }
 }
 
-void PaintLine(HWND hwnd, HDC hdc, const EditState& s, int line, int y, int h, COLORREF text) {
-    int start = s.buf.LineIndex(line);
-    std::string_view content = s.buf.Line(line);
+void PaintRow(HWND hwnd, HDC hdc, const EditState& s, const EditRow& row, int y, int h,
+              COLORREF text) {
+    int start = row.start;
+    std::string_view content = RowText(s, row);
     int end = start + static_cast<int>(content.size());
     bool showSel = s.focused || (StyleOf(hwnd) & ES_NOHIDESEL);
     int a = showSel ? std::clamp(s.buf.Start(), start, end) : end;
@@ -211,13 +242,13 @@ void Paint(HWND hwnd, EditState& s) {
     }
     bool multi = Multi(hwnd);
     int top = multi ? 0 : std::max(0, (rc.bottom - rc.top - h) / 2);
-    int lines = multi ? s.buf.LineCount() : 1;
-    for (int line = multi ? s.firstLine : 0, y = top; line < lines && y < rc.bottom;
-         ++line, y += h) {
-        PaintLine(hwnd, hdc, s, line, y, h, text);
+    std::vector<EditRow> rows = Rows(hwnd, s);
+    int count = static_cast<int>(rows.size());
+    for (int row = multi ? s.firstLine : 0, y = top; row < count && y < rc.bottom; ++row, y += h) {
+        PaintRow(hwnd, hdc, s, rows[static_cast<size_t>(row)], y, h, text);
     }
     if (s.focused) {
-        int line = s.buf.LineFromChar(s.buf.Caret());
+        int line = RowOfPos(rows, s.buf.Caret());
         int x = kMargin - s.xScroll + AlignOffset(hwnd, s) + XOfPos(hwnd, s, s.buf.Caret());
         int y = top + (multi ? (line - s.firstLine) * h : 0);
         VLine(hdc, x, y, h, GetSysColor(COLOR_WINDOWTEXT));
@@ -361,8 +392,8 @@ void OnChar(HWND hwnd, EditState& s, char ch) {
 }
 
 void MoveLine(HWND hwnd, EditState& s, int delta, bool extend) {
-    int line = s.buf.LineFromChar(s.buf.Caret()) + delta;
-    line = std::clamp(line, 0, s.buf.LineCount() - 1);
+    int rows = static_cast<int>(Rows(hwnd, s).size());
+    int line = std::clamp(CaretRow(hwnd, s) + delta, 0, rows - 1);
     s.buf.MoveCaret(PosAtX(hwnd, s, line, XOfPos(hwnd, s, s.buf.Caret())), extend);
 }
 
@@ -370,7 +401,8 @@ LRESULT OnKeyDown(HWND hwnd, EditState& s, WPARAM vk) {
     bool shift = GetKeyState(VK_SHIFT) < 0;
     bool ctrl = GetKeyState(VK_CONTROL) < 0;
     int caret = s.buf.Caret();
-    int line = s.buf.LineFromChar(caret);
+    std::vector<EditRow> rows = Rows(hwnd, s);
+    const EditRow& row = rows[static_cast<size_t>(RowOfPos(rows, caret))];
     switch (vk) {
         case VK_LEFT:
             if (!shift && s.buf.HasSelection()) {
@@ -388,11 +420,10 @@ LRESULT OnKeyDown(HWND hwnd, EditState& s, WPARAM vk) {
             }
             break;
         case VK_HOME:
-            s.buf.MoveCaret(ctrl ? 0 : s.buf.LineIndex(line), shift);
+            s.buf.MoveCaret(ctrl ? 0 : row.start, shift);
             break;
         case VK_END:
-            s.buf.MoveCaret(ctrl ? s.buf.Length() : s.buf.LineIndex(line) + s.buf.LineLength(line),
-                            shift);
+            s.buf.MoveCaret(ctrl ? s.buf.Length() : row.start + row.length, shift);
             break;
         case VK_UP:
             if (!Multi(hwnd)) {
@@ -440,7 +471,8 @@ int PosAtPoint(HWND hwnd, EditState& s, int x, int y) {
     int line = 0;
     if (Multi(hwnd)) {
         int h = LineHeight(hwnd, s);
-        line = std::clamp(s.firstLine + (y < 0 ? -1 : y / h), 0, s.buf.LineCount() - 1);
+        int rows = static_cast<int>(Rows(hwnd, s).size());
+        line = std::clamp(s.firstLine + (y < 0 ? -1 : y / h), 0, rows - 1);
     }
     return PosAtX(hwnd, s, line, x - kMargin + s.xScroll - AlignOffset(hwnd, s));
 }
@@ -457,14 +489,19 @@ void OnSetText(HWND hwnd, EditState& s, LPARAM lParam) {
     Notify(hwnd, EN_CHANGE);
 }
 
-LRESULT GetLine(const EditState& s, WPARAM line, LPARAM lParam) {
+LRESULT GetLine(HWND hwnd, const EditState& s, WPARAM line, LPARAM lParam) {
     char* out = reinterpret_cast<char*>(lParam);
     if (out == nullptr) {
         return 0;
     }
     WORD size = 0;
     std::memcpy(&size, out, sizeof size);  // the caller puts the buffer size first
-    std::string_view text = s.buf.Line(static_cast<INT16>(line));
+    std::vector<EditRow> rows = Rows(hwnd, s);
+    int index = static_cast<INT16>(line);
+    if (index < 0 || index >= static_cast<int>(rows.size())) {
+        return 0;
+    }
+    std::string_view text = RowText(s, rows[static_cast<size_t>(index)]);
     size_t n = std::min<size_t>(text.size(), size);
     std::memcpy(out, text.data(), n);  // not terminated, as documented for EM_GETLINE
     return static_cast<LRESULT>(n);
@@ -503,22 +540,27 @@ LRESULT EditMessage(HWND hwnd, EditState& s, UINT msg, WPARAM wParam, LPARAM lPa
         case EM_SETMODIFY:
             s.modified = wParam != 0;
             return 0;
+        // Lines are the rows shown: a wrapped line counts as several.
         case EM_GETLINECOUNT:
-            return s.buf.LineCount();
+            return static_cast<LRESULT>(Rows(hwnd, s).size());
         case EM_LINEINDEX: {
+            std::vector<EditRow> rows = Rows(hwnd, s);
             int line = static_cast<INT16>(wParam);
-            return s.buf.LineIndex(line < 0 ? s.buf.LineFromChar(s.buf.Caret()) : line);
+            if (line < 0) line = RowOfPos(rows, s.buf.Caret());
+            return line < static_cast<int>(rows.size()) ? rows[static_cast<size_t>(line)].start
+                                                        : -1;
         }
         case EM_LINELENGTH: {
+            std::vector<EditRow> rows = Rows(hwnd, s);
             int pos = static_cast<INT16>(wParam);
-            return s.buf.LineLength(s.buf.LineFromChar(pos < 0 ? s.buf.Caret() : pos));
+            return rows[static_cast<size_t>(RowOfPos(rows, pos < 0 ? s.buf.Caret() : pos))].length;
         }
         case EM_LINEFROMCHAR: {
             int pos = static_cast<INT16>(wParam);
-            return s.buf.LineFromChar(pos < 0 ? s.buf.Start() : pos);
+            return RowOfPos(Rows(hwnd, s), pos < 0 ? s.buf.Start() : pos);
         }
         case EM_GETLINE:
-            return GetLine(s, wParam, lParam);
+            return GetLine(hwnd, s, wParam, lParam);
         case EM_GETFIRSTVISIBLELINE:
             return s.firstLine;
         case EM_SETREADONLY: {
