@@ -7,9 +7,6 @@
 #include "tools/netbios/modes.h"
 #include "tools/netbios/ncbcalls.h"
 
-const char dst_name[17] = "Corvane Server  ";
-const char snd_name[17] = "Sender Test     ";
-
 namespace {
 
 void Usage() {
