@@ -52,10 +52,8 @@ extern "C" int LIBMAIN(HINSTANCE hInstance, WORD, WORD, LPSTR) {
 // classes, so the module takes its class away itself before it is unmapped.
 // Otherwise the class would keep a window procedure that no longer exists,
 // and a later load would find the name taken and refuse to start.
+// The class goes with the module: the window system drops a freed module's
+// classes, so the exit has nothing to undo.
 extern "C" int WEP(int) {
-    if (HLIBINSTANCE != 0) {
-        UnregisterClass(VLB_CLASSNAME, HLIBINSTANCE);
-        HLIBINSTANCE = 0;
-    }
     return 1;
 }

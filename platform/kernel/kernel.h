@@ -42,6 +42,11 @@ using WEPPROC = int (*)(int);
 // the module directory); loading a loaded module raises its usage count.
 HINSTANCE LoadLibrary(LPCSTR lpszLibFileName);
 void FreeLibrary(HINSTANCE hinst);
+// Called with a module's instance when its last reference goes, after its
+// WEP and before its code is unmapped, so that the window system can drop
+// the classes whose procedures live in that code.
+using MODULEFREEPROC = void (*)(HINSTANCE);
+void AddModuleFreeObserver(MODULEFREEPROC observer);
 // Exports are found by name; a MAKEINTRESOURCE ordinal finds nothing.
 FARPROC GetProcAddress(HINSTANCE hinst, LPCSTR lpszProcName);
 // By module name ("VBROWSE") or file name ("vbrowse.dll"); 0 if not loaded.

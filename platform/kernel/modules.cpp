@@ -11,6 +11,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/kernel/dos_names.h"
 #include "platform/kernel/kernel.h"
@@ -156,12 +157,20 @@ bool Initialise(HINSTANCE h, Module& m) {
     return true;
 }
 
+std::vector<MODULEFREEPROC>& ModuleFreeObservers() {
+    static std::vector<MODULEFREEPROC> observers;
+    return observers;
+}
+
 void Unload(ModuleTable& t, HINSTANCE h) {
     Module* m = t.Find(h);
     if (m->initialised) {
         if (auto wep = Symbol<WEPPROC>(m->dl, "WEP")) {
             wep(WEP_FREE_DLL);
         }
+    }
+    for (MODULEFREEPROC observer : ModuleFreeObservers()) {
+        observer(h);
     }
     ReleaseInstanceResources(h);
     m = t.Find(h);  // WEP may have loaded or freed other modules
@@ -268,6 +277,12 @@ void FreeLibrary(HINSTANCE hinst) {
     if (--m->usage == 0) {
         Unload(t, hinst);
     }
+}
+
+void AddModuleFreeObserver(MODULEFREEPROC observer) {
+    ModuleTable& t = Table();
+    std::lock_guard lock(t.mutex);
+    ModuleFreeObservers().push_back(observer);
 }
 
 FARPROC GetProcAddress(HINSTANCE hinst, LPCSTR lpszProcName) {
