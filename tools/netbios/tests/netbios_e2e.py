@@ -16,6 +16,7 @@ on its standard output; every wait is bounded.
 """
 
 import os
+import re
 import select
 import shutil
 import signal
@@ -230,6 +231,16 @@ class Network:
             subprocess.run(["ip", "netns", "del", ns], stderr=subprocess.DEVNULL)
         subprocess.run(["ip", "netns", "del", self.hub], stderr=subprocess.DEVNULL)
         shutil.rmtree(self.tmp, ignore_errors=True)
+
+
+def remove_stale_namespaces():
+    """Namespaces left by a run that was killed (its pid is gone) are removed."""
+    out = subprocess.run(["ip", "netns", "list"], stdout=subprocess.PIPE,
+                         stderr=subprocess.DEVNULL).stdout.decode()
+    for line in out.splitlines():
+        m = re.match(r"cvnb(\d+)[a-h]\b", line)
+        if m and int(m.group(1)) != PID and not os.path.exists("/proc/" + m.group(1)):
+            subprocess.run(["ip", "netns", "del", line.split()[0]], stderr=subprocess.DEVNULL)
 
 
 def expect_exit(proc, code, rest=None):
@@ -556,6 +567,7 @@ def main():
               "(CAP_NET_ADMIN); run it as root, as CI does.")
         return 1
     count, fn = NETWORK_SCENARIOS[SCENARIO]
+    remove_stale_namespaces()
     net = None
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     try:
