@@ -183,6 +183,46 @@ void SendScroll(HWND hwnd, bool vertical, WPARAM code, int pos) {
                 MAKELPARAM(static_cast<WORD>(pos), 0));
 }
 
+// Follows the mouse while the thumb is held, telling the window each new
+// position (SB_THUMBTRACK); returns the position where it was let go.
+int DragThumb(Window* w, const RECT& bar, const ScrollInfo& s, bool vertical, int grab) {
+    HWND hwnd = w->handle;
+    RECT wr = ScreenWindowRect(w);
+    int len = vertical ? bar.bottom - bar.top : bar.right - bar.left;
+    int box = std::min(16, len / 2);
+    int trackStart = (vertical ? wr.top + bar.top : wr.left + bar.left) + box;
+    int start, thumb;
+    ThumbSpan(s, 0, len - 2 * box, start, thumb);
+    int room = std::max(1, len - 2 * box - thumb);
+    int pos = s.pos;
+    SetCapture(hwnd);
+    MSG msg;
+    std::function<bool()> released = [hwnd] { return GetCapture() != hwnd; };
+    while (GetCapture() == hwnd && NextMessage(msg, 0, true, true, &released)) {
+        if (msg.message != WM_MOUSEMOVE && msg.message != WM_LBUTTONUP) {
+            DispatchMessage(&msg);
+            continue;
+        }
+        int at = (vertical ? msg.pt.y : msg.pt.x) - trackStart - grab;
+        int next = s.min + std::clamp(at, 0, room) * (s.max - s.min) / room;
+        if (msg.message == WM_LBUTTONUP) {
+            pos = next;
+            break;
+        }
+        if (next != pos) {
+            pos = next;
+            SendScroll(hwnd, vertical, SB_THUMBTRACK, pos);
+            if (!IsWindow(hwnd)) {
+                return pos;
+            }
+        }
+    }
+    if (GetCapture() == hwnd) {
+        ReleaseCapture();
+    }
+    return pos;
+}
+
 void ScrollBarClick(Window* w, const RECT& r, const ScrollInfo& s, bool vertical, POINT p) {
     HWND hwnd = w->handle;
     int len = vertical ? r.bottom - r.top : r.right - r.left;
@@ -203,7 +243,11 @@ void ScrollBarClick(Window* w, const RECT& r, const ScrollInfo& s, bool vertical
             code = SB_PAGEDOWN;
         } else {
             code = SB_THUMBPOSITION;
+            pos = DragThumb(w, r, s, vertical, at - start);
         }
+    }
+    if (!IsWindow(hwnd)) {
+        return;
     }
     SendScroll(hwnd, vertical, code, pos);
     if (IsWindow(hwnd)) {

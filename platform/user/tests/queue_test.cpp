@@ -254,6 +254,19 @@ TEST_F(WindowTest, ClicksOnAWindowsScrollBarBecomeScrollMessages) {
         {SB_ENDSCROLL, 0}, {SB_PAGEDOWN, 0},  {SB_ENDSCROLL, 0},
     };
     EXPECT_EQ(scrolls, expected);
+    // Dragging the thumb from the top to the end tracks it, then lets go at the end.
+    scrolls.clear();
+    Script drag;
+    drag.Drag(POINT{static_cast<INT16>(x), static_cast<INT16>(wr.top + 1 + 16 + 8)},
+              POINT{static_cast<INT16>(x), static_cast<INT16>(wr.bottom - 1)});
+    {
+        ScriptRunner runner(drag);
+        Drain();
+    }
+    ASSERT_GE(scrolls.size(), 3u);
+    EXPECT_EQ(scrolls.front().first, SB_THUMBTRACK);
+    EXPECT_EQ(scrolls[scrolls.size() - 2], (std::pair<WPARAM, int>{SB_THUMBPOSITION, 10}));
+    EXPECT_EQ(scrolls.back().first, SB_ENDSCROLL);
     SetScrollPos(w, SB_VERT, 99, TRUE);  // kept inside the range
     EXPECT_EQ(GetScrollPos(w, SB_VERT), 10);
     SetScrollRange(w, SB_VERT, 0, 0, TRUE);  // an empty range hides the bar
