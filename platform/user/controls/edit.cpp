@@ -397,6 +397,15 @@ void MoveLine(HWND hwnd, EditState& s, int delta, bool extend) {
     s.buf.MoveCaret(PosAtX(hwnd, s, line, XOfPos(hwnd, s, s.buf.Caret())), extend);
 }
 
+// Where End puts the caret: after the row's last character, or, on a row
+// that wraps into the next one, before its last character, so that the
+// caret stays on the row (the position after it begins the next row).
+int RowEnd(const std::vector<EditRow>& rows, const EditRow& row) {
+    int end = row.start + row.length;
+    bool wraps = &row != &rows.back() && (&row + 1)->start == end;
+    return wraps && row.length > 0 ? end - 1 : end;
+}
+
 LRESULT OnKeyDown(HWND hwnd, EditState& s, WPARAM vk) {
     bool shift = GetKeyState(VK_SHIFT) < 0;
     bool ctrl = GetKeyState(VK_CONTROL) < 0;
@@ -423,7 +432,7 @@ LRESULT OnKeyDown(HWND hwnd, EditState& s, WPARAM vk) {
             s.buf.MoveCaret(ctrl ? 0 : row.start, shift);
             break;
         case VK_END:
-            s.buf.MoveCaret(ctrl ? s.buf.Length() : row.start + row.length, shift);
+            s.buf.MoveCaret(ctrl ? s.buf.Length() : RowEnd(rows, row), shift);
             break;
         case VK_UP:
             if (!Multi(hwnd)) {

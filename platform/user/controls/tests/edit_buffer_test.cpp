@@ -1,6 +1,7 @@
-// The text model of the edit control on its own: line ends, the limit and
-// deletion around "\r\n".
+// The text model of the edit control on its own: line ends, the limit,
+// deletion around "\r\n", and the rows of wrapped lines.
 #include "platform/user/controls/edit_buffer.h"
+#include "platform/user/controls/edit_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,55 @@ TEST(EditBuffer, DeleteAtTheEnds) {
     b.SetSelection(0, 2);
     EXPECT_TRUE(b.DeleteForward());
     EXPECT_EQ(b.Text(), "");
+}
+
+}  // namespace
+
+namespace {
+
+using controls::EditRow;
+using controls::LayoutRows;
+using controls::RowOfPos;
+
+// One pixel a character, so widths are character counts.
+int Chars(std::string_view run) {
+    return static_cast<int>(run.size());
+}
+
+std::vector<std::string> Shown(const EditBuffer& b, const std::vector<EditRow>& rows) {
+    std::vector<std::string> out;
+    for (const EditRow& r : rows)
+        out.push_back(b.Text().substr(r.start, r.length));
+    return out;
+}
+
+TEST(EditLayout, WrapsAtBlanksAndBreaksLongWords) {
+    EditBuffer b;
+    b.SetText("the quick brown fox\r\njumps overthelazydog");
+    struct {
+        int width;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {0, {"the quick brown fox", "jumps overthelazydog"}},
+        {10, {"the quick ", "brown fox", "jumps ", "overthelaz", "ydog"}},
+        {19, {"the quick brown fox", "jumps ", "overthelazydog"}},
+        {1, {"t",  "h", "e ", "q", "u", "i", "c", "k ", "b",  "r", "o", "w",
+             "n ", "f", "o",  "x", "j", "u", "m", "p",  "s ", "o", "v", "e",
+             "r",  "t", "h",  "e", "l", "a", "z", "y",  "d",  "o", "g"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Shown(b, LayoutRows(b, c.width, Chars)), c.rows) << c.width;
+}
+
+TEST(EditLayout, RowOfAPosition) {
+    EditBuffer b;
+    b.SetText("aaaa bbbb\r\ncc");
+    std::vector<EditRow> rows = LayoutRows(b, 6, Chars);  // "aaaa ", "bbbb", "cc"
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(RowOfPos(rows, 0), 0);
+    EXPECT_EQ(RowOfPos(rows, 5), 1);  // where a wrapped row ends, the next begins
+    EXPECT_EQ(RowOfPos(rows, 9), 1);  // the end of a line stays on its row
+    EXPECT_EQ(RowOfPos(rows, 11), 2);
 }
 
 }  // namespace

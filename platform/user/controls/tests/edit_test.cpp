@@ -152,6 +152,35 @@ TEST_F(EditTest, MultiLineMakesNewLines) {
     EXPECT_EQ(SendMessage(multi, EM_GETLINECOUNT, 0, 0), 1);
 }
 
+TEST_F(EditTest, MultiLineWrapsWithoutAutoHScroll) {
+    HWND wrap = Make("EDIT", "", WS_BORDER | ES_MULTILINE, 10, 40, 120, 80, 106);
+    HWND scroll =
+        Make("EDIT", "", WS_BORDER | ES_MULTILINE | ES_AUTOHSCROLL, 140, 40, 120, 80, 107);
+    const char* text = "Corvane keeps the software inventory of every workstation";
+    SetWindowText(wrap, text);
+    SetWindowText(scroll, text);
+    EXPECT_EQ(SendMessage(scroll, EM_GETLINECOUNT, 0, 0), 1);
+    LRESULT rows = SendMessage(wrap, EM_GETLINECOUNT, 0, 0);
+    EXPECT_GT(rows, 2);
+    // Each row after the first starts a word; the text itself is unchanged.
+    for (int r = 1; r < rows; ++r) {
+        LRESULT start = SendMessage(wrap, EM_LINEINDEX, static_cast<WPARAM>(r), 0);
+        ASSERT_GT(start, 0);
+        EXPECT_EQ(text[start - 1], ' ') << "row " << r;
+    }
+    EXPECT_EQ(TextOf(wrap), text);
+    // End goes to the end of the row (before the blank it wraps at), not of
+    // the text.
+    SetFocus(wrap);
+    SetSel(wrap, 0, 0);
+    Key(VK_END);
+    auto end = static_cast<WORD>(SendMessage(wrap, EM_LINEINDEX, 1, 0) - 1);
+    EXPECT_EQ(Sel(wrap), MAKELONG(end, end));
+    EXPECT_EQ(SendMessage(wrap, EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0), 0);
+    Key(VK_DOWN);
+    EXPECT_EQ(SendMessage(wrap, EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0), 1);
+}
+
 TEST_F(EditTest, MouseSetsTheCaretAndSelects) {
     HWND edit = Edit();
     SetWindowText(edit, "abcdefgh");
