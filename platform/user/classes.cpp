@@ -65,11 +65,18 @@ std::string ClassNameOf(const Window* w) {
     return w->cls ? w->cls->name : std::string();
 }
 
+void DropClassesOf(HINSTANCE module, const std::function<bool(WNDPROC)>& procInModule) {
+    std::erase_if(Classes(), [&](const std::shared_ptr<WindowClass>& c) {
+        return (module && c->instance == module) || procInModule(c->proc);
+    });
+}
+
 }  // namespace user
 
 using namespace user;
 
 ATOM RegisterClass(const WNDCLASS* wc) {
+    WatchModules();
     if (!wc || !wc->lpszClassName || !wc->lpfnWndProc || wc->cbWndExtra < 0 || wc->cbClsExtra < 0) {
         return 0;
     }

@@ -15,6 +15,10 @@ inline constexpr const char* kDialogClass = "#32770";
 inline constexpr const char* kMessageBoxClass = "#32771";
 
 void RegisterInternalClasses();
+// Drops the classes a freed module registered or whose procedure is in it.
+void DropClassesOf(HINSTANCE module, const std::function<bool(WNDPROC)>& procInModule);
+// Makes sure a freed module takes its windows and classes with it.
+void WatchModules();
 
 // Window and dialog procedures do not fit in 32 bits; GetWindowLong hands out
 // tokens for them instead.

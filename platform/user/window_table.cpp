@@ -96,6 +96,7 @@ void EnsureInitialized() {
         return;
     }
     done = true;
+    WatchModules();
     RegisterInternalClasses();
     RegisterStandardControls();
     AddModuleFreeObserver(DropClassesOfModule);
