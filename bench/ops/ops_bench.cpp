@@ -11,8 +11,10 @@
 //                    largest list)
 //
 // A ratio near 1 means the operation costs what its requests cost. The
-// benchmarks run on an SQLite store in a temporary folder, and also on
-// PostgreSQL when CORVANE_TEST_PG names the test server (./x bench starts it).
+// benchmarks run on an SQLite store in a temporary folder. With
+// CORVANE_BENCH_POSTGRESQL=1 they run on PostgreSQL too, in the test server
+// that CORVANE_TEST_PG names (./x bench starts it); that adds minutes, since
+// ADD_RULE alone makes 400,000 requests there per measurement.
 //
 // Every SQLite request is synced to disk before it returns, and on a shared
 // disk a sync costs milliseconds with a wide spread: 400,000 synced requests
@@ -80,6 +82,30 @@ void CHECK(benchmark::State& state, WORD status, const char* what) {
     }
 }
 
+// Times the operation and its bare requests once per iteration, taking
+// turns at going first so that neither always meets the store as the other
+// left it. The iteration time is the operation's.
+template <typename OP, typename BARE>
+void RUNPAIR(benchmark::State& state, OP timeOp, BARE timeBare, double requests) {
+    double op = 0, bare = 0;
+    bool opFirst = true;
+    for (auto _ : state) {
+        double opSeconds = 0, bareSeconds = 0;
+        if (opFirst) {
+            opSeconds = timeOp();
+            bareSeconds = timeBare();
+        } else {
+            bareSeconds = timeBare();
+            opSeconds = timeOp();
+        }
+        opFirst = !opFirst;
+        state.SetIterationTime(opSeconds);
+        op += opSeconds;
+        bare += bareSeconds;
+    }
+    REPORT(state, op, bare, requests);
+}
+
 // ADD_RULE ------------------------------------------------------------------
 
 // 100,000 files of one name and extension (and a few of a neighbouring name
@@ -134,29 +160,27 @@ void BM_ADD_RULE(benchmark::State& state, Engine engine) {
         return;
     }
     STORERULEFILES();
-    double op = 0, bare = 0;
-    for (auto _ : state) {
+    auto timeOp = [&state] {
         RULE_RECORD rule = SETUPRULE();
         auto start = Clock::now();
         WORD status = ADD_RULE(rule);
-        double opSeconds = SECONDSSINCE(start);
+        double seconds = SECONDSSINCE(start);
         CHECK(state, status, "ADD_RULE");
         CHECK(state, DEL_RULE(rule.ID), "DEL_RULE");
-
-        DWORD bareRule = 0;
-        start = Clock::now();
-        status = BAREADDRULE(bareRule);
-        double bareSeconds = SECONDSSINCE(start);
+        return seconds;
+    };
+    auto timeBare = [&state] {
+        DWORD rule = 0;
+        auto start = Clock::now();
+        WORD status = BAREADDRULE(rule);
+        double seconds = SECONDSSINCE(start);
         CHECK(state, status, "bare requests");
-        CHECK(state, DEL_RULE(bareRule), "DEL_RULE");
-
-        state.SetIterationTime(opSeconds);
-        op += opSeconds;
-        bare += bareSeconds;
-    }
+        CHECK(state, DEL_RULE(rule), "DEL_RULE");
+        return seconds;
+    };
     // Open and close of three sets, the rule insert, the first positioning,
     // then per file a link insert and a get next.
-    REPORT(state, op, bare, 6 + 2 + 2.0 * RULE_FILES);
+    RUNPAIR(state, timeOp, timeBare, 6 + 2 + 2.0 * RULE_FILES);
 }
 
 // DEL_PROD ------------------------------------------------------------------
@@ -194,27 +218,25 @@ void BM_DEL_PROD(benchmark::State& state, Engine engine) {
     if (!USESTORE(state, engine)) {
         return;
     }
-    double op = 0, bare = 0;
-    for (auto _ : state) {
+    auto timeOp = [&state] {
         DWORD prod = STOREPRODUCTWITHLINKS();
         auto start = Clock::now();
         WORD status = DEL_PROD(prod);
-        double opSeconds = SECONDSSINCE(start);
+        double seconds = SECONDSSINCE(start);
         CHECK(state, status, "DEL_PROD");
-
-        prod = STOREPRODUCTWITHLINKS();
-        start = Clock::now();
-        status = BAREDELPROD(prod);
-        double bareSeconds = SECONDSSINCE(start);
+        return seconds;
+    };
+    auto timeBare = [&state] {
+        DWORD prod = STOREPRODUCTWITHLINKS();
+        auto start = Clock::now();
+        WORD status = BAREDELPROD(prod);
+        double seconds = SECONDSSINCE(start);
         CHECK(state, status, "bare requests");
-
-        state.SetIterationTime(opSeconds);
-        op += opSeconds;
-        bare += bareSeconds;
-    }
+        return seconds;
+    };
     // Open and close of two sets, a get equal and a delete per link, the
     // positioning that ends the scan, and the product's get equal and delete.
-    REPORT(state, op, bare, 4 + 2.0 * PRODUCT_LINKS + 3);
+    RUNPAIR(state, timeOp, timeBare, 4 + 2.0 * PRODUCT_LINKS + 3);
 }
 
 // QUERY_PROD2FILE -----------------------------------------------------------
@@ -253,27 +275,24 @@ void BM_QUERY_PROD2FILE(benchmark::State& state, Engine engine) {
         return;
     }
     DWORD prod = STOREQUERYLINKS();
-    double op = 0, bare = 0;
-    DWORD ids[100];
-    for (auto _ : state) {
+    auto timeOp = [&state, prod] {
+        DWORD ids[100];
         auto start = Clock::now();
         QUERY_PROD2FILE(prod, ids, 100);
-        double opSeconds = SECONDSSINCE(start);
+        double seconds = SECONDSSINCE(start);
         benchmark::DoNotOptimize(ids);
         if (ids[QUERY_LINKS] != 0 || ids[QUERY_LINKS - 1] == 0) {
             state.SkipWithError("QUERY_PROD2FILE did not list 99 links");
         }
-
-        start = Clock::now();
+        return seconds;
+    };
+    auto timeBare = [prod] {
+        auto start = Clock::now();
         benchmark::DoNotOptimize(BAREQUERY(prod));
-        double bareSeconds = SECONDSSINCE(start);
-
-        state.SetIterationTime(opSeconds);
-        op += opSeconds;
-        bare += bareSeconds;
-    }
+        return SECONDSSINCE(start);
+    };
     // Open and close, the positioning and 99 get next.
-    REPORT(state, op, bare, 2 + 1 + QUERY_LINKS);
+    RUNPAIR(state, timeOp, timeBare, 2 + 1 + QUERY_LINKS);
 }
 
 void REGISTER(Engine engine) {
@@ -281,11 +300,11 @@ void REGISTER(Engine engine) {
     benchmark::RegisterBenchmark(("ADD_RULE_100000_files" + suffix).c_str(), BM_ADD_RULE, engine)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(1);
+        ->Iterations(engine == Engine::SQLITE ? 2 : 1);
     benchmark::RegisterBenchmark(("DEL_PROD_10000_links" + suffix).c_str(), BM_DEL_PROD, engine)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(engine == Engine::SQLITE ? 3 : 1);
+        ->Iterations(engine == Engine::SQLITE ? 4 : 2);
     benchmark::RegisterBenchmark(("QUERY_PROD2FILE_99_links" + suffix).c_str(), BM_QUERY_PROD2FILE,
                                  engine)
         ->UseManualTime()
@@ -301,7 +320,8 @@ int main(int argc, char** argv) {
                 "usage: ops_bench [benchmark options]\n"
                 "Times ADD_RULE (100,000 matching files), DEL_PROD (10,000 links) and\n"
                 "QUERY_PROD2FILE (99 links) beside the bare store requests they make, on\n"
-                "SQLite and, when CORVANE_TEST_PG is set, on PostgreSQL.\n\n");
+                "SQLite and, with CORVANE_BENCH_POSTGRESQL=1, on PostgreSQL "
+                "(CORVANE_TEST_PG).\n\n");
             benchmark::Initialize(&argc, argv);  // prints the library's options
             return 0;
         }
@@ -315,8 +335,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     REGISTER(Engine::SQLITE);
-    const char* pg = std::getenv("CORVANE_TEST_PG");
-    if (pg != nullptr && *pg != '\0') {
+    const char* pg = std::getenv("CORVANE_BENCH_POSTGRESQL");
+    if (pg != nullptr && std::string(pg) == "1") {
         REGISTER(Engine::POSTGRESQL);
     }
     benchmark::RunSpecifiedBenchmarks();
