@@ -31,14 +31,44 @@ HWND ControlOf(HWND dialog, HWND hwnd) {
     return hwnd;
 }
 
-void MoveFocus(HWND to) {
+constexpr LRESULT kPushButton = DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON;
+
+// The default border follows the focus onto a push button and goes back to
+// the dialog's default push button when the focus leaves the buttons.
+void TrackDefaultButton(HWND dialog, HWND focus) {
+    Window* d = Find(dialog);
+    if (!d) {
+        return;
+    }
+    HWND want = 0;
+    if (SendMessage(focus, WM_GETDLGCODE, 0, 0) & kPushButton) {
+        want = focus;
+    } else {
+        LRESULT def = SendMessage(dialog, DM_GETDEFID, 0, 0);
+        if (HIWORD(def) == DC_HASDEFID) {
+            want = GetDlgItem(dialog, LOWORD(def));
+        }
+    }
+    for (HWND c : std::vector<HWND>(d->children)) {
+        LRESULT code = SendMessage(c, WM_GETDLGCODE, 0, 0);
+        if (c == want && (code & DLGC_UNDEFPUSHBUTTON)) {
+            SendMessage(c, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+        } else if (c != want && (code & DLGC_DEFPUSHBUTTON)) {
+            SendMessage(c, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+        }
+    }
+}
+
+void MoveFocus(HWND dialog, HWND to) {
     if (!to) {
         return;
     }
     SetFocus(to);
-    if (SendMessage(to, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) {
+    LRESULT code = SendMessage(to, WM_GETDLGCODE, 0, 0);
+    if (code & DLGC_HASSETSEL) {
         SendMessage(to, EM_SETSEL, 0, MAKELPARAM(0, 0x7FFF));
     }
+    TrackDefaultButton(dialog, to);
 }
 
 void PressButton(HWND dialog, int id) {
@@ -84,11 +114,11 @@ bool HandleMnemonic(HWND dialog, WPARAM ch) {
         LRESULT code = SendMessage(c, WM_GETDLGCODE, 0, 0);
         if (code & DLGC_STATIC) {
             HWND next = GetNextDlgTabItem(dialog, c, FALSE);
-            if (next && next != c) MoveFocus(next);
+            if (next && next != c) MoveFocus(dialog, next);
         } else if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) {
             PressButton(dialog, GetDlgCtrlID(c));
         } else {
-            MoveFocus(c);
+            MoveFocus(dialog, c);
         }
         return true;
     }
@@ -105,7 +135,7 @@ bool HandleKeyDown(HWND dialog, const MSG* msg, HWND ctl, LRESULT code) {
             if (code & (DLGC_WANTTAB | DLGC_WANTMESSAGE)) {
                 return false;
             }
-            MoveFocus(GetNextDlgTabItem(dialog, ctl, GetKeyState(VK_SHIFT) < 0));
+            MoveFocus(dialog, GetNextDlgTabItem(dialog, ctl, GetKeyState(VK_SHIFT) < 0));
             return true;
         case VK_LEFT:
         case VK_UP:
@@ -114,8 +144,8 @@ bool HandleKeyDown(HWND dialog, const MSG* msg, HWND ctl, LRESULT code) {
             if (code & (DLGC_WANTARROWS | DLGC_WANTMESSAGE) || !ctl) {
                 return false;
             }
-            MoveFocus(
-                GetNextDlgGroupItem(dialog, ctl, msg->wParam == VK_LEFT || msg->wParam == VK_UP));
+            MoveFocus(dialog, GetNextDlgGroupItem(dialog, ctl,
+                                                  msg->wParam == VK_LEFT || msg->wParam == VK_UP));
             return true;
         case VK_RETURN:
             if (code & DLGC_WANTMESSAGE) {

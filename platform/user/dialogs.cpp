@@ -286,6 +286,12 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const BYTE* data, size_t size,
         }
         return 0;
     }
+    // The template's default push button stays the dialog's default while
+    // the default border follows the focus over the other buttons.
+    if (HWND def = DefaultButton(dialog); def && (w = Find(dialog)) && w->dialog) {
+        w->dialog->defId = static_cast<WORD>(GetDlgCtrlID(def));
+        w->dialog->hasDefId = true;
+    }
     HWND first = FirstTabItem(dialog);
     LRESULT setFocus = SendMessage(dialog, WM_INITDIALOG, first, param);
     if (!IsWindow(dialog)) {

@@ -160,6 +160,29 @@ TEST_F(WindowTest, AltAndALabelsLetterFocusTheControlAfterIt) {
     RunScript(script, [&] { return Modal("FORM", owner, fn); });
 }
 
+TEST_F(WindowTest, TheDefaultBorderFollowsTheFocusOverPushButtons) {
+    HWND owner = MakeOwner();
+    DialogFn fn = [](HWND, UINT m, WPARAM, LPARAM) -> BOOL { return m == WM_INITDIALOG; };
+    auto kind = [](int id) { return GetWindowLong(Control(id), GWL_STYLE) & 0x0F; };
+    Script script;
+    script.Key(VK_TAB)
+        .Key(VK_TAB)  // onto Apply
+        .Check([&] {
+            EXPECT_EQ(FocusId(), IDC_APPLY);
+            EXPECT_EQ(kind(IDC_APPLY), BS_DEFPUSHBUTTON);
+            EXPECT_EQ(kind(IDOK), BS_PUSHBUTTON);
+            EXPECT_EQ(LOWORD(SendMessage(ActiveDialog(), DM_GETDEFID, 0, 0)), IDOK);
+        })
+        .Key(VK_TAB, kShift)
+        .Key(VK_TAB, kShift)  // back on the name field
+        .Check([&] {
+            EXPECT_EQ(kind(IDC_APPLY), BS_PUSHBUTTON);
+            EXPECT_EQ(kind(IDOK), BS_DEFPUSHBUTTON);
+        })
+        .Do([] { EndDialog(ActiveDialog(), 0); });
+    RunScript(script, [&] { return Modal("FORM", owner, fn); });
+}
+
 TEST_F(WindowTest, InitDialogFocusRule) {
     HWND owner = MakeOwner();
     struct Case {
