@@ -3,10 +3,10 @@
 #pragma once
 
 #include "platform/base/win16types.h"
-#include "platform/netbios/netbios.h"
-#include "platform/kernel/kernel.h"
-#include "platform/gdi/gdi.h"
-#include "platform/display/display.h"
-#include "platform/user/user.h"
 #include "platform/bwcc/bwcc.h"
 #include "platform/commdlg/commdlg.h"
+#include "platform/display/display.h"
+#include "platform/gdi/gdi.h"
+#include "platform/kernel/kernel.h"
+#include "platform/netbios/netbios.h"
+#include "platform/user/user.h"
