@@ -321,15 +321,21 @@ void Paint(HWND hwnd, ComboState& s) {
 // While the list is down, the first line that starts with the typed text is
 // highlighted, so that Enter takes it; the selection is not announced.
 void FollowTyping(ComboState& s) {
-    if (!s.dropped || !s.edit) return;
+    if (!s.dropped || !s.edit) {
+        return;
+    }
     int len = GetWindowTextLength(s.edit);
-    if (len <= 0) return;
+    if (len <= 0) {
+        return;
+    }
     std::string typed(static_cast<size_t>(len) + 1, '\0');
     GetWindowText(s.edit, typed.data(), len + 1);
     typed.resize(static_cast<size_t>(len));
     LRESULT found =
         ToList(s, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(typed.c_str()));
-    if (found >= 0) ToList(s, LB_SETCURSEL, static_cast<WPARAM>(found), 0);
+    if (found >= 0) {
+        ToList(s, LB_SETCURSEL, static_cast<WPARAM>(found), 0);
+    }
 }
 
 // WM_COMMAND from the parts: the edit field's and the list's notifications

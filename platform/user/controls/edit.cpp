@@ -279,14 +279,18 @@ void Keep(EditState& s, Snapshot snap) {
 
 bool DeleteBack(EditState& s) {
     Snapshot snap = Take(s);
-    if (!s.buf.DeleteBackward()) return false;
+    if (!s.buf.DeleteBackward()) {
+        return false;
+    }
     Keep(s, std::move(snap));
     return true;
 }
 
 bool DeleteAhead(EditState& s) {
     Snapshot snap = Take(s);
-    if (!s.buf.DeleteForward()) return false;
+    if (!s.buf.DeleteForward()) {
+        return false;
+    }
     Keep(s, std::move(snap));
     return true;
 }
@@ -322,26 +326,37 @@ bool Secret(HWND hwnd) {
 }
 
 void Copy(HWND hwnd, const EditState& s) {
-    if (s.buf.HasSelection() && !Secret(hwnd))
+    if (s.buf.HasSelection() && !Secret(hwnd)) {
         Clipboard() = s.buf.Text().substr(s.buf.Start(), s.buf.End() - s.buf.Start());
+    }
 }
 
 void Cut(HWND hwnd, EditState& s) {
-    if (ReadOnly(hwnd) || !s.buf.HasSelection() || Secret(hwnd)) return;
+    if (ReadOnly(hwnd) || !s.buf.HasSelection() || Secret(hwnd)) {
+        return;
+    }
     Copy(hwnd, s);
-    if (DeleteAhead(s)) Changed(hwnd, s);
+    if (DeleteAhead(s)) {
+        Changed(hwnd, s);
+    }
 }
 
 void Paste(HWND hwnd, EditState& s) {
-    if (ReadOnly(hwnd) || Clipboard().empty()) return;
+    if (ReadOnly(hwnd) || Clipboard().empty()) {
+        return;
+    }
     std::string text = Clipboard();
     // A single-line field takes the first line only.
-    if (!Multi(hwnd)) text = text.substr(0, text.find_first_of("\r\n"));
+    if (!Multi(hwnd)) {
+        text = text.substr(0, text.find_first_of("\r\n"));
+    }
     InsertText(hwnd, s, std::move(text));
 }
 
 void Undo(HWND hwnd, EditState& s) {
-    if (!s.canUndo || ReadOnly(hwnd)) return;
+    if (!s.canUndo || ReadOnly(hwnd)) {
+        return;
+    }
     Snapshot now = Take(s);
     s.buf.SetText(s.undoText);
     s.buf.SetSelection(s.undoAnchor, s.undoCaret);
@@ -359,7 +374,9 @@ void OnChar(HWND hwnd, EditState& s, char ch) {
     }
     switch (ch) {
         case '\b':
-            if (DeleteBack(s)) Changed(hwnd, s);
+            if (DeleteBack(s)) {
+                Changed(hwnd, s);
+            }
             return;
         case 3:
             Copy(hwnd, s);
@@ -466,8 +483,12 @@ LRESULT OnKeyDown(HWND hwnd, EditState& s, WPARAM vk) {
             }
             return 0;
         case VK_INSERT:
-            if (ctrl) Copy(hwnd, s);    // Ctrl+Ins
-            if (shift) Paste(hwnd, s);  // Shift+Ins
+            if (ctrl) {
+                Copy(hwnd, s);  // Ctrl+Ins
+            }
+            if (shift) {
+                Paste(hwnd, s);  // Shift+Ins
+            }
             return 0;
         default:
             return 0;
@@ -555,7 +576,9 @@ LRESULT EditMessage(HWND hwnd, EditState& s, UINT msg, WPARAM wParam, LPARAM lPa
         case EM_LINEINDEX: {
             std::vector<EditRow> rows = Rows(hwnd, s);
             int line = static_cast<INT16>(wParam);
-            if (line < 0) line = RowOfPos(rows, s.buf.Caret());
+            if (line < 0) {
+                line = RowOfPos(rows, s.buf.Caret());
+            }
             return line < static_cast<int>(rows.size()) ? rows[static_cast<size_t>(line)].start
                                                         : -1;
         }

@@ -28,9 +28,12 @@ void WrapLine(int start, std::string_view line, int width, const MeasureText& me
         // breaks where the row ends. Blanks after the break stay on the row.
         size_t cut = static_cast<size_t>(fit);
         size_t blank = rest.substr(0, cut + 1).find_last_of(' ');
-        if (blank != std::string_view::npos && blank > 0) cut = blank + 1;
-        while (cut < rest.size() && rest[cut] == ' ')
+        if (blank != std::string_view::npos && blank > 0) {
+            cut = blank + 1;
+        }
+        while (cut < rest.size() && rest[cut] == ' ') {
             ++cut;
+        }
         rows.push_back({start + static_cast<int>(at), static_cast<int>(cut)});
         at += cut;
     }
@@ -57,7 +60,9 @@ std::vector<EditRow> LayoutRows(const EditBuffer& buf, int wrapWidth, const Meas
 int RowOfPos(const std::vector<EditRow>& rows, int pos) {
     int row = 0;
     for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
-        if (rows[static_cast<size_t>(i)].start <= pos) row = i;
+        if (rows[static_cast<size_t>(i)].start <= pos) {
+            row = i;
+        }
     }
     return row;
 }

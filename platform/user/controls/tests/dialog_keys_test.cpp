@@ -12,8 +12,9 @@ using wintest::Script;
 BOOL CALLBACK FieldsProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_INITDIALOG:
-            for (const char* s : {"Unknown", "DOS", "Windows"})
+            for (const char* s : {"Unknown", "DOS", "Windows"}) {
                 SendDlgItemMessage(dlg, 105, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+            }
             SendDlgItemMessage(dlg, 110, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("first"));
             SendDlgItemMessage(dlg, 110, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("second"));
             return TRUE;
@@ -32,8 +33,9 @@ BOOL CALLBACK FieldsProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
 int FocusId() {
     HWND f = GetFocus();
     HWND dlg = wintest::ActiveDialog();
-    while (f && GetParent(f) != dlg)
+    while (f && GetParent(f) != dlg) {
         f = GetParent(f);
+    }
     return f ? GetDlgCtrlID(f) : 0;
 }
 

@@ -76,8 +76,9 @@ int Chars(std::string_view run) {
 
 std::vector<std::string> Shown(const EditBuffer& b, const std::vector<EditRow>& rows) {
     std::vector<std::string> out;
-    for (const EditRow& r : rows)
+    for (const EditRow& r : rows) {
         out.push_back(b.Text().substr(r.start, r.length));
+    }
     return out;
 }
 
@@ -95,8 +96,9 @@ TEST(EditLayout, WrapsAtBlanksAndBreaksLongWords) {
              "n ", "f", "o",  "x", "j", "u", "m", "p",  "s ", "o", "v", "e",
              "r",  "t", "h",  "e", "l", "a", "z", "y",  "d",  "o", "g"}},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(Shown(b, LayoutRows(b, c.width, Chars)), c.rows) << c.width;
+    }
 }
 
 TEST(EditLayout, RowOfAPosition) {
