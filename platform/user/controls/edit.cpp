@@ -136,15 +136,21 @@ int PosAtX(HWND hwnd, const EditState& s, int row, int x) {
     int start = rows[static_cast<size_t>(row)].start;
     std::string_view text = RowText(s, rows[static_cast<size_t>(row)]);
     FontDC dc(hwnd, s.font);
-    int best = 0;
-    int prevW = 0;
-    for (size_t i = 1; i <= text.size(); ++i) {
-        int w = TextWidth(dc.hdc, Shown(hwnd, s, text.substr(0, i)));
-        if (x < (prevW + w) / 2) {
-            break;
+    auto width = [&](size_t n) { return TextWidth(dc.hdc, Shown(hwnd, s, text.substr(0, n))); };
+    // Prefix widths grow with their length: find the first prefix wider than
+    // x, then take the nearer of its two ends.
+    size_t lo = 0, hi = text.size();
+    while (lo < hi) {
+        size_t mid = (lo + hi) / 2;
+        if (width(mid + 1) <= x) {
+            lo = mid + 1;
+        } else {
+            hi = mid;
         }
-        best = static_cast<int>(i);
-        prevW = w;
+    }
+    int best = static_cast<int>(lo);
+    if (lo < text.size() && x >= (width(lo) + width(lo + 1)) / 2) {
+        best = static_cast<int>(lo) + 1;
     }
     return start + best;
 }
