@@ -78,8 +78,14 @@ void UpdateScrollBars(HWND hwnd, ListBoxState& s) {
     }
     if (s.wantV) {
         int maxTop = MaxTop(hwnd, s);
-        SetScrollRange(hwnd, SB_VERT, 0, maxTop, FALSE);
+        // LBS_DISABLENOSCROLL keeps a bar with nothing to scroll, disabled,
+        // where the window system would otherwise hide it.
+        bool keep = (StyleOf(hwnd) & LBS_DISABLENOSCROLL) && maxTop == 0;
+        SetScrollRange(hwnd, SB_VERT, 0, keep ? 1 : maxTop, FALSE);
         SetScrollPos(hwnd, SB_VERT, std::min(s.top, maxTop), TRUE);
+        if (StyleOf(hwnd) & LBS_DISABLENOSCROLL) {
+            EnableScrollBar(hwnd, SB_VERT, keep ? ESB_DISABLE_BOTH : ESB_ENABLE_BOTH);
+        }
     }
     if (s.wantH) {
         RECT rc = ClientRect(hwnd);

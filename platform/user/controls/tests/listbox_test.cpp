@@ -215,6 +215,20 @@ TEST_F(ListBoxTest, ExtendedSelectionOfSeveralLines) {
     EXPECT_EQ(SendMessage(single, LB_GETSELCOUNT, 0, 0), LB_ERR);
 }
 
+TEST_F(ListBoxTest, ScrollBarComesAndGoesWithTheLines) {
+    HWND list = List();
+    EXPECT_FALSE(GetWindowLong(list, GWL_STYLE) & WS_VSCROLL);  // nothing to scroll yet
+    for (int i = 0; i < 30; ++i) {
+        Add(list, "x");
+    }
+    EXPECT_TRUE(GetWindowLong(list, GWL_STYLE) & WS_VSCROLL);
+    SendMessage(list, LB_RESETCONTENT, 0, 0);
+    EXPECT_FALSE(GetWindowLong(list, GWL_STYLE) & WS_VSCROLL);
+    // With LBS_DISABLENOSCROLL the bar stays, disabled.
+    HWND keep = Make("LISTBOX", "", WS_VSCROLL | LBS_DISABLENOSCROLL, 220, 10, 100, 80, 105);
+    EXPECT_TRUE(GetWindowLong(keep, GWL_STYLE) & WS_VSCROLL);
+}
+
 TEST_F(ListBoxTest, RedrawOffDefersPainting) {
     HWND list = List();
     SendMessage(list, WM_SETREDRAW, FALSE, 0);
