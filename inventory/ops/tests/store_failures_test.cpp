@@ -6,7 +6,9 @@
 // makes the store's requests on it fail, as a busy or failing server would.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "inventory/ops/dbfunc.h"
 #include "inventory/ops/tests/store_fixture.h"
@@ -166,6 +168,23 @@ TEST_F(LockedStoreTest, AddRuleKeepsTheRuleWhenALinkCannotBeStored) {
     EXPECT_EQ(opstest::ALLRULES().size(), 2u);
     EXPECT_EQ(opstest::ALLLINKS(), links_);
     EXPECT_EQ(DEL_RULE(second.ID), KV_OK);
+}
+
+// ADD_INST adds a path only when the store says there is none. Here the
+// lookup of a stored path fails while the table is locked, and the lock goes
+// soon after, so an insert made after the failed lookup would get through and
+// store the path a second time.
+TEST_F(LockedStoreTest, AFailedLookupDoesNotAddTheSamePathAgain) {
+    auto lock = std::make_unique<opstest::TableLock>(*store_, "inv_path", "ACCESS EXCLUSIVE");
+    ASSERT_TRUE(lock->HELD()) << lock->ERROR();
+    std::thread release([&lock] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        lock.reset();
+    });
+    WORD status = ADD_INST(2, opstest::MAKEPATH("C:\\LOCKED"), opstest::MAKEFILE("L", "EXE", 5));
+    release.join();
+    EXPECT_EQ(opstest::ALLPATHS().size(), 1u);
+    EXPECT_EQ(opstest::ALLINSTANCES().size(), status == KV_OK ? 2u : 1u);
 }
 
 }  // namespace
