@@ -17,6 +17,7 @@
 //   cannot hold ("*+,/:;<=>?[\]| and control characters) is not listed, and
 //   such a name typed by the user is refused as an invalid file name;
 // - a directory whose own DOS path holds such a character lists no files;
+// - names that start with a dot (the host's hidden files) are not listed;
 // - a file whose full DOS path would pass 127 characters (the 128-byte path
 //   buffers of Windows 3.1 programs) is not listed, and refused when typed.
 // Longer-than-8.3 names without those characters are listed and returned as

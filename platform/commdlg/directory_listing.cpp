@@ -33,7 +33,8 @@ Listing ListDirectory(const std::string& hostDir, const std::vector<std::string>
     std::vector<std::string> dirs;
     while (const dirent* e = readdir(d)) {
         std::string name = e->d_name;
-        if (name == "." || name == ".." || !CarriableName(name)) {
+        // Names that start with a dot are the host's hidden files.
+        if (name.empty() || name[0] == '.' || !CarriableName(name)) {
             continue;
         }
         std::string path = hostDir;

@@ -138,6 +138,23 @@ TEST_F(OpenDialogTest, TypedNamesPatternsAndDirectories) {
     EXPECT_EQ(std::string(buffer_), dos_ + "\\sub\\c.kvd");
 }
 
+TEST_F(OpenDialogTest, DoubleClickingADirectoryOpensIt) {
+    Script s;
+    s.Do([] {
+         HWND dirs = wintest::Control(kOfnDirList);
+         int h = static_cast<int>(SendMessage(dirs, LB_GETITEMHEIGHT, 0, 0));
+         POINT p = wintest::ScreenPointIn(dirs, 10, h + h / 2);  // "[sub]"
+         wintest::InjectClick(p);
+         wintest::InjectClick(p);
+     })
+        .Check([] { EXPECT_EQ(Lines(kOfnFileList), (std::vector<std::string>{"c.kvd"})); })
+        .Click(kOfnEditName)
+        .Type("..\\a.kvd")
+        .Key(VK_RETURN);
+    ASSERT_TRUE(Run(s));
+    EXPECT_EQ(std::string(buffer_), dos_ + "\\a.kvd");
+}
+
 TEST_F(OpenDialogTest, MissingAndUncarriableNamesAreRefused) {
     wintest::UiRecord ui;
     Script s;
@@ -147,14 +164,19 @@ TEST_F(OpenDialogTest, MissingAndUncarriableNamesAreRefused) {
         .Type("a.kvd b.kvd x+y.kvd")  // over the selected name
         .Click(IDOK)
         .Answer(IDOK)
+        .Type("nodir\\x.kvd")
+        .Click(IDOK)
+        .Answer(IDOK)
         .Click(IDCANCEL);
     EXPECT_FALSE(Run(s));
     EXPECT_EQ(CommDlgExtendedError(), 0u);
-    ASSERT_EQ(ui.boxes().size(), 2u);
+    ASSERT_EQ(ui.boxes().size(), 3u);
     EXPECT_EQ(ui.boxes()[0].text,
               "nope.kvd\nFile not found.\nPlease verify the correct filename was given.");
     EXPECT_EQ(ui.boxes()[0].caption, "Non-Networked Workstation Import");
     EXPECT_EQ(ui.boxes()[1].text, "x+y.kvd\nThis file name is not valid.");
+    EXPECT_EQ(ui.boxes()[2].text,
+              "nodir\\x.kvd\nPath not found.\nPlease verify the correct path was given.");
 }
 
 TEST_F(OpenDialogTest, TooSmallABufferIsNeverOverrun) {
