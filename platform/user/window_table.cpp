@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/display/display.h"
+#include "platform/gdi/surface_dc.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/controls/standard_controls.h"
 #include "platform/user/internal.h"
@@ -24,6 +25,15 @@ struct Table {
 Table& TheTable() {
     static Table* table = new Table();  // lives until exit: windows may be used at exit
     return *table;
+}
+
+// A new colour scheme: every top-level window hears of it (programs pass it
+// on to their controls), then everything is drawn again.
+void TellColorChange() {
+    for (HWND h : std::vector<HWND>(Desktop()->children)) {
+        SendMessage(h, WM_SYSCOLORCHANGE, 0, 0);
+    }
+    InvalidateRect(0, nullptr, TRUE);
 }
 
 }  // namespace
@@ -97,6 +107,7 @@ void EnsureInitialized() {
     }
     done = true;
     WatchModules();
+    SetSysColorChangeHandler(TellColorChange);
     RegisterInternalClasses();
     RegisterStandardControls();
     AddModuleFreeObserver(DropClassesOfModule);

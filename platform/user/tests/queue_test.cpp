@@ -100,6 +100,25 @@ TEST_F(WindowTest, ChildPaintsAreClippedToTheParentAndTheScreenShowsThem) {
     (void)child;
 }
 
+TEST_F(WindowTest, AColourSchemeChangeIsToldAndRepainted) {
+    int told = 0;
+    HWND w =
+        MakeWindow(WS_POPUP | WS_VISIBLE, 10, 10, 50, 50, 0, 0, [&](HWND, UINT m, WPARAM, LPARAM) {
+            if (m == WM_SYSCOLORCHANGE) ++told;
+            return std::optional<LRESULT>();
+        });
+    Drain();
+    int index = COLOR_WINDOW;
+    COLORREF old = GetSysColor(COLOR_WINDOW), yellow = RGB(255, 255, 0);
+    SetSysColors(1, &index, &yellow);
+    Drain();
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(WindowPixel(w, 20, 20), yellow);
+    SetSysColors(1, &index, &old);
+    Drain();
+    EXPECT_EQ(WindowPixel(w, 20, 20), old);
+}
+
 TEST_F(WindowTest, CtlColorDefaultsToTheWindowColours) {
     HWND w = MakeWindow(kPopup, 0, 0, 50, 50);
     HDC dc = GetDC(w);
