@@ -58,6 +58,27 @@ TEST_F(ButtonTest, PushButtonLook) {
     ReleaseDC(def, hdc);
 }
 
+// A disabled button writes its caption in the grey text colour.
+TEST_F(ButtonTest, DisabledLook) {
+    HWND on = Make("BUTTON", "WWW", BS_PUSHBUTTON, 10, 10, 80, 26, 22);
+    HWND off = Make("BUTTON", "WWW", BS_PUSHBUTTON | WS_DISABLED, 100, 10, 80, 26, 23);
+    UpdateWindow(parent_);
+    auto count = [](HWND w, COLORREF c) {
+        HDC hdc = GetDC(w);
+        int n = 0;
+        for (int y = 4; y < 22; ++y) {
+            for (int x = 4; x < 76; ++x) {
+                n += GetPixel(hdc, x, y) == c;
+            }
+        }
+        ReleaseDC(w, hdc);
+        return n;
+    };
+    EXPECT_GT(count(on, GetSysColor(COLOR_BTNTEXT)), 20);
+    EXPECT_EQ(count(off, GetSysColor(COLOR_BTNTEXT)), 0);
+    EXPECT_GT(count(off, GetSysColor(COLOR_GRAYTEXT)), 20);
+}
+
 TEST_F(ButtonTest, StaticTextAlignmentAndFrame) {
     HWND left = Make("STATIC", "Wide", SS_LEFT, 10, 10, 200, 20, 30);
     HWND right = Make("STATIC", "Wide", SS_RIGHT, 10, 40, 200, 20, 31);
