@@ -93,7 +93,9 @@ char MnemonicOf(HWND hwnd) {
     char text[128];
     GetWindowText(hwnd, text, sizeof text);
     for (const char* p = text; *p; ++p) {
-        if (*p != '&') continue;
+        if (*p != '&') {
+            continue;
+        }
         if (p[1] == '&') {
             ++p;
             continue;
@@ -107,14 +109,20 @@ char MnemonicOf(HWND hwnd) {
 // focus to the control that follows it.
 bool HandleMnemonic(HWND dialog, WPARAM ch) {
     Window* d = Find(dialog);
-    if (!d) return false;
+    if (!d) {
+        return false;
+    }
     char want = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     for (HWND c : d->children) {
-        if (!CanTakeFocus(c) || MnemonicOf(c) != want) continue;
+        if (!CanTakeFocus(c) || MnemonicOf(c) != want) {
+            continue;
+        }
         LRESULT code = SendMessage(c, WM_GETDLGCODE, 0, 0);
         if (code & DLGC_STATIC) {
             HWND next = GetNextDlgTabItem(dialog, c, FALSE);
-            if (next && next != c) MoveFocus(dialog, next);
+            if (next && next != c) {
+                MoveFocus(dialog, next);
+            }
         } else if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) {
             PressButton(dialog, GetDlgCtrlID(c));
         } else {

@@ -258,9 +258,10 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const BYTE* data, size_t size,
     DWORD exStyle = (t.style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0;
     RECT r = DialogWindowRect(t, exStyle, owner, u);
     const char* cls = t.className.empty() ? kDialogClass : t.className.c_str();
-    HWND dialog = CreateWindowEx(exStyle, cls, t.caption.c_str(), t.style & ~WS_VISIBLE, r.left,
-                                 r.top, r.right - r.left, r.bottom - r.top, owner, 0, instance,
-                                 reinterpret_cast<LPVOID>(param));
+    HWND dialog =
+        CreateWindowEx(exStyle, cls, t.caption.c_str(), t.style & ~WS_VISIBLE, r.left, r.top,
+                       r.right - r.left, r.bottom - r.top, owner, 0, instance,
+                       reinterpret_cast<LPVOID>(param));  // NOLINT(performance-no-int-to-ptr)
     if (!dialog) {
         if (font) {
             DeleteObject(font);

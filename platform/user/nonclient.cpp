@@ -262,8 +262,9 @@ void DragByCaption(HWND hwnd, POINT start) {
     RECT r;
     GetWindowRect(hwnd, &r);
     POINT parentOrigin{0, 0};
-    if (HWND parent = GetParent(hwnd); parent && IsChild(parent, hwnd))
+    if (HWND parent = GetParent(hwnd); parent && IsChild(parent, hwnd)) {
         ClientToScreen(parent, &parentOrigin);
+    }
     SetCapture(hwnd);
     MSG msg;
     std::function<bool()> released = [hwnd] { return GetCapture() != hwnd; };
