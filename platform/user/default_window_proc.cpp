@@ -132,6 +132,12 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             SysCommand(w, wParam);
             return 0;
         case WM_SYSKEYDOWN:
+            if (wParam == VK_SPACE && (lParam & 0x20000000)) {
+                Window* top = TopLevelOf(w);
+                if (top && (top->style & WS_SYSMENU)) {
+                    TrackSystemMenu(top->handle);
+                }
+            }
             if (wParam == VK_F4 && (lParam & 0x20000000)) {
                 Window* top = TopLevelOf(w);
                 if (top) {

@@ -55,6 +55,17 @@ LRESULT NonClientHitTest(Window* w, POINT screen);
 void NonClientButtonDown(Window* w, WPARAM hit, POINT screen);
 void NonClientDoubleClick(Window* w, WPARAM hit);
 UINT SystemMenuState(Window* w, UINT command);
+struct MenuItem {
+    UINT id;
+    UINT flags;
+    std::string text;
+};
+std::vector<MenuItem> MenuItemsOf(HMENU menu);
+// Shows a window's system menu below its box and runs it until an item is
+// chosen (WM_SYSCOMMAND) or the menu is left.
+void TrackSystemMenu(HWND hwnd);
+LRESULT CALLBACK SystemMenuWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+inline constexpr const char* kMenuClass = "#32768";
 HBRUSH SysColorBrush(int index);
 HBRUSH DefaultCtlColor(HDC hdc, WORD type);
 

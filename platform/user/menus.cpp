@@ -9,12 +9,6 @@
 namespace user {
 namespace {
 
-struct MenuItem {
-    UINT id;
-    UINT flags;
-    std::string text;
-};
-
 struct Menus {
     std::map<HMENU, std::vector<MenuItem>> menus;
     HMENU next = 0x2000;
@@ -73,6 +67,11 @@ HMENU BuildSystemMenu(const Window* w) {
 }
 
 }  // namespace
+
+std::vector<MenuItem> MenuItemsOf(HMENU menu) {
+    auto it = M().menus.find(menu);
+    return it == M().menus.end() ? std::vector<MenuItem>() : it->second;
+}
 
 UINT SystemMenuState(Window* w, UINT command) {
     if (!w->sysMenu) {

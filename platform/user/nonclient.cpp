@@ -345,6 +345,8 @@ void NonClientButtonDown(Window* w, WPARAM hit, POINT screen) {
         ScrollBarClick(w, l.vscroll, w->vscroll, true, p);
     } else if (hit == HTHSCROLL && !(w->style & WS_DISABLED) && w->hscroll.disabled != 3) {
         ScrollBarClick(w, l.hscroll, w->hscroll, false, p);
+    } else if (hit == HTSYSMENU) {
+        TrackSystemMenu(w->handle);
     } else if (hit == HTCAPTION && IsTopLevel(w)) {
         DragByCaption(w->handle, screen);
     }

@@ -77,6 +77,13 @@ void RegisterInternalClasses() {
     RegisterClass(&wc);
     wc.lpszClassName = kMessageBoxClass;
     RegisterClass(&wc);
+
+    wc = WNDCLASS{};
+    wc.style = CS_GLOBALCLASS | CS_SAVEBITS;
+    wc.lpfnWndProc = SystemMenuWndProc;
+    wc.hbrBackground = static_cast<HBRUSH>(COLOR_MENU + 1);
+    wc.lpszClassName = kMenuClass;
+    RegisterClass(&wc);
 }
 
 void BeepObserved(UINT type) {

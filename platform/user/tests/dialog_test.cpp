@@ -417,3 +417,88 @@ TEST_F(WindowTest, DialogWithNoScriptAtAllFailsInsteadOfHanging) {
 }
 
 }  // namespace
+
+namespace {
+
+HWND MenuPopup() {
+    return FindWindow("#32768", nullptr);
+}
+
+POINT SystemBoxOf(HWND w) {
+    RECT r;
+    GetWindowRect(w, &r);
+    return POINT{static_cast<INT16>(r.left + 12), static_cast<INT16>(r.top + 12)};
+}
+
+// The last item of the dialog's system menu is Close.
+POINT CloseItem() {
+    RECT r;
+    GetWindowRect(MenuPopup(), &r);
+    return POINT{static_cast<INT16>(r.left + 30), static_cast<INT16>(r.bottom - 10)};
+}
+
+TEST_F(WindowTest, SystemMenuOpensFromItsBoxAndCloseCancelsTheDialog) {
+    HWND owner = MakeOwner();
+    DialogFn fn = EndsOnCancelWith(4);
+    Script script;
+    script.Do([] { InjectClick(SystemBoxOf(ActiveDialog())); })
+        .Check([] {
+            ASSERT_TRUE(MenuPopup());
+            EXPECT_TRUE(IsWindowVisible(MenuPopup()));
+            EXPECT_NE(GetActiveWindow(), MenuPopup());  // the menu takes no activation
+        })
+        .Do([] { InjectClick(CloseItem()); });
+    EXPECT_EQ(RunScript(script, [&] { return Modal("PLAIN", owner, fn); }), 4);
+    EXPECT_EQ(MenuPopup(), 0);
+}
+
+TEST_F(WindowTest, AGreyedCloseInTheSystemMenuCannotBeChosen) {
+    HWND owner = MakeOwner();
+    DialogFn fn = [](HWND d, UINT m, WPARAM w, LPARAM) -> BOOL {
+        if (m == WM_INITDIALOG) {
+            EnableMenuItem(GetSystemMenu(d, FALSE), SC_CLOSE, MF_GRAYED);
+            return TRUE;
+        }
+        if (m == WM_COMMAND && w == IDCANCEL) {
+            ADD_FAILURE() << "Close was chosen";
+        }
+        return FALSE;
+    };
+    Script script;
+    script.Key(VK_SPACE, kAlt)
+        .Check([] {
+            HWND menu = MenuPopup();
+            ASSERT_TRUE(menu);
+            RECT c;
+            GetClientRect(menu, &c);
+            RECT last{0, static_cast<INT16>(c.bottom - 18), c.right, c.bottom};
+            EXPECT_GT(CountColor(menu, last, GetSysColor(COLOR_GRAYTEXT)), 5);
+        })
+        .Do([] { InjectClick(CloseItem()); })
+        .Key('C')
+        .Check([] { EXPECT_TRUE(MenuPopup()); })  // still open
+        .Key(VK_ESCAPE)
+        .Check([] { EXPECT_EQ(MenuPopup(), 0); })
+        .Do([] { EndDialog(ActiveDialog(), 1); });
+    EXPECT_EQ(RunScript(script, [&] { return Modal("PLAIN", owner, fn); }), 1);
+}
+
+TEST_F(WindowTest, DoubleClickOnTheSystemMenuBoxCloses) {
+    HWND owner = MakeOwner();
+    DialogFn fn = EndsOnCancelWith(6);
+    Script script;
+    script.Do([] {
+        POINT p = SystemBoxOf(ActiveDialog());
+        InjectClick(p);
+        InputEvent e{};
+        e.x = p.x;
+        e.y = p.y;
+        e.kind = InputEvent::MouseDown;
+        InjectInputEvent(e);
+        e.kind = InputEvent::MouseUp;
+        InjectInputEvent(e);
+    });
+    EXPECT_EQ(RunScript(script, [&] { return Modal("PLAIN", owner, fn); }), 6);
+}
+
+}  // namespace
