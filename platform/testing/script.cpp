@@ -110,6 +110,17 @@ Script& Script::RightClickIn(int id, int x, int y) {
     });
 }
 
+Script& Script::ClickWindow(std::function<HWND()> which, int x, int y, uint16_t modifiers) {
+    return Add("click in a window", [=] {
+        HWND h = which();
+        if (!IsWindow(h)) {
+            ADD_FAILURE() << "the window to click is not there\n" << user::DescribeWindowTree();
+            return;
+        }
+        InjectClick(ScreenPointIn(h, x, y), 0, modifiers);
+    });
+}
+
 Script& Script::Drag(POINT from, POINT to) {
     return Add("drag", [from, to] {
         user::ForgetLastClick();

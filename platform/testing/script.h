@@ -36,6 +36,9 @@ class Script {
     Script& DoubleClick(int id);
     Script& DoubleClickIn(int id, int x, int y);
     Script& RightClickIn(int id, int x, int y);
+    // A window found when the step runs (any window, not only a control of
+    // the active one), at a point of its client area.
+    Script& ClickWindow(std::function<HWND()> which, int x, int y, uint16_t modifiers = 0);
     Script& Drag(POINT fromScreen, POINT toScreen);
     Script& DragIn(int id, POINT from, POINT to);  // client coordinates of the control
 

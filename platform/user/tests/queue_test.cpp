@@ -175,6 +175,21 @@ TEST_F(WindowTest, ClicksReachTheWindowUnderThePointInClientCoordinates) {
     EXPECT_EQ(dbl.points[2].x, 7);
 }
 
+TEST_F(WindowTest, AScriptCanClickAnyWindowItFindsWhenTheStepRuns) {
+    Mouse m;
+    HWND top = MakeWindow(kPopup, 0, 0, 300, 200);
+    HWND a = MakeWindow(WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, top, 1, RecordMouse(m));
+    Script script;
+    script.ClickWindow([a] { return a; }, 3, 4);
+    {
+        ScriptRunner runner(script);
+        Drain();
+    }
+    ASSERT_EQ(m.messages.size(), 2u);
+    EXPECT_EQ(m.points[0].x, 3);
+    EXPECT_EQ(m.points[0].y, 4);
+}
+
 TEST_F(WindowTest, CaptureTakesTheMouseWhereverItIs) {
     Mouse m;
     HWND top = MakeWindow(kPopup, 0, 0, 300, 200);
