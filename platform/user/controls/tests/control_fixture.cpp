@@ -2,6 +2,8 @@
 
 #include <ostream>
 
+#include "platform/user/hooks.h"
+
 namespace {
 
 std::vector<Heard>* g_heard = nullptr;
@@ -91,7 +93,9 @@ void ControlTest::Pump() {
     }
 }
 
+// Each Click is a click of its own, never the second half of a double click.
 void ControlTest::Click(HWND hwnd, int x, int y, uint16_t modifiers) {
+    user::ForgetLastClick();
     POINT pt = OnScreen(hwnd, x, y);
     Send(InputEvent::MouseMove, pt, modifiers);
     Send(InputEvent::MouseDown, pt, modifiers);
@@ -100,6 +104,7 @@ void ControlTest::Click(HWND hwnd, int x, int y, uint16_t modifiers) {
 }
 
 void ControlTest::DoubleClick(HWND hwnd, int x, int y) {
+    user::ForgetLastClick();
     POINT pt = OnScreen(hwnd, x, y);
     for (int i = 0; i < 2; ++i) {
         Send(InputEvent::MouseDown, pt, 0);
@@ -109,6 +114,7 @@ void ControlTest::DoubleClick(HWND hwnd, int x, int y) {
 }
 
 void ControlTest::Drag(HWND hwnd, int x0, int y0, int x1, int y1) {
+    user::ForgetLastClick();
     POINT a = OnScreen(hwnd, x0, y0);
     POINT b = OnScreen(hwnd, x1, y1);
     Send(InputEvent::MouseMove, a, 0);
