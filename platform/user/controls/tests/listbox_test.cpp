@@ -177,6 +177,30 @@ TEST_F(ListBoxTest, KeysAndMouseSelectAndNotify) {
     EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 0);
 }
 
+TEST_F(ListBoxTest, PageKeysMoveByAPage) {
+    HWND list = List();
+    for (int i = 0; i < 40; ++i) {
+        Add(list, ("line " + std::to_string(i)).c_str());
+    }
+    int h = static_cast<int>(SendMessage(list, LB_GETITEMHEIGHT, 0, 0));
+    RECT rc{};
+    GetClientRect(list, &rc);
+    int page = (rc.bottom - rc.top) / h;
+    SetFocus(list);
+    Key(VK_HOME);
+    Key(VK_NEXT);
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), page - 1);
+    Key(VK_NEXT);
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 2 * (page - 1));
+    // The selected line is kept in view: it is the page's last line.
+    EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 2 * (page - 1) - page + 1);
+    Key(VK_PRIOR);
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), page - 1);
+    Key(VK_END);
+    Key(VK_NEXT);  // no further than the last line
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 39);
+}
+
 TEST_F(ListBoxTest, WithoutNotifyTheParentHearsNothing) {
     HWND list = List(WS_BORDER);
     Add(list, "a");
