@@ -251,7 +251,14 @@ bool CheckName(HWND dlg, const OpenDialog& st, const std::string& name, const st
     return true;
 }
 
+void OnDirectory(HWND dlg, OpenDialog& st);
+
 void OnOk(HWND dlg, OpenDialog& st) {
+    // Enter in the directory list opens the directory, as a double click does.
+    if (GetFocus() == GetDlgItem(dlg, kOfnDirList)) {
+        OnDirectory(dlg, st);
+        return;
+    }
     std::string text = ItemText(dlg, kOfnEditName);
     if (HasWildcard(text)) {
         st.patterns = SplitPatterns(text);

@@ -138,7 +138,7 @@ TEST_F(OpenDialogTest, TypedNamesPatternsAndDirectories) {
     EXPECT_EQ(std::string(buffer_), dos_ + "\\sub\\c.kvd");
 }
 
-TEST_F(OpenDialogTest, DoubleClickingADirectoryOpensIt) {
+TEST_F(OpenDialogTest, DirectoriesOpenByDoubleClickAndEnter) {
     Script s;
     s.Do([] {
          HWND dirs = wintest::Control(kOfnDirList);
@@ -148,6 +148,13 @@ TEST_F(OpenDialogTest, DoubleClickingADirectoryOpensIt) {
          wintest::InjectClick(p);
      })
         .Check([] { EXPECT_EQ(Lines(kOfnFileList), (std::vector<std::string>{"c.kvd"})); })
+        .Key(VK_HOME)  // "[..]" in the directory list, which has the focus
+        .Key(VK_RETURN)
+        .Check([] {
+            EXPECT_EQ(Lines(kOfnFileList), (std::vector<std::string>{"a.kvd", "b.kvd"}));
+        })
+        .Key(VK_END)
+        .Key(VK_RETURN)
         .Click(kOfnEditName)
         .Type("..\\a.kvd")
         .Key(VK_RETURN);
