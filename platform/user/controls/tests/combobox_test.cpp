@@ -101,6 +101,25 @@ TEST_F(ComboBoxTest, TypingWhileDroppedPicksTheMatchingLine) {
     EXPECT_TRUE(TakeCommands(CBN_SELCHANGE).empty());
 }
 
+TEST_F(ComboBoxTest, SimpleComboShowsItsListBelowTheField) {
+    HWND combo = Combo(CBS_SIMPLE);
+    RECT rc{};
+    GetClientRect(combo, &rc);
+    EXPECT_EQ(rc.bottom, 120);  // the list stays in the window, always shown
+    int fieldHeight = 0;
+    for (int y = 0; y < rc.bottom && fieldHeight == 0; ++y) {
+        POINT pt{20, static_cast<INT16>(y)};
+        ClientToScreen(combo, &pt);
+        if (GetDlgCtrlID(WindowFromPoint(pt)) == 1000) fieldHeight = y;
+    }
+    ASSERT_GT(fieldHeight, 0);
+    int h = static_cast<int>(SendMessage(combo, CB_GETITEMHEIGHT, 0, 0));
+    Click(combo, 20, fieldHeight + 2 * h + h / 2);
+    EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 2);
+    EXPECT_EQ(TextOf(combo), "Windows");
+    EXPECT_EQ(TakeCommands(CBN_SELCHANGE).size(), 1u);
+}
+
 TEST_F(ComboBoxTest, DropDownListShowsOnlyItsLines) {
     HWND combo = Combo(CBS_DROPDOWNLIST);
     SetWindowText(combo, "DOS");
