@@ -22,6 +22,7 @@ void SetIdleHandler(IdleHandler handler);  // empty handler removes it
 // once, until ResumeMessageLoops: GetMessage returns FALSE, modal dialogs
 // return -1, message boxes return 0. The harness uses it to end a test
 // whose script ran out while a loop still waited, instead of hanging.
+// ResumeMessageLoops also drops the messages and input the abort left.
 void AbortMessageLoops();
 void ResumeMessageLoops();
 bool MessageLoopsAborted();

@@ -83,6 +83,9 @@ void ActivateSomeOtherWindow(HWND leaving);
 bool NextMessage(MSG& msg, HWND filter, bool remove, bool mayBlock,
                  const std::function<bool()>* stop = nullptr);
 void UpdateKeyState(const MSG& msg);
+// A loop of the window system's own that ended on WM_QUIT leaves it for the
+// program's loop.
+void RepostQuit(const MSG& msg);
 void ForgetLastClick();
 
 // Dialogs.

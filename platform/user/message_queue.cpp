@@ -339,6 +339,12 @@ void UpdateKeyState(const MSG& msg) {
     Q().lastPos = msg.pt;
 }
 
+void RepostQuit(const MSG& msg) {
+    if (msg.message == WM_QUIT && !Q().aborted) {
+        PostQuitMessage(static_cast<int>(msg.wParam));
+    }
+}
+
 void ForgetLastClick() {
     Q().clickWindow = 0;
 }
@@ -349,11 +355,18 @@ void SetIdleHandler(IdleHandler handler) {
 void AbortMessageLoops() {
     Q().aborted = true;
 }
+// What an aborted test left in the queue goes with the abort.
 void ResumeMessageLoops() {
+    if (!Q().aborted) {
+        return;
+    }
     Q().aborted = false;
     Q().posted.clear();
     Q().input.clear();
     Q().quit = false;
+    InputEvent e;
+    while (PollInputEvent(e)) {
+    }
 }
 bool MessageLoopsAborted() {
     return Q().aborted;

@@ -196,7 +196,7 @@ int DragThumb(Window* w, const RECT& bar, const ScrollInfo& s, bool vertical, in
     int room = std::max(1, len - 2 * box - thumb);
     int pos = s.pos;
     SetCapture(hwnd);
-    MSG msg;
+    MSG msg{};
     std::function<bool()> released = [hwnd] { return GetCapture() != hwnd; };
     while (GetCapture() == hwnd && NextMessage(msg, 0, true, true, &released)) {
         if (msg.message != WM_MOUSEMOVE && msg.message != WM_LBUTTONUP) {
@@ -220,6 +220,7 @@ int DragThumb(Window* w, const RECT& bar, const ScrollInfo& s, bool vertical, in
     if (GetCapture() == hwnd) {
         ReleaseCapture();
     }
+    RepostQuit(msg);
     return pos;
 }
 
@@ -266,7 +267,7 @@ void DragByCaption(HWND hwnd, POINT start) {
         ClientToScreen(parent, &parentOrigin);
     }
     SetCapture(hwnd);
-    MSG msg;
+    MSG msg{};
     std::function<bool()> released = [hwnd] { return GetCapture() != hwnd; };
     while (GetCapture() == hwnd && NextMessage(msg, 0, true, true, &released)) {
         if (msg.message == WM_MOUSEMOVE || msg.message == WM_LBUTTONUP) {
@@ -283,6 +284,7 @@ void DragByCaption(HWND hwnd, POINT start) {
     if (GetCapture() == hwnd) {
         ReleaseCapture();
     }
+    RepostQuit(msg);
 }
 
 }  // namespace

@@ -237,7 +237,7 @@ void TrackSystemMenu(HWND hwnd) {
     DWORD openedAt = GetTickCount();
     SetCapture(popup);
     std::function<bool()> over = [&m, popup] { return m.done || !IsWindow(popup); };
-    MSG msg;
+    MSG msg{};
     while (!over() && NextMessage(msg, 0, true, true, &over)) {
         if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) {
             OnMouse(popup, m, msg, openedAt);
@@ -253,6 +253,7 @@ void TrackSystemMenu(HWND hwnd) {
     if (GetCapture() == popup) {
         ReleaseCapture();
     }
+    RepostQuit(msg);
     DestroyWindow(popup);
     gMenu = outer;
     if (m.chosen && IsWindow(hwnd)) {

@@ -95,6 +95,26 @@ void PaintPush(HWND hwnd, HDC hdc, const ButtonState& s, bool isDefault) {
     }
 }
 
+// A radio button's mark: a round ring, with a dot inside when checked.
+void PaintRadioMark(HDC hdc, const RECT& box, COLORREF ink, COLORREF paper, bool checked) {
+    HPEN pen = CreatePen(PS_SOLID, 1, ink);
+    HBRUSH fill = CreateSolidBrush(paper);
+    HGDIOBJ oldPen = SelectObject(hdc, pen);
+    HGDIOBJ oldBrush = SelectObject(hdc, fill);
+    Ellipse(hdc, box.left, box.top, box.right, box.bottom);
+    if (checked) {
+        HBRUSH dot = CreateSolidBrush(ink);
+        SelectObject(hdc, dot);
+        Ellipse(hdc, box.left + 3, box.top + 3, box.right - 3, box.bottom - 3);
+        SelectObject(hdc, fill);
+        DeleteObject(dot);
+    }
+    SelectObject(hdc, oldBrush);
+    SelectObject(hdc, oldPen);
+    DeleteObject(fill);
+    DeleteObject(pen);
+}
+
 // Check boxes and radio buttons: a 12-pixel mark beside the caption.
 void PaintMark(HWND hwnd, HDC hdc, const ButtonState& s, HBRUSH bg, DWORD kind) {
     RECT rc = Client(hwnd);
@@ -106,11 +126,14 @@ void PaintMark(HWND hwnd, HDC hdc, const ButtonState& s, HBRUSH bg, DWORD kind) 
     RECT box{static_cast<INT16>(boxX), static_cast<INT16>(boxY), static_cast<INT16>(boxX + kBox),
              static_cast<INT16>(boxY + kBox)};
     COLORREF ink = GetSysColor(COLOR_WINDOWFRAME);
-    FillSolid(hdc, box, s.pushed ? GetSysColor(COLOR_BTNFACE) : GetSysColor(COLOR_WINDOW));
-    FrameSolid(hdc, box, ink);
-    if (IsRadio(kind) && s.check) {
-        FillSolid(hdc, Inflated(box, -3, -3), ink);
-    } else if (IsCheck(kind) && s.check == BST_CHECKED) {
+    COLORREF paper = s.pushed ? GetSysColor(COLOR_BTNFACE) : GetSysColor(COLOR_WINDOW);
+    if (IsRadio(kind)) {
+        PaintRadioMark(hdc, box, ink, paper, s.check != 0);
+    } else {
+        FillSolid(hdc, box, paper);
+        FrameSolid(hdc, box, ink);
+    }
+    if (IsCheck(kind) && s.check == BST_CHECKED) {
         for (int i = 1; i < kBox - 1; ++i) {
             SetPixel(hdc, box.left + i, box.top + i, ink);
             SetPixel(hdc, box.right - 1 - i, box.top + i, ink);

@@ -502,3 +502,19 @@ TEST_F(WindowTest, DoubleClickOnTheSystemMenuBoxCloses) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowTest, QuitDuringAModalDialogEndsItAndReachesTheProgramsLoop) {
+    HWND owner = MakeOwner();
+    DialogFn fn = EndsOnCancelWith(0);
+    Script script;
+    script.Do([] { PostQuitMessage(8); });
+    EXPECT_EQ(RunScript(script, [&] { return Modal("PLAIN", owner, fn); }), -1);
+    MSG msg;
+    EXPECT_FALSE(GetMessage(&msg, 0, 0, 0));
+    EXPECT_EQ(msg.wParam, 8);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+}
+
+}  // namespace
