@@ -20,7 +20,8 @@ struct ButtonState {
     bool spaceDown = false;
 };
 
-ControlStateTable<ButtonState> g_buttons;
+// Never destroyed: windows, and so their messages, may outlive static objects.
+ControlStateTable<ButtonState>& g_buttons = *new ControlStateTable<ButtonState>();
 
 DWORD Kind(HWND hwnd) {
     return StyleOf(hwnd) & 0x0F;

@@ -36,7 +36,8 @@ struct ComboState {
     int selAtDrop = -1;  // the selection when the list came down
 };
 
-ControlStateTable<ComboState> g_combos;
+// Never destroyed: windows, and so their messages, may outlive static objects.
+ControlStateTable<ComboState>& g_combos = *new ControlStateTable<ComboState>();
 
 DWORD Kind(HWND hwnd) {
     return StyleOf(hwnd) & 0x03;

@@ -36,7 +36,8 @@ struct EditState {
     char passwordChar = '*';
 };
 
-ControlStateTable<EditState> g_edits;
+// Never destroyed: windows, and so their messages, may outlive static objects.
+ControlStateTable<EditState>& g_edits = *new ControlStateTable<EditState>();
 
 bool Multi(HWND hwnd) {
     return (StyleOf(hwnd) & ES_MULTILINE) != 0;

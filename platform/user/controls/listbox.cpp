@@ -31,7 +31,8 @@ struct ListBoxState {
     bool wantH = false;     // system hides a bar while its range is empty
 };
 
-ControlStateTable<ListBoxState> g_lists;
+// Never destroyed: windows, and so their messages, may outlive static objects.
+ControlStateTable<ListBoxState>& g_lists = *new ControlStateTable<ListBoxState>();
 
 int MeasureItemHeight(HWND hwnd, HFONT font) {
     HDC hdc = GetDC(hwnd);

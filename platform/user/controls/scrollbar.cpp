@@ -28,7 +28,8 @@ struct ScrollBarState {
     bool keyDown = false;
 };
 
-ControlStateTable<ScrollBarState> g_bars;
+// Never destroyed: windows, and so their messages, may outlive static objects.
+ControlStateTable<ScrollBarState>& g_bars = *new ControlStateTable<ScrollBarState>();
 
 bool Vertical(HWND hwnd) {
     return (StyleOf(hwnd) & SBS_VERT) != 0;

@@ -15,7 +15,8 @@ struct StaticState {
     HFONT font = 0;
 };
 
-ControlStateTable<StaticState> g_statics;
+// Never destroyed: windows, and so their messages, may outlive static objects.
+ControlStateTable<StaticState>& g_statics = *new ControlStateTable<StaticState>();
 
 void PaintText(HWND hwnd, HDC hdc, const StaticState& s, DWORD kind) {
     RECT rc{};
