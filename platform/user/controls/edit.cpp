@@ -305,8 +305,8 @@ bool DeleteAhead(EditState& s) {
 // The clipboard of the edit fields: text cut or copied in one field can be
 // pasted into another of this program.
 std::string& Clipboard() {
-    static std::string text;
-    return text;
+    static auto* text = new std::string();  // lives as long as the windows
+    return *text;
 }
 
 void InsertText(HWND hwnd, EditState& s, std::string text) {
