@@ -7,10 +7,15 @@
 //   16-bit fields (RECT, POINT);
 // - a window procedure does not fit in the 32-bit value of GetWindowLong, so
 //   GWL_WNDPROC and DWL_DLGPROC hand out 32-bit procedure tokens that
-//   SetWindowLong and CallWindowProc accept; SubclassWindow and
-//   GetWindowProc do the same with plain pointers;
+//   SetWindowLong and CallWindowProc accept (WndProcToLong and DlgProcToLong
+//   make them); SubclassWindow and GetWindowProc do the same with plain
+//   pointers;
 // - window and class extra bytes can also hold a host pointer through
-//   SetWindowLongPtr/GetWindowLongPtr (8 bytes at the given offset).
+//   SetWindowLongPtr/GetWindowLongPtr (8 bytes at the given offset);
+// - scroll bar controls are reached by SetScrollPos & co. through the SBM_
+//   messages below;
+// - a module freed with FreeLibrary takes its windows and classes with it.
+// The test harness's observation points are in platform/user/hooks.h.
 #pragma once
 
 #include "platform/base/win16types.h"
