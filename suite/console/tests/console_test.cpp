@@ -99,6 +99,9 @@ TEST(Console, OpensARealWindowUnderXvfb) {
     if (Execute("command -v xvfb-run").status != 0) {
         GTEST_SKIP() << "xvfb-run is not installed";
     }
+    if (Execute("xvfb-run -a true").status != 0) {
+        GTEST_SKIP() << "no X server can be started here";
+    }
     std::string png = TempPng("xvfb");
     // The X and D-Bus client libraries that SDL loads keep a few blocks to the
     // end; leak checking of our own code is done by the headless runs.
