@@ -54,33 +54,24 @@ inline void Close(HANDLE comm, HANDLE* set, WORD setNumber) {
 }
 }  // namespace cursor_detail
 
-// A cursor on one of the six sets of RECORD (PATH, FILE, PROD, VEND, WKST,
-// LINK). An unknown key number given to SETKEY is stored and the key area
-// left alone; the store then refuses the positioning operations with it.
+// The body every cursor class shares: the set handle, the communication
+// handle and the transfer block, in that order, and every virtual operation
+// but SETKEY. Building it stores the key number and the handle and opens
+// the set; destroying it closes the set.
 template <typename RECORD, typename KEY>
-class DBTEMP : public BFILE {
+class CURSORBODY : public BFILE {
   public:
     using BLOCK = XFERBLOCK<RECORD, KEY>;
     static constexpr WORD SETNUMBER = RECORDSET<RECORD>::SET;
 
-    DBTEMP(HANDLE commHandle, unsigned short keyNumber) : COMMHANDLE(commHandle) {
+    CURSORBODY(HANDLE commHandle, unsigned short keyNumber) : COMMHANDLE(commHandle) {
         XBUF.KEYNUM = keyNumber;
         cursor_detail::Open(COMMHANDLE, &SETHANDLE, SETNUMBER);
     }
-    ~DBTEMP() override { cursor_detail::Close(COMMHANDLE, &SETHANDLE, SETNUMBER); }
-    DBTEMP(const DBTEMP&) = delete;
-    DBTEMP& operator=(const DBTEMP&) = delete;
+    ~CURSORBODY() override { cursor_detail::Close(COMMHANDLE, &SETHANDLE, SETNUMBER); }
+    CURSORBODY(const CURSORBODY&) = delete;
+    CURSORBODY& operator=(const CURSORBODY&) = delete;
 
-    WORD SETKEY(unsigned short keyNumber) override {
-        constexpr auto& keys = RECORDSET<RECORD>::KEYS;
-        if (keyNumber < std::size(keys)) {
-            const KEYRANGE& range = keys[keyNumber];
-            std::memcpy(XBUF.KEYAREA.VALUE, reinterpret_cast<const BYTE*>(&XBUF.REC) + range.OFFSET,
-                        range.LENGTH);
-        }
-        XBUF.KEYNUM = keyNumber;
-        return 0;
-    }
     LPVOID GETXBUF() override { return &XBUF; }
     WORD GETXBUFLEN() override { return sizeof(BLOCK); }
     WORD GETRECLEN() override { return sizeof(RECORD); }
@@ -109,6 +100,39 @@ class DBTEMP : public BFILE {
     HANDLE SETHANDLE = 0;  // filled by the open; 0 when it failed
     HANDLE COMMHANDLE;     // copied at construction, passed on every call
     BLOCK XBUF;            // key number, record, key area
+
+  protected:
+    // Selects key `keyNumber` of the record's set, copying its value from
+    // the record to the start of the key area; false, changing nothing,
+    // when the set has no such key.
+    bool SELECTKEY(unsigned short keyNumber) {
+        constexpr auto& keys = RECORDSET<RECORD>::KEYS;
+        if (keyNumber >= std::size(keys)) {
+            return false;
+        }
+        const KEYRANGE& range = keys[keyNumber];
+        std::memcpy(XBUF.KEYAREA.VALUE, reinterpret_cast<const BYTE*>(&XBUF.REC) + range.OFFSET,
+                    range.LENGTH);
+        XBUF.KEYNUM = keyNumber;
+        return true;
+    }
+};
+
+// A cursor on one of the six sets of RECORD (PATH, FILE, PROD, VEND, WKST,
+// LINK). An unknown key number given to SETKEY is stored and the key area
+// left alone; the store then refuses the positioning operations with it.
+template <typename RECORD, typename KEY>
+class DBTEMP : public CURSORBODY<RECORD, KEY> {
+  public:
+    DBTEMP(HANDLE commHandle, unsigned short keyNumber)
+        : CURSORBODY<RECORD, KEY>(commHandle, keyNumber) {}
+
+    WORD SETKEY(unsigned short keyNumber) override {
+        if (!this->SELECTKEY(keyNumber)) {
+            this->XBUF.KEYNUM = keyNumber;
+        }
+        return 0;
+    }
 };
 
 using PATH_CURSOR = DBTEMP<PATH_RECORD, PATH_KEY>;
@@ -120,38 +144,9 @@ using LINK_CURSOR = DBTEMP<LINK_RECORD, LINK_KEY>;
 
 // The rule cursor: same shape, always built on key 0. SETKEY above 2
 // answers DBRULE_BADKEY and changes nothing.
-class DBRULE : public BFILE {
+class DBRULE : public CURSORBODY<RULE_RECORD, RULE_KEY> {
   public:
-    using BLOCK = XFERBLOCK<RULE_RECORD, RULE_KEY>;
-    static constexpr WORD SETNUMBER = RULE_SET;
-
     explicit DBRULE(HANDLE commHandle);
-    ~DBRULE() override;
-    DBRULE(const DBRULE&) = delete;
-    DBRULE& operator=(const DBRULE&) = delete;
 
     WORD SETKEY(unsigned short keyNumber) override;
-    LPVOID GETXBUF() override { return &XBUF; }
-    WORD GETXBUFLEN() override { return sizeof(BLOCK); }
-    WORD GETRECLEN() override { return sizeof(RULE_RECORD); }
-    LPVOID GETRECBUF() override { return &XBUF.REC; }
-    WORD GETKEYNUM() override { return XBUF.KEYNUM; }
-    LPVOID GETKEYBUF() override { return &XBUF.KEYAREA; }
-    WORD GETKEYLEN() override { return sizeof(RULE_KEY); }
-
-    RULE_RECORD& Rec() { return XBUF.REC; }
-    WORD Call(WORD code) {
-        return cursor_detail::Request(COMMHANDLE, &SETHANDLE, code, &XBUF, sizeof(BLOCK));
-    }
-    WORD GetPosition(DWORD* position) {
-        return cursor_detail::Request(COMMHANDLE, &SETHANDLE, KV_GETPOS, position, 4);
-    }
-    WORD GetDirect(DWORD position) {
-        std::memcpy(reinterpret_cast<BYTE*>(&XBUF) + 4, &position, 4);
-        return Call(KV_GETDIRECT);
-    }
-
-    HANDLE SETHANDLE = 0;
-    HANDLE COMMHANDLE;
-    BLOCK XBUF;
 };

@@ -86,6 +86,18 @@ std::unique_ptr<Engine> OpenPostgresEngine(const std::string& conninfo, std::str
 // The first column of `key` in SQL: "rid" or "k<n>".
 std::string KeyColumn(const SetDef& set, int key);
 
+// "SELECT rid, rec FROM <table>": every read returns the row id and record.
+std::string SelectSql(const SetDef& set);
+
+// A seek on a row-id key, whose row id is the parameter named `ridParam`
+// ("?2", "$1"); First and Last take none.
+std::string RowIdSeekSql(const SetDef& set, Seek seek, const std::string& ridParam);
+
+// The columns an insert writes, rec then every stored key column, with one
+// numbered placeholder each ("?1, ?2" or "$1, $2" for marker '?' or '$')
+// in *placeholders and their number in *count.
+std::string WriteColumns(const SetDef& set, char marker, std::string* placeholders, int* count);
+
 // The SQL that creates a set's table and indexes, in either dialect.
 std::string CreateTableSql(const SetDef& set, bool postgres);
 

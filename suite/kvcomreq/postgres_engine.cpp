@@ -84,6 +84,21 @@ class Params {
     int intCount_ = 0;
 };
 
+// The parameters an insert or update writes, in the order of WriteColumns:
+// the record, then every stored key value. Answers their types ("bb...").
+std::string WriteParams(const SetDef& set, const std::uint8_t* record, const KeyValue* keys,
+                        Params& params) {
+    std::string types = "b";
+    params.Blob(record, set.recordLength);
+    for (int k = 0; k < set.keyCount; ++k) {
+        if (!set.keys[k].isRowId) {
+            params.Blob(keys[k].bytes, keys[k].size);
+            types += 'b';
+        }
+    }
+    return types;
+}
+
 // The parameters of a seek: "b" a key value (bytea), "i" a row id (int8).
 const char* SeekTypes(const SetDef& set, int key, Seek seek) {
     if (seek == Seek::First || seek == Seek::Last) {
@@ -96,21 +111,10 @@ const char* SeekTypes(const SetDef& set, int key, Seek seek) {
 }
 
 std::string SeekSql(const SetDef& set, int key, Seek seek) {
-    const std::string select = "SELECT rid, rec FROM " + std::string(set.table);
     if (set.keys[key].isRowId) {
-        switch (seek) {
-            case Seek::First:
-                return select + " ORDER BY rid LIMIT 1";
-            case Seek::Last:
-                return select + " ORDER BY rid DESC LIMIT 1";
-            case Seek::Next:
-                return select + " WHERE rid > $1 ORDER BY rid LIMIT 1";
-            case Seek::Previous:
-                return select + " WHERE rid < $1 ORDER BY rid DESC LIMIT 1";
-            case Seek::AtOrAfter:
-                return select + " WHERE rid >= $1 ORDER BY rid LIMIT 1";
-        }
+        return RowIdSeekSql(set, seek, "$1");
     }
+    const std::string select = SelectSql(set);
     const std::string k = KeyColumn(set, key);
     const std::string up = " ORDER BY " + k + ", rid LIMIT 1";
     const std::string down = " ORDER BY " + k + " DESC, rid DESC LIMIT 1";
@@ -192,20 +196,11 @@ class PostgresEngine final : public Engine {
 
     Outcome Insert(const SetDef& set, std::int64_t wantedRid, const std::uint8_t* record,
                    const KeyValue* keys, std::int64_t* rid) override {
-        std::string columns = "rec";
-        std::string values = "$1";
-        std::string types = "b";
+        std::string values;
+        int count = 0;
+        std::string columns = WriteColumns(set, '$', &values, &count);
         Params params;
-        params.Blob(record, set.recordLength);
-        for (int k = 0; k < set.keyCount; ++k) {
-            if (set.keys[k].isRowId) {
-                continue;
-            }
-            params.Blob(keys[k].bytes, keys[k].size);
-            types += 'b';
-            columns += ", " + KeyColumn(set, k);
-            values += ", $" + std::to_string(types.size());
-        }
+        std::string types = WriteParams(set, record, keys, params);
         std::string table = set.table;
         if (wantedRid == 0) {
             std::string sql =
@@ -260,16 +255,13 @@ class PostgresEngine final : public Engine {
     Outcome Update(const SetDef& set, std::int64_t rid, const std::uint8_t* record,
                    const KeyValue* keys) override {
         std::string sql = "UPDATE " + std::string(set.table) + " SET rec = $1";
-        std::string types = "b";
         Params params;
-        params.Blob(record, set.recordLength);
+        std::string types = WriteParams(set, record, keys, params);
+        int n = 1;
         for (int k = 0; k < set.keyCount; ++k) {
-            if (set.keys[k].isRowId) {
-                continue;
+            if (!set.keys[k].isRowId) {
+                sql += ", " + KeyColumn(set, k) + " = $" + std::to_string(++n);
             }
-            params.Blob(keys[k].bytes, keys[k].size);
-            types += 'b';
-            sql += ", " + KeyColumn(set, k) + " = $" + std::to_string(types.size());
         }
         params.Int64(rid);
         types += 'i';

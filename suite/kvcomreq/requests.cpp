@@ -395,14 +395,24 @@ WORD QRTSOFTWAREINVENTORY(WORD reserved, HANDLE commHandle, WORD* statusOut, WOR
     return status;
 }
 
+namespace {
+
+// The open connection of a handle, or null.
+kv::Connection* FindConnection(Registry& reg, HANDLE commHandle) {
+    auto it = reg.connections.find(commHandle);
+    return it == reg.connections.end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
 WORD KVBEGINBULK(HANDLE commHandle) {
     Registry& reg = Registry::Get();
     std::lock_guard lock(reg.mutex);
-    auto it = reg.connections.find(commHandle);
-    if (it == reg.connections.end()) {
+    kv::Connection* found = FindConnection(reg, commHandle);
+    if (found == nullptr) {
         return KV_NOCONNECTION;
     }
-    kv::Connection& conn = it->second;
+    kv::Connection& conn = *found;
     if (conn.bulk) {
         return KV_BADOPERATION;
     }
@@ -418,11 +428,11 @@ WORD KVBEGINBULK(HANDLE commHandle) {
 WORD KVENDBULK(HANDLE commHandle) {
     Registry& reg = Registry::Get();
     std::lock_guard lock(reg.mutex);
-    auto it = reg.connections.find(commHandle);
-    if (it == reg.connections.end()) {
+    kv::Connection* found = FindConnection(reg, commHandle);
+    if (found == nullptr) {
         return KV_NOCONNECTION;
     }
-    kv::Connection& conn = it->second;
+    kv::Connection& conn = *found;
     if (!conn.bulk) {
         return KV_BADOPERATION;
     }

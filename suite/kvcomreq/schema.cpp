@@ -12,6 +12,42 @@ std::string KeyColumn(const SetDef& set, int key) {
     return "k" + std::to_string(key);
 }
 
+std::string SelectSql(const SetDef& set) {
+    return "SELECT rid, rec FROM " + std::string(set.table);
+}
+
+std::string RowIdSeekSql(const SetDef& set, Seek seek, const std::string& ridParam) {
+    const std::string select = SelectSql(set);
+    switch (seek) {
+        case Seek::First:
+            return select + " ORDER BY rid LIMIT 1";
+        case Seek::Last:
+            return select + " ORDER BY rid DESC LIMIT 1";
+        case Seek::Next:
+            return select + " WHERE rid > " + ridParam + " ORDER BY rid LIMIT 1";
+        case Seek::Previous:
+            return select + " WHERE rid < " + ridParam + " ORDER BY rid DESC LIMIT 1";
+        case Seek::AtOrAfter:
+            return select + " WHERE rid >= " + ridParam + " ORDER BY rid LIMIT 1";
+    }
+    return {};
+}
+
+std::string WriteColumns(const SetDef& set, char marker, std::string* placeholders, int* count) {
+    std::string columns = "rec";
+    *placeholders = std::string(1, marker) + "1";
+    *count = 1;
+    for (int k = 0; k < set.keyCount; ++k) {
+        if (set.keys[k].isRowId) {
+            continue;
+        }
+        ++*count;
+        columns += ", " + KeyColumn(set, k);
+        *placeholders += ", " + std::string(1, marker) + std::to_string(*count);
+    }
+    return columns;
+}
+
 std::string CreateTableSql(const SetDef& set, bool postgres) {
     const std::string table = set.table;
     const char* blob = postgres ? " BYTEA NOT NULL" : " BLOB NOT NULL";

@@ -37,23 +37,11 @@ class Use {
 };
 
 std::string SeekSql(const SetDef& set, int key, Seek seek) {
-    const std::string t = set.table;
-    const std::string k = KeyColumn(set, key);
-    const std::string select = "SELECT rid, rec FROM " + t;
     if (set.keys[key].isRowId) {
-        switch (seek) {
-            case Seek::First:
-                return select + " ORDER BY rid LIMIT 1";
-            case Seek::Last:
-                return select + " ORDER BY rid DESC LIMIT 1";
-            case Seek::Next:
-                return select + " WHERE rid > ?2 ORDER BY rid LIMIT 1";
-            case Seek::Previous:
-                return select + " WHERE rid < ?2 ORDER BY rid DESC LIMIT 1";
-            case Seek::AtOrAfter:
-                return select + " WHERE rid >= ?2 ORDER BY rid LIMIT 1";
-        }
+        return RowIdSeekSql(set, seek, "?2");
     }
+    const std::string k = KeyColumn(set, key);
+    const std::string select = SelectSql(set);
     // Next and previous are split into "same value, further row id" and
     // "further value": a row-value comparison would make SQLite walk every
     // duplicate of the value.
@@ -76,22 +64,6 @@ std::string SeekSql(const SetDef& set, int key, Seek seek) {
             return select + " WHERE " + k + " >= ?1 ORDER BY " + k + ", rid LIMIT 1";
     }
     return {};
-}
-
-// Columns written by insert and update: rec, then every stored key column.
-std::string WriteColumns(const SetDef& set, std::string* placeholders, int* count) {
-    std::string columns = "rec";
-    *placeholders = "?1";
-    *count = 1;
-    for (int k = 0; k < set.keyCount; ++k) {
-        if (set.keys[k].isRowId) {
-            continue;
-        }
-        ++*count;
-        columns += ", " + KeyColumn(set, k);
-        *placeholders += ", ?" + std::to_string(*count);
-    }
-    return columns;
 }
 
 class SqliteEngine final : public Engine {
@@ -176,14 +148,14 @@ class SqliteEngine final : public Engine {
         if (wantedRid == 0) {
             stmt = Cached(insertAuto_[set.number], [&] {
                 std::string ph;
-                std::string columns = WriteColumns(set, &ph, &count);
+                std::string columns = WriteColumns(set, '?', &ph, &count);
                 return "INSERT INTO " + std::string(set.table) + " (" + columns + ") VALUES (" +
                        ph + ")";
             });
         } else {
             stmt = Cached(insertRid_[set.number], [&] {
                 std::string ph;
-                std::string columns = WriteColumns(set, &ph, &count);
+                std::string columns = WriteColumns(set, '?', &ph, &count);
                 return "INSERT INTO " + std::string(set.table) + " (" + columns +
                        ", rid) VALUES (" + ph + ", ?" + std::to_string(count + 1) + ")";
             });
