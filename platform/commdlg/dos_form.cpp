@@ -1,6 +1,7 @@
 #include "platform/commdlg/dos_form.h"
 
 #include <fnmatch.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -56,8 +57,13 @@ std::string ToHost(const std::string& path) {
 }
 
 std::string StartDirectory(const char* initialDir) {
+    // A start directory that does not exist (any more) gives the current one.
     if (initialDir != nullptr && *initialDir != '\0') {
-        return RealPath(ToHost(initialDir));
+        std::string dir = RealPath(ToHost(initialDir));
+        struct stat st;
+        if (stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            return dir;
+        }
     }
     char buf[PATH_MAX];
     if (getcwd(buf, sizeof buf) == nullptr) {

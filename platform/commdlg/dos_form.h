@@ -17,7 +17,8 @@ constexpr size_t kMaxDosPath = 127;
 std::string HostToDos(const std::string& hostDir);
 // The host path of a DOS path, or of a host path given as it is.
 std::string ToHost(const std::string& path);
-// The absolute host directory of a start directory (empty: the current one).
+// The absolute host directory of a start directory (empty, or one that does
+// not exist: the current one).
 std::string StartDirectory(const char* initialDir);
 
 // A name the result can carry: not empty, no blank, no character that DOS

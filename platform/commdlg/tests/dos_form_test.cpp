@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
 
 #include "platform/commdlg/open_result.h"
@@ -32,6 +34,15 @@ TEST(DosForm, CarriableNames) {
     EXPECT_TRUE(CarriableDirectory("c:\\data\\ws"));
     EXPECT_FALSE(CarriableDirectory("c:\\my files\\ws"));
     EXPECT_FALSE(CarriableDirectory("c:\\" + std::string(130, 'd')));
+}
+
+TEST(DosForm, StartDirectory) {
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    EXPECT_EQ(StartDirectory(nullptr), cwd);
+    EXPECT_EQ(StartDirectory(""), cwd);
+    EXPECT_EQ(StartDirectory("c:\\no\\such\\directory"), cwd);
+    EXPECT_EQ(StartDirectory("C:\\TMP"), "/tmp");  // DOS form, any case
 }
 
 TEST(DosForm, Patterns) {
