@@ -47,13 +47,8 @@ extern "C" int LIBMAIN(HINSTANCE hInstance, WORD, WORD, LPSTR) {
     return 1;
 }
 
-// A class belongs to the module that registered it and must not outlive the
-// module's code: the window system here does not drop a freed module's
-// classes, so the module takes its class away itself before it is unmapped.
-// Otherwise the class would keep a window procedure that no longer exists,
-// and a later load would find the name taken and refuse to start.
 // The class goes with the module: the window system drops a freed module's
-// classes, so the exit has nothing to undo.
+// classes itself, so the exit has nothing to undo.
 extern "C" int WEP(int) {
     return 1;
 }

@@ -9,48 +9,68 @@ namespace vbrowse {
 
 namespace {
 
+int TopLine(HWND) {
+    return 0;
+}
+
+// Moving back: the new item comes in at the top. The bottom line makes room
+// only when the page is full, so a short page (one that ends with the last
+// item) grows back to a full page instead of losing its last lines.
+void BringInAtTop(HWND hwnd, const VLBITEM& item) {
+    if (LineCount(hwnd) >= PageSize(hwnd)) {
+        DeleteLine(hwnd, BottomLine(hwnd));
+    }
+    InsertTopLine(hwnd, item);
+}
+
+// Moving on: the top line goes and the new item comes in at the bottom.
+void BringInAtBottom(HWND hwnd, const VLBITEM& item) {
+    DeleteLine(hwnd, 0);
+    AppendLine(hwnd, item);
+}
+
+// The two ways through the data, as line and page steps share them.
+struct Direction {
+    UINT request;                                // VLBN_GETPREV or VLBN_GETNEXT
+    int endThumb;                                // the thumb once the data has ended
+    int (*from)(HWND);                           // the line a step starts from
+    void (*bringIn)(HWND, const VLBITEM& item);  // moves the page by one item
+    int selectionMove;                           // how a kept selection moves
+};
+
+constexpr Direction kBack{VLBN_GETPREV, kThumbFirst, TopLine, BringInAtTop, +1};
+constexpr Direction kOn{VLBN_GETNEXT, kThumbLast, BottomLine, BringInAtBottom, -1};
+
 // Puts the owner's cursor on the page's line `index`; false when there is no
 // such line or the owner cannot find it again.
 bool PositionOn(HWND hwnd, int index, VLBITEM& item) {
     return ReadLine(hwnd, index, item) && AskOwner(hwnd, VLBN_POSITION, item);
 }
 
-void LineUp(HWND hwnd) {
-    VLBITEM item{};
-    if (Thumb(hwnd) == kThumbFirst || !PositionOn(hwnd, 0, item)) {
-        return;
+// Asks for the item beyond the page; at the end of the data only the thumb
+// is set.
+bool NextItem(HWND hwnd, const Direction& d, VLBITEM& item) {
+    if (AskOwner(hwnd, d.request, item)) {
+        return true;
     }
-    if (!AskOwner(hwnd, VLBN_GETPREV, item)) {
-        SetThumb(hwnd, kThumbFirst);
-        return;
+    if (IsWindow(hwnd)) {
+        SetThumb(hwnd, d.endThumb);
     }
-    int selected = SelectedLine(hwnd);
-    DeleteLine(hwnd, BottomLine(hwnd));
-    InsertTopLine(hwnd, item);
-    // The selected item moves down with the page unless it fell off the bottom.
-    if (selected != -1 && selected + 1 < LineCount(hwnd)) {
-        SelectLine(hwnd, selected + 1);
-    } else {
-        ClearSelection(hwnd);
-    }
-    SetThumb(hwnd, kThumbMiddle);
+    return false;
 }
 
-void LineDown(HWND hwnd) {
+// The selected item moves with the page unless it fell off the page.
+void LineStep(HWND hwnd, const Direction& d) {
     VLBITEM item{};
-    if (Thumb(hwnd) == kThumbLast || !PositionOn(hwnd, BottomLine(hwnd), item)) {
-        return;
-    }
-    if (!AskOwner(hwnd, VLBN_GETNEXT, item)) {
-        SetThumb(hwnd, kThumbLast);
+    if (Thumb(hwnd) == d.endThumb || !PositionOn(hwnd, d.from(hwnd), item) ||
+        !NextItem(hwnd, d, item)) {
         return;
     }
     int selected = SelectedLine(hwnd);
-    DeleteLine(hwnd, 0);
-    AppendLine(hwnd, item);
-    // The selected item moves up with the page unless it fell off the top.
-    if (selected > 0) {
-        SelectLine(hwnd, selected - 1);
+    d.bringIn(hwnd, item);
+    int moved = selected + d.selectionMove;
+    if (selected != -1 && moved >= 0 && moved < PageSize(hwnd)) {
+        SelectLine(hwnd, moved);
     } else {
         ClearSelection(hwnd);
     }
@@ -60,37 +80,17 @@ void LineDown(HWND hwnd) {
 // Page steps do not look at the thumb: at the end of the data the first
 // request fails and only the thumb is set. Lines already moved when the data
 // runs out stay where they are.
-void PageUp(HWND hwnd) {
+void PageStep(HWND hwnd, const Direction& d) {
     VLBITEM item{};
-    if (!PositionOn(hwnd, 0, item)) {
+    if (!PositionOn(hwnd, d.from(hwnd), item)) {
         return;
     }
     int lines = PageSize(hwnd);
     for (int i = 0; i < lines; ++i) {
-        if (!AskOwner(hwnd, VLBN_GETPREV, item)) {
-            SetThumb(hwnd, kThumbFirst);
+        if (!NextItem(hwnd, d, item)) {
             return;
         }
-        DeleteLine(hwnd, BottomLine(hwnd));
-        InsertTopLine(hwnd, item);
-    }
-    ClearSelection(hwnd);
-    SetThumb(hwnd, kThumbMiddle);
-}
-
-void PageDown(HWND hwnd) {
-    VLBITEM item{};
-    if (!PositionOn(hwnd, BottomLine(hwnd), item)) {
-        return;
-    }
-    int lines = PageSize(hwnd);
-    for (int i = 0; i < lines; ++i) {
-        if (!AskOwner(hwnd, VLBN_GETNEXT, item)) {
-            SetThumb(hwnd, kThumbLast);
-            return;
-        }
-        DeleteLine(hwnd, 0);
-        AppendLine(hwnd, item);
+        d.bringIn(hwnd, item);
     }
     ClearSelection(hwnd);
     SetThumb(hwnd, kThumbMiddle);
@@ -101,16 +101,16 @@ void PageDown(HWND hwnd) {
 bool Scroll(HWND hwnd, WPARAM code) {
     switch (code) {
         case SB_LINEUP:
-            LineUp(hwnd);
+            LineStep(hwnd, kBack);
             return true;
         case SB_LINEDOWN:
-            LineDown(hwnd);
+            LineStep(hwnd, kOn);
             return true;
         case SB_PAGEUP:
-            PageUp(hwnd);
+            PageStep(hwnd, kBack);
             return true;
         case SB_PAGEDOWN:
-            PageDown(hwnd);
+            PageStep(hwnd, kOn);
             return true;
         default:
             return false;

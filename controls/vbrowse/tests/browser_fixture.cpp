@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/bwcc/bwcc.h"
@@ -33,6 +34,14 @@ HWND Browser::scrollBar() const {
 
 LRESULT Browser::Send(UINT msg, WPARAM wParam, LPARAM lParam) const {
     return SendMessage(control_, msg, wParam, lParam);
+}
+
+LRESULT Browser::FillFrom(int index) {
+    owner_.cursor = index;
+    VLBITEM item{};
+    std::snprintf(item.text, sizeof item.text, "%s", owner_.items[index].c_str());
+    item.data = SortedListOwner::kFirstData + static_cast<DWORD>(index);
+    return Send(VLB_FILLFROM, 0, reinterpret_cast<LPARAM>(&item));
 }
 
 void Browser::Drive(wintest::Script script) const {

@@ -32,6 +32,9 @@ class Browser {
     LRESULT Send(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) const;
     void Reset() const { Send(VLB_RESET); }
     void Scroll(WPARAM code) const { Send(WM_VSCROLL, code); }
+    // VLB_FILLFROM from the owner's item `index`, with the owner's cursor on
+    // it, as after a search.
+    LRESULT FillFrom(int index);
 
     // Takes the script's steps (real mouse and keyboard input) on this dialog.
     void Drive(wintest::Script script) const;

@@ -241,10 +241,6 @@ TEST_F(Input, TypingThatFindsNothingLeavesThePage) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(Input, ModalOwnerFillsAtStartAndClosesOnADoubleClick) {
     int lineY = Browser(NumberedItems(1)).LineY(3);
     SortedListOwner owner;
@@ -264,10 +260,6 @@ TEST_F(Input, ModalOwnerFillsAtStartAndClosesOnADoubleClick) {
     EXPECT_EQ(result, static_cast<int>(SortedListOwner::kFirstData + 3));
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(Input, LongLineIsCutToTheEditFieldsBuffer) {
     const std::string longest(99, 'W');  // the longest text a record carries
     Browser b({"A" + longest.substr(1), "B\t" + longest.substr(2)});
@@ -280,10 +272,6 @@ TEST_F(Input, LongLineIsCutToTheEditFieldsBuffer) {
     b.Drive(Script().ClickIn(VLB_IDLIST, 10, b.LineY(0)));
     EXPECT_EQ(b.EditText(), "A" + longest.substr(1, 78));  // 79 characters kept
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(Input, ArrowKeysMoveTheSelectionOnlyWithinThePage) {
     Browser b(NumberedItems(3 * P));

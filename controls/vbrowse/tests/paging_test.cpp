@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 
 #include "controls/vbrowse/tests/browser_fixture.h"
 #include "controls/vbrowse/tests/request_log.h"
@@ -185,12 +184,7 @@ TEST_F(Paging, FillFromStartsThePageAtTheGivenItem) {
     for (Case c : {Case{3, 1}, Case{P, 1}, Case{P + 2, 2}}) {
         SCOPED_TRACE(c.start);
         RequestLog log(b);
-        // The owner's cursor stands on the item, as after a search.
-        b.owner().cursor = c.start;
-        VLBITEM item{};
-        std::snprintf(item.text, sizeof item.text, "%s", items[c.start].c_str());
-        item.data = SortedListOwner::kFirstData + c.start;
-        EXPECT_EQ(b.Send(VLB_FILLFROM, 0, reinterpret_cast<LPARAM>(&item)), 1);
+        EXPECT_EQ(b.FillFrom(c.start), 1);
         int shown = std::min(P, 2 * P - c.start);
         int asked = c.thumb == 1 ? P - 1 : shown;  // the last GETNEXT of a short page fails
         log.Expect(std::vector<Request>(asked, {VLBN_GETNEXT, kBrowserId}));
@@ -198,6 +192,35 @@ TEST_F(Paging, FillFromStartsThePageAtTheGivenItem) {
         EXPECT_EQ(b.Thumb(), c.thumb);
         EXPECT_EQ(b.Selected(), -1);
     }
+}
+
+TEST_F(Paging, MovingBackFromAShortPageFillsItAgain) {
+    // A search near the end leaves a page that ends with the last item and
+    // has room below it; moving back brings lines in at the top and keeps
+    // the ones at the bottom until the page is full.
+    Browser b(NumberedItems(2 * P));
+    const auto& items = b.owner().items;
+    b.Reset();
+    b.FillFrom(2 * P - 2);
+    ASSERT_EQ(b.Lines(), Slice(items, 2 * P - 2, 2));
+    ASSERT_EQ(b.Thumb(), 2);
+    b.Drive(wintest::Script().ClickIn(VLB_IDLIST, 10, b.LineY(1)));
+    RequestLog log(b);
+
+    b.Scroll(SB_LINEUP);  // the selected last item keeps its selection
+    log.Expect({{VLBN_POSITION, kBrowserId, items[2 * P - 2]}, {VLBN_GETPREV, kBrowserId}});
+    EXPECT_EQ(b.Lines(), Slice(items, 2 * P - 3, 3));
+    EXPECT_EQ(b.Selected(), 2);
+    EXPECT_EQ(b.EditText(), items[2 * P - 1]);
+    EXPECT_EQ(b.Thumb(), 1);
+
+    b.Scroll(SB_PAGEUP);
+    std::vector<Request> page{{VLBN_POSITION, kBrowserId, items[2 * P - 3]}};
+    page.resize(1 + P, {VLBN_GETPREV, kBrowserId});
+    log.Expect(page);
+    EXPECT_EQ(b.Lines(), Slice(items, P - 3, P));
+    EXPECT_EQ(b.Selected(), -1);
+    EXPECT_EQ(b.Thumb(), 1);
 }
 
 TEST_F(Paging, UnansweredRequestsEndTheFillLikeAFailure) {
@@ -219,10 +242,6 @@ TEST_F(Paging, ResetStartsOverAfterMoving) {
     EXPECT_TRUE(b.ScrollEnabled());
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(Paging, OnlyTheControlsOwnMessagesReachTheInnerList) {
     Browser b(NumberedItems(3 * P));
     b.Reset();
@@ -236,17 +255,9 @@ TEST_F(Paging, OnlyTheControlsOwnMessagesReachTheInnerList) {
     EXPECT_EQ(b.Lines(), Slice(b.owner().items, 0, P));
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(Paging, FillFromBeforeTheFirstResetFillsAWholePage) {
     Browser b(NumberedItems(3 * P));
-    b.owner().cursor = 5;
-    VLBITEM item{};
-    std::snprintf(item.text, sizeof item.text, "%s", b.owner().items[5].c_str());
-    item.data = SortedListOwner::kFirstData + 5;
-    b.Send(VLB_FILLFROM, 0, reinterpret_cast<LPARAM>(&item));
+    b.FillFrom(5);
     EXPECT_EQ(b.Lines(), Slice(b.owner().items, 5, P));
 }
 

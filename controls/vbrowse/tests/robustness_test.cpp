@@ -95,10 +95,6 @@ TEST(OwnerCloses, RecordFromTheOwnerIsReadWithinItsField) {
     EXPECT_EQ(b.Send(VLB_FILLFROM, 0, 0), 0);  // no record: nothing happens
 }
 
-}  // namespace
-
-namespace {
-
 TEST(Children, EditListAndScrollBarSitWhereTheDialogsExpectThem) {
     Browser b(NumberedItems(3));
     RECT client{};
