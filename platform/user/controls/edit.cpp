@@ -72,6 +72,15 @@ struct FontDC {
     HGDIOBJ old;
 };
 
+// Width of text that starts a row: tabs stand every eight average characters
+// from the row's start, as in Windows edit fields.
+int RowWidth(HDC hdc, std::string_view run) {
+    if (run.empty()) {
+        return 0;
+    }
+    return LOWORD(GetTabbedTextExtent(hdc, run.data(), static_cast<int>(run.size()), 0, nullptr));
+}
+
 int LineHeight(HWND hwnd, const EditState& s) {
     FontDC dc(hwnd, s.font);
     int h = FontHeight(dc.hdc);
@@ -91,7 +100,7 @@ std::vector<EditRow> Rows(HWND hwnd, const EditState& s) {
     RECT rc = Client(hwnd);
     int width = Wraps(hwnd) ? std::max(1, rc.right - rc.left - 2 * kMargin) : 0;
     FontDC dc(hwnd, s.font);
-    return LayoutRows(s.buf, width, [&](std::string_view run) { return TextWidth(dc.hdc, run); });
+    return LayoutRows(s.buf, width, [&](std::string_view run) { return RowWidth(dc.hdc, run); });
 }
 
 std::string_view RowText(const EditState& s, const EditRow& row) {
@@ -109,7 +118,7 @@ int XOfPos(HWND hwnd, const EditState& s, int pos) {
     int start = rows[static_cast<size_t>(RowOfPos(rows, pos))].start;
     std::string run = Shown(hwnd, s, std::string_view(s.buf.Text()).substr(start, pos - start));
     FontDC dc(hwnd, s.font);
-    return TextWidth(dc.hdc, run);
+    return RowWidth(dc.hdc, run);
 }
 
 // Offset of a single-line text for centred and right-aligned fields.
@@ -121,7 +130,7 @@ int AlignOffset(HWND hwnd, const EditState& s) {
     RECT rc = Client(hwnd);
     int room = rc.right - rc.left - 2 * kMargin;
     FontDC dc(hwnd, s.font);
-    int w = TextWidth(dc.hdc, Shown(hwnd, s, s.buf.Text()));
+    int w = RowWidth(dc.hdc, Shown(hwnd, s, s.buf.Text()));
     if (w >= room) {
         return 0;
     }
@@ -137,7 +146,7 @@ int PosAtX(HWND hwnd, const EditState& s, int row, int x) {
     int start = rows[static_cast<size_t>(row)].start;
     std::string_view text = RowText(s, rows[static_cast<size_t>(row)]);
     FontDC dc(hwnd, s.font);
-    auto width = [&](size_t n) { return TextWidth(dc.hdc, Shown(hwnd, s, text.substr(0, n))); };
+    auto width = [&](size_t n) { return RowWidth(dc.hdc, Shown(hwnd, s, text.substr(0, n))); };
     // Prefix widths grow with their length: find the first prefix wider than
     // x, then take the nearer of its two ends.
     size_t lo = 0, hi = text.size();
@@ -201,9 +210,10 @@ void Changed(HWND hwnd, EditState& s) {
     Notify(hwnd, EN_CHANGE);
 }
 
-void DrawRun(HDC hdc, int x, int y, const std::string& run) {
+// Draws part of a row at x; its tabs are placed from the row's start x0.
+void DrawRun(HDC hdc, int x, int y, const std::string& run, int x0) {
     if (!run.empty()) {
-        TextOut(hdc, x, y, run.data(), static_cast<int>(run.size()));
+        TabbedTextOut(hdc, x, y, run.data(), static_cast<int>(run.size()), 0, nullptr, x0);
     }
 }
 
@@ -219,19 +229,19 @@ void PaintRow(HWND hwnd, HDC hdc, const EditState& s, const EditRow& row, int y,
     std::string before = Shown(hwnd, s, content.substr(0, a - start));
     std::string sel = Shown(hwnd, s, content.substr(a - start, b - a));
     std::string after = Shown(hwnd, s, content.substr(b - start));
-    int xSel = x0 + TextWidth(hdc, before);
-    int xAfter = xSel + TextWidth(hdc, sel);
+    int xSel = x0 + RowWidth(hdc, before);
+    int xAfter = x0 + RowWidth(hdc, before + sel);
     SetTextColor(hdc, text);
-    DrawRun(hdc, x0, y, before);
+    DrawRun(hdc, x0, y, before, x0);
     if (!sel.empty()) {
         RECT hl{static_cast<INT16>(xSel), static_cast<INT16>(y), static_cast<INT16>(xAfter),
                 static_cast<INT16>(y + h)};
         FillSolid(hdc, hl, GetSysColor(COLOR_HIGHLIGHT));
         SetTextColor(hdc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-        DrawRun(hdc, xSel, y, sel);
+        DrawRun(hdc, xSel, y, sel, x0);
         SetTextColor(hdc, text);
     }
-    DrawRun(hdc, xAfter, y, after);
+    DrawRun(hdc, xAfter, y, after, x0);
 }
 
 void Paint(HWND hwnd, EditState& s) {

@@ -181,6 +181,31 @@ TEST_F(EditTest, MultiLineWrapsWithoutAutoHScroll) {
     EXPECT_EQ(SendMessage(wrap, EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0), 1);
 }
 
+// A tab in a multi-line field is a column, not a character box: the text
+// after it starts where the next tab stop is.
+TEST_F(EditTest, TabsStandInColumns) {
+    HWND edit = Make("EDIT", "", WS_BORDER | ES_MULTILINE | ES_AUTOHSCROLL, 10, 40, 300, 40, 106);
+    SetWindowText(edit, "a\tb");
+    UpdateWindow(edit);
+    HDC hdc = GetDC(edit);
+    TEXTMETRIC tm{};
+    SelectObject(hdc, GetStockObject(SYSTEM_FONT));
+    GetTextMetrics(hdc, &tm);
+    int stop = 8 * tm.tmAveCharWidth;
+    int firstInk = -1;
+    for (int x = stop - 4; x < 290 && firstInk < 0; ++x) {
+        for (int y = 0; y < tm.tmHeight; ++y) {
+            if (GetPixel(hdc, x, y) == RGB(0, 0, 0)) {
+                firstInk = x;
+                break;
+            }
+        }
+    }
+    ReleaseDC(edit, hdc);
+    EXPECT_GE(firstInk, stop);
+    EXPECT_LE(firstInk, stop + 6);
+}
+
 TEST_F(EditTest, MouseSetsTheCaretAndSelects) {
     HWND edit = Edit();
     SetWindowText(edit, "abcdefgh");
