@@ -40,14 +40,10 @@ uint32_t ReadDevicePixel(const uint8_t* row, int x, int bpp) {
             return (row[x >> 3] >> (7 - (x & 7))) & 1 ? 0x00FFFFFF : 0;
         case 4:
             return VgaColor((row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15);
-        case 24: {
-            const uint8_t* p = row + 3 * static_cast<ptrdiff_t>(x);
-            return (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[0];
-        }
-        default: {
-            const uint8_t* p = row + 4 * static_cast<ptrdiff_t>(x);
-            return (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[0];
-        }
+        case 24:
+            return BgrPixel(row + 3 * static_cast<ptrdiff_t>(x));
+        default:
+            return BgrPixel(row + 4 * static_cast<ptrdiff_t>(x));
     }
 }
 

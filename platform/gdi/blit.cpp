@@ -241,19 +241,8 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc
     if (d == nullptr) {
         return FALSE;
     }
-    // A negative destination size mirrors: fold it into the source span.
-    if (width < 0) {
-        x += width;
-        width = -width;
-        xSrc += widthSrc;
-        widthSrc = -widthSrc;
-    }
-    if (height < 0) {
-        y += height;
-        height = -height;
-        ySrc += heightSrc;
-        heightSrc = -heightSrc;
-    }
+    FoldMirror(x, width, xSrc, widthSrc);
+    FoldMirror(y, height, ySrc, heightSrc);
     RECT r = DevRect(*d, x, y, x + width, y + height);
     DCObj* s = FindDC(src);
     if (s == nullptr) {

@@ -17,6 +17,17 @@ struct BlitSource {
 
 BlitSource SourceOfDC(DCObj& dc);
 
+// A negative destination size mirrors: it becomes a positive size with the
+// mirroring moved onto the source span, as StretchBlt does it.
+inline void FoldMirror(int& dest, int& size, int& src, int& srcSize) {
+    if (size < 0) {
+        dest += size;
+        size = -size;
+        src += srcSize;
+        srcSize = -srcSize;
+    }
+}
+
 // d: destination in surface coordinates. (sx, sy, sw, sh): the source span in
 // source surface coordinates; a negative sw or sh mirrors. False when the
 // operation needs a source and there is none.

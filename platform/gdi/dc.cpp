@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
+#include <utility>
 
 #include "platform/gdi/gdi_objects.h"
 #include "platform/gdi/surface_dc.h"
@@ -406,64 +408,77 @@ BOOL UnrealizeObject(HGDIOBJ handle) {
 
 // ------------------------------------------------------------ attributes
 
-#define DC_ATTRIBUTE(Type, Set, Get, field, fail) \
-    Type Set(HDC handle, Type value) {            \
-        DCObj* dc = FindDC(handle);               \
-        if (dc == nullptr) return fail;           \
-        Type previous = dc->state.field;          \
-        dc->state.field = value;                  \
-        return previous;                          \
-    }                                             \
-    Type Get(HDC handle) {                        \
-        DCObj* dc = FindDC(handle);               \
-        return dc ? dc->state.field : (fail);     \
-    }
+namespace {
 
-DC_ATTRIBUTE(COLORREF, SetTextColor, GetTextColor, textColor, 0x80000000u)
-DC_ATTRIBUTE(COLORREF, SetBkColor, GetBkColor, bkColor, 0x80000000u)
-DC_ATTRIBUTE(UINT, SetTextAlign, GetTextAlign, textAlign, 0)
-DC_ATTRIBUTE(int, SetTextCharacterExtra, GetTextCharacterExtra, charExtra, 0x8000)
+constexpr COLORREF kNoColor = 0x80000000u;
+
+// Stores a new value of one state field and returns the previous one;
+// `fail` when there is no such DC.
+template <typename T>
+T SwapState(HDC handle, T DCState::*field, std::type_identity_t<T> value,
+            std::type_identity_t<T> fail) {
+    DCObj* dc = FindDC(handle);
+    return dc ? std::exchange(dc->state.*field, value) : fail;
+}
+
+template <typename T>
+T ReadState(HDC handle, T DCState::*field, std::type_identity_t<T> fail) {
+    DCObj* dc = FindDC(handle);
+    return dc ? dc->state.*field : fail;
+}
+
+// The same for a mode that takes values first..last only; 0 for others.
+int SwapMode(HDC handle, int DCState::*field, int value, int first, int last) {
+    return value < first || value > last ? 0 : SwapState(handle, field, value, 0);
+}
+
+}  // namespace
+
+COLORREF SetTextColor(HDC handle, COLORREF color) {
+    return SwapState(handle, &DCState::textColor, color, kNoColor);
+}
+COLORREF GetTextColor(HDC handle) {
+    return ReadState(handle, &DCState::textColor, kNoColor);
+}
+COLORREF SetBkColor(HDC handle, COLORREF color) {
+    return SwapState(handle, &DCState::bkColor, color, kNoColor);
+}
+COLORREF GetBkColor(HDC handle) {
+    return ReadState(handle, &DCState::bkColor, kNoColor);
+}
+UINT SetTextAlign(HDC handle, UINT align) {
+    return SwapState(handle, &DCState::textAlign, align, 0);
+}
+UINT GetTextAlign(HDC handle) {
+    return ReadState(handle, &DCState::textAlign, 0);
+}
+int SetTextCharacterExtra(HDC handle, int extra) {
+    return SwapState(handle, &DCState::charExtra, extra, 0x8000);
+}
+int GetTextCharacterExtra(HDC handle) {
+    return ReadState(handle, &DCState::charExtra, 0x8000);
+}
 
 int SetBkMode(HDC handle, int mode) {
-    DCObj* dc = FindDC(handle);
-    if (dc == nullptr || (mode != OPAQUE && mode != TRANSPARENT)) {
-        return 0;
-    }
-    int previous = dc->state.bkMode;
-    dc->state.bkMode = mode;
-    return previous;
+    // OPAQUE (2) and TRANSPARENT (1) only.
+    return SwapMode(handle, &DCState::bkMode, mode, TRANSPARENT, OPAQUE);
 }
 int GetBkMode(HDC handle) {
-    DCObj* dc = FindDC(handle);
-    return dc ? dc->state.bkMode : 0;
+    return ReadState(handle, &DCState::bkMode, 0);
 }
 
 int SetROP2(HDC handle, int mode) {
-    DCObj* dc = FindDC(handle);
-    if (dc == nullptr || mode < R2_BLACK || mode > R2_WHITE) {
-        return 0;
-    }
-    int previous = dc->state.rop2;
-    dc->state.rop2 = mode;
-    return previous;
+    return SwapMode(handle, &DCState::rop2, mode, R2_BLACK, R2_WHITE);
 }
 int GetROP2(HDC handle) {
-    DCObj* dc = FindDC(handle);
-    return dc ? dc->state.rop2 : 0;
+    return ReadState(handle, &DCState::rop2, 0);
 }
 
 int SetStretchBltMode(HDC handle, int mode) {
-    DCObj* dc = FindDC(handle);
-    if (dc == nullptr || mode < BLACKONWHITE || mode > COLORONCOLOR) {
-        return 0;
-    }
-    int previous = dc->state.stretchMode;
-    dc->state.stretchMode = mode;
-    return previous;
+    return SwapMode(handle, &DCState::stretchMode, mode, BLACKONWHITE, COLORONCOLOR);
 }
 int GetStretchBltMode(HDC handle) {
-    DCObj* dc = FindDC(handle);
-    return dc ? dc->state.stretchMode : 0;
+    return ReadState(handle, &DCState::stretchMode, 0);
 }
 
 int SetMapMode(HDC handle, int mode) {
@@ -481,43 +496,57 @@ COLORREF GetNearestColor(HDC handle, COLORREF color) {
     return ToColorRef(DevicePixel(*dc, color));
 }
 
-DWORD SetBrushOrg(HDC handle, int x, int y) {
+namespace {
+
+// The origins: the previous one as MAKELONG(x, y), 0 when there is no DC.
+DWORD SwapOrigin(HDC handle, POINT DCState::*field, int x, int y) {
+    DCObj* dc = FindDC(handle);
+    return dc ? PackPoint(std::exchange(dc->state.*field, Pt(x, y))) : 0;
+}
+
+DWORD ReadOrigin(HDC handle, POINT DCState::*field) {
+    DCObj* dc = FindDC(handle);
+    return dc ? PackPoint(dc->state.*field) : 0;
+}
+
+DWORD MoveOrigin(HDC handle, POINT DCState::*field, int dx, int dy) {
     DCObj* dc = FindDC(handle);
     if (dc == nullptr) {
         return 0;
     }
-    DWORD previous = PackPoint(dc->state.brushOrg);
-    dc->state.brushOrg = Pt(x, y);
-    return previous;
+    POINT p = dc->state.*field;
+    return SwapOrigin(handle, field, p.x + dx, p.y + dy);
+}
+
+}  // namespace
+
+DWORD SetBrushOrg(HDC handle, int x, int y) {
+    return SwapOrigin(handle, &DCState::brushOrg, x, y);
 }
 DWORD GetBrushOrg(HDC handle) {
-    DCObj* dc = FindDC(handle);
-    return dc ? PackPoint(dc->state.brushOrg) : 0;
+    return ReadOrigin(handle, &DCState::brushOrg);
 }
 
 // ------------------------------------------------------------ coordinates
 
-#define DC_ORIGIN(Set, Get, Offset, field)           \
-    DWORD Set(HDC handle, int x, int y) {            \
-        DCObj* dc = FindDC(handle);                  \
-        if (dc == nullptr) return 0;                 \
-        DWORD previous = PackPoint(dc->state.field); \
-        dc->state.field = Pt(x, y);                  \
-        return previous;                             \
-    }                                                \
-    DWORD Get(HDC handle) {                          \
-        DCObj* dc = FindDC(handle);                  \
-        return dc ? PackPoint(dc->state.field) : 0;  \
-    }                                                \
-    DWORD Offset(HDC handle, int dx, int dy) {       \
-        DCObj* dc = FindDC(handle);                  \
-        if (dc == nullptr) return 0;                 \
-        POINT p = dc->state.field;                   \
-        return Set(handle, p.x + dx, p.y + dy);      \
-    }
-
-DC_ORIGIN(SetWindowOrg, GetWindowOrg, OffsetWindowOrg, windowOrg)
-DC_ORIGIN(SetViewportOrg, GetViewportOrg, OffsetViewportOrg, viewportOrg)
+DWORD SetWindowOrg(HDC handle, int x, int y) {
+    return SwapOrigin(handle, &DCState::windowOrg, x, y);
+}
+DWORD GetWindowOrg(HDC handle) {
+    return ReadOrigin(handle, &DCState::windowOrg);
+}
+DWORD OffsetWindowOrg(HDC handle, int dx, int dy) {
+    return MoveOrigin(handle, &DCState::windowOrg, dx, dy);
+}
+DWORD SetViewportOrg(HDC handle, int x, int y) {
+    return SwapOrigin(handle, &DCState::viewportOrg, x, y);
+}
+DWORD GetViewportOrg(HDC handle) {
+    return ReadOrigin(handle, &DCState::viewportOrg);
+}
+DWORD OffsetViewportOrg(HDC handle, int dx, int dy) {
+    return MoveOrigin(handle, &DCState::viewportOrg, dx, dy);
+}
 
 BOOL DPtoLP(HDC handle, POINT* points, int count) {
     DCObj* dc = FindDC(handle);

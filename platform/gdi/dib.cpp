@@ -26,8 +26,7 @@ std::vector<uint32_t> ColorTable(const BITMAPINFO* info, const DIBFormat& f, UIN
             continue;
         }
         const uint8_t* e = base + static_cast<size_t>(i) * (f.core ? 3 : 4);
-        table[static_cast<size_t>(i)] =
-            (static_cast<uint32_t>(e[2]) << 16) | (static_cast<uint32_t>(e[1]) << 8) | e[0];
+        table[static_cast<size_t>(i)] = BgrPixel(e);
     }
     return table;
 }
@@ -46,14 +45,10 @@ uint32_t PixelAt(const uint8_t* row, int x, int bpp, const std::vector<uint32_t>
             uint32_t r = (v >> 10) & 31, g = (v >> 5) & 31, b = v & 31;
             return ((r << 3 | r >> 2) << 16) | ((g << 3 | g >> 2) << 8) | (b << 3 | b >> 2);
         }
-        case 24: {
-            const uint8_t* p = row + 3 * static_cast<ptrdiff_t>(x);
-            return (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[0];
-        }
-        default: {
-            const uint8_t* p = row + 4 * static_cast<ptrdiff_t>(x);
-            return (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[0];
-        }
+        case 24:
+            return BgrPixel(row + 3 * static_cast<ptrdiff_t>(x));
+        default:
+            return BgrPixel(row + 4 * static_cast<ptrdiff_t>(x));
     }
 }
 

@@ -37,4 +37,10 @@ size_t PackedDIBBitsOffset(const BITMAPINFO* info, const DIBFormat& format, UINT
 // and palette-relative DIBs index them.
 uint32_t VgaColor(int index);
 
+// A pixel stored as blue, green, red bytes (DIB colour tables and 24- and
+// 32-bit rows), as a surface pixel.
+inline uint32_t BgrPixel(const uint8_t* p) {
+    return (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[0];
+}
+
 }  // namespace gdi

@@ -15,6 +15,18 @@ BlitSource ImageSource(const Surface& image) {
     return s;
 }
 
+// Decodes scans [startScan, startScan + scanLines) of a DIB into an image of
+// the DIB's size; returns the number of rows decoded, 0 for an unusable DIB.
+int DecodeScans(const BITMAPINFO* info, const void* bits, UINT usage, UINT startScan,
+                UINT scanLines, DIBFormat& f, Surface& image) {
+    if (!ReadDIBFormat(info, f)) {
+        return 0;
+    }
+    image = Surface(f.width, f.height);
+    return DecodeDIBRows(info, f, bits, usage, static_cast<int>(startScan),
+                         static_cast<int>(scanLines), image);
+}
+
 }  // namespace
 
 HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
@@ -40,12 +52,8 @@ int SetDIBits(HDC, HBITMAP bitmap, UINT startScan, UINT scanLines, const void* b
               const BITMAPINFO* info, UINT usage) {
     BitmapObj* b = FindBitmap(bitmap);
     DIBFormat f;
-    if (b == nullptr || !ReadDIBFormat(info, f)) {
-        return 0;
-    }
-    Surface image(f.width, f.height);
-    int rows = DecodeDIBRows(info, f, bits, usage, static_cast<int>(startScan),
-                             static_cast<int>(scanLines), image);
+    Surface image;
+    int rows = b ? DecodeScans(info, bits, usage, startScan, scanLines, f, image) : 0;
     if (rows == 0) {
         return 0;
     }
@@ -135,18 +143,8 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int widthDest, int heightDest, 
     if (!DecodeDIB(info, bits, usage, image)) {
         return 0;
     }
-    if (widthDest < 0) {
-        xDest += widthDest;
-        widthDest = -widthDest;
-        xSrc += widthSrc;
-        widthSrc = -widthSrc;
-    }
-    if (heightDest < 0) {
-        yDest += heightDest;
-        heightDest = -heightDest;
-        ySrc += heightSrc;
-        heightSrc = -heightSrc;
-    }
+    FoldMirror(xDest, widthDest, xSrc, widthSrc);
+    FoldMirror(yDest, heightDest, ySrc, heightSrc);
     // The source y of a bottom-up DIB counts from its bottom edge.
     int top = f.topDown ? ySrc : f.height - ySrc - heightSrc;
     if (!f.topDown && heightSrc < 0) {
@@ -165,12 +163,8 @@ int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, int width, int height, int 
                       UINT usage) {
     DCObj* dc = FindDC(hdc);
     DIBFormat f;
-    if (dc == nullptr || !ReadDIBFormat(info, f)) {
-        return 0;
-    }
-    Surface image(f.width, f.height);
-    int rows = DecodeDIBRows(info, f, bits, usage, static_cast<int>(startScan),
-                             static_cast<int>(scanLines), image);
+    Surface image;
+    int rows = dc ? DecodeScans(info, bits, usage, startScan, scanLines, f, image) : 0;
     if (rows == 0) {
         return 0;
     }

@@ -133,29 +133,34 @@ ObjKind KindOf(HGDIOBJ handle) {
     return o ? o->kind : ObjKind::Free;
 }
 
-BitmapObj* FindBitmap(HBITMAP h) {
+namespace {
+
+// The object behind a handle when it is of the given kind.
+template <typename T>
+T* FindOf(HGDIOBJ h, ObjKind kind, std::unique_ptr<T> Object::*payload) {
     Object* o = Find(h);
-    return o && o->kind == ObjKind::Bitmap ? o->bitmap.get() : nullptr;
+    return o && o->kind == kind ? (o->*payload).get() : nullptr;
+}
+
+}  // namespace
+
+BitmapObj* FindBitmap(HBITMAP h) {
+    return FindOf(h, ObjKind::Bitmap, &Object::bitmap);
 }
 BrushObj* FindBrush(HBRUSH h) {
-    Object* o = Find(h);
-    return o && o->kind == ObjKind::Brush ? o->brush.get() : nullptr;
+    return FindOf(h, ObjKind::Brush, &Object::brush);
 }
 PenObj* FindPen(HPEN h) {
-    Object* o = Find(h);
-    return o && o->kind == ObjKind::Pen ? o->pen.get() : nullptr;
+    return FindOf(h, ObjKind::Pen, &Object::pen);
 }
 FontObj* FindFont(HFONT h) {
-    Object* o = Find(h);
-    return o && o->kind == ObjKind::Font ? o->font.get() : nullptr;
+    return FindOf(h, ObjKind::Font, &Object::font);
 }
 RegionObj* FindRegion(HRGN h) {
-    Object* o = Find(h);
-    return o && o->kind == ObjKind::Region ? o->region.get() : nullptr;
+    return FindOf(h, ObjKind::Region, &Object::region);
 }
 DCObj* FindDC(HDC h) {
-    Object* o = Find(h);
-    return o && o->kind == ObjKind::DC ? o->dc.get() : nullptr;
+    return FindOf(h, ObjKind::DC, &Object::dc);
 }
 
 HGDIOBJ Stock(int index) {

@@ -141,34 +141,33 @@ void FillWith(HDC hdc, DCObj& dc, const RECT& r, HBRUSH brush, DWORD rop) {
     (void)hdc;
 }
 
+// The pixel at logical (x, y) of a DC, or null outside its clip.
+uint32_t* PixelOf(HDC hdc, int x, int y, DCObj*& dc) {
+    dc = FindDC(hdc);
+    Surface* s = dc ? SurfaceOf(*dc) : nullptr;
+    if (s == nullptr) {
+        return nullptr;
+    }
+    int px = DevX(*dc, x), py = DevY(*dc, y);
+    return InClip(*dc, px, py) ? s->row(py) + px : nullptr;
+}
+
 }  // namespace
 
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
-    DCObj* dc = FindDC(hdc);
-    Surface* s = dc ? SurfaceOf(*dc) : nullptr;
-    if (s == nullptr) {
+    DCObj* dc = nullptr;
+    uint32_t* pixel = PixelOf(hdc, x, y, dc);
+    if (pixel == nullptr) {
         return 0xFFFFFFFFu;
     }
-    int px = DevX(*dc, x), py = DevY(*dc, y);
-    if (!InClip(*dc, px, py)) {
-        return 0xFFFFFFFFu;
-    }
-    uint32_t p = DevicePixel(*dc, color);
-    s->row(py)[px] = p;
-    return ToColorRef(p);
+    *pixel = DevicePixel(*dc, color);
+    return ToColorRef(*pixel);
 }
 
 COLORREF GetPixel(HDC hdc, int x, int y) {
-    DCObj* dc = FindDC(hdc);
-    Surface* s = dc ? SurfaceOf(*dc) : nullptr;
-    if (s == nullptr) {
-        return 0xFFFFFFFFu;
-    }
-    int px = DevX(*dc, x), py = DevY(*dc, y);
-    if (!InClip(*dc, px, py)) {
-        return 0xFFFFFFFFu;
-    }
-    return ToColorRef(s->row(py)[px]);
+    DCObj* dc = nullptr;
+    const uint32_t* pixel = PixelOf(hdc, x, y, dc);
+    return pixel ? ToColorRef(*pixel) : 0xFFFFFFFFu;
 }
 
 DWORD MoveTo(HDC hdc, int x, int y) {
