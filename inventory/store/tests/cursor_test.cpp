@@ -109,13 +109,19 @@ TEST_P(CursorStore, BuildingOpensAndDestroyingCloses) {
         EXPECT_NE(rule.SETHANDLE, prod.SETHANDLE);
         BFILE* heap = new LINK_CURSOR(comm_, 2);
         delete heap;  // through the base: still closes
+        PATH_CURSOR path(comm_, 0);
+        FILE_CURSOR file(comm_, 0);
+        VEND_CURSOR vend(comm_, 0);
+        WKST_CURSOR wkst(comm_, 0);
     }
     std::vector<WORD> ops;
     ops.reserve(calls.size());
     for (const Call& c : calls) {
         ops.push_back(c.operation);
     }
-    EXPECT_EQ(ops, (std::vector<WORD>{0x3C0, 0xBC0, 0x6C0, 0x6D0, 0xBD0, 0x3D0}));
+    // Every set's own open and close code; the last built closes first.
+    EXPECT_EQ(ops, (std::vector<WORD>{0x3C0, 0xBC0, 0x6C0, 0x6D0, 0x1C0, 0x2C0, 0x4C0, 0x5C0, 0x5D0,
+                                      0x4D0, 0x2D0, 0x1D0, 0xBD0, 0x3D0}));
     for (const Call& c : calls) {
         EXPECT_EQ(c.status, KV_OK) << std::hex << c.operation;
     }
