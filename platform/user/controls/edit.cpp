@@ -26,6 +26,7 @@ struct EditState {
     int firstLine = 0;  // multi-line: top line shown
     bool focused = false;
     bool tracking = false;
+    bool wantV = false;  // created with WS_VSCROLL: a multi-line field's own bar
     bool modified = false;
     // The text before the last change, for EM_UNDO (one level, as in Windows:
     // undoing again restores the change).
@@ -197,9 +198,70 @@ void ShowCaretPos(HWND hwnd, EditState& s) {
     }
 }
 
+int MaxFirstLine(HWND hwnd, const EditState& s) {
+    return std::max(0, static_cast<int>(Rows(hwnd, s).size()) - VisibleLines(hwnd, s));
+}
+
+// The vertical scroll bar of a multi-line field follows the first row shown.
+// It stays (disabled) while everything fits, where the window system would
+// hide a bar with an empty range.
+void UpdateScrollBar(HWND hwnd, const EditState& s) {
+    if (!s.wantV || !Multi(hwnd)) {
+        return;
+    }
+    int most = MaxFirstLine(hwnd, s);
+    SetScrollRange(hwnd, SB_VERT, 0, std::max(1, most), FALSE);
+    SetScrollPos(hwnd, SB_VERT, std::min(s.firstLine, most), TRUE);
+    EnableScrollBar(hwnd, SB_VERT, most == 0 ? ESB_DISABLE_BOTH : ESB_ENABLE_BOTH);
+}
+
 void Refresh(HWND hwnd, EditState& s) {
     ShowCaretPos(hwnd, s);
+    UpdateScrollBar(hwnd, s);
     InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+// WM_VSCROLL from the field's own bar, and EM_LINESCROLL, move the rows
+// shown without moving the caret.
+void ScrollRows(HWND hwnd, EditState& s, int first) {
+    int clamped = std::clamp(first, 0, MaxFirstLine(hwnd, s));
+    if (clamped == s.firstLine) {
+        return;
+    }
+    s.firstLine = clamped;
+    UpdateScrollBar(hwnd, s);
+    InvalidateRect(hwnd, nullptr, TRUE);
+    Notify(hwnd, EN_VSCROLL);
+}
+
+void OnVScroll(HWND hwnd, EditState& s, WPARAM code, int thumb) {
+    int page = VisibleLines(hwnd, s);
+    switch (code) {
+        case SB_LINEUP:
+            ScrollRows(hwnd, s, s.firstLine - 1);
+            break;
+        case SB_LINEDOWN:
+            ScrollRows(hwnd, s, s.firstLine + 1);
+            break;
+        case SB_PAGEUP:
+            ScrollRows(hwnd, s, s.firstLine - page);
+            break;
+        case SB_PAGEDOWN:
+            ScrollRows(hwnd, s, s.firstLine + page);
+            break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION:
+            ScrollRows(hwnd, s, thumb);
+            break;
+        case SB_TOP:
+            ScrollRows(hwnd, s, 0);
+            break;
+        case SB_BOTTOM:
+            ScrollRows(hwnd, s, MaxFirstLine(hwnd, s));
+            break;
+        default:
+            break;
+    }
 }
 
 // Every change of the text ends here, so that no path forgets EN_CHANGE.
@@ -531,6 +593,7 @@ void OnSetText(HWND hwnd, EditState& s, LPARAM lParam) {
     s.firstLine = 0;
     s.modified = false;
     s.canUndo = false;
+    UpdateScrollBar(hwnd, s);
     Notify(hwnd, EN_UPDATE);
     InvalidateRect(hwnd, nullptr, TRUE);
     Notify(hwnd, EN_CHANGE);
@@ -610,6 +673,18 @@ LRESULT EditMessage(HWND hwnd, EditState& s, UINT msg, WPARAM wParam, LPARAM lPa
         }
         case EM_GETLINE:
             return GetLine(hwnd, s, wParam, lParam);
+        case EM_LINESCROLL:  // lParam = MAKELONG(rows down, characters right)
+            if (Multi(hwnd)) {
+                ScrollRows(hwnd, s, s.firstLine + static_cast<INT16>(LOWORD(lParam)));
+            }
+            return TRUE;
+        case EM_GETRECT: {
+            auto* out = reinterpret_cast<RECT*>(lParam);
+            if (out != nullptr) {
+                *out = Inflated(Client(hwnd), -kMargin, 0);
+            }
+            return 0;
+        }
         case EM_GETFIRSTVISIBLELINE:
             return s.firstLine;
         case EM_SETREADONLY: {
@@ -664,8 +739,18 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) {
                 s->buf.SetText(cs->lpszName);
             }
+            s->wantV = (StyleOf(hwnd) & WS_VSCROLL) != 0;
+            UpdateScrollBar(hwnd, *s);
             return 0;
         }
+        case WM_VSCROLL:
+            if (Multi(hwnd)) {
+                OnVScroll(hwnd, *s, wParam, static_cast<INT16>(LOWORD(lParam)));
+            }
+            return 0;
+        case WM_SIZE:
+            Refresh(hwnd, *s);
+            return 0;
         case WM_NCDESTROY:
             g_edits.Erase(hwnd);
             return DefWindowProc(hwnd, msg, wParam, lParam);

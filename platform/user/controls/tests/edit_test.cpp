@@ -206,6 +206,35 @@ TEST_F(EditTest, TabsStandInColumns) {
     EXPECT_LE(firstInk, stop + 6);
 }
 
+TEST_F(EditTest, MultiLineScrollBarMovesTheRows) {
+    HWND edit = Make("EDIT", "", WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL, 10, 40,
+                     200, 60, 106);
+    std::string text;
+    for (int i = 0; i < 20; ++i) {
+        text += "row " + std::to_string(i) + (i < 19 ? "\r\n" : "");
+    }
+    SetWindowText(edit, text.c_str());
+    ASSERT_EQ(SendMessage(edit, EM_GETLINECOUNT, 0, 0), 20);
+    TakeHeard();
+    SendMessage(edit, WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(SendMessage(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 1);
+    EXPECT_EQ(GetScrollPos(edit, SB_VERT), 1);
+    EXPECT_EQ(TakeCommands(EN_VSCROLL).size(), 1u);
+    SendMessage(edit, EM_LINESCROLL, 0, MAKELPARAM(3, 0));
+    EXPECT_EQ(SendMessage(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 4);
+    SendMessage(edit, WM_VSCROLL, SB_BOTTOM, 0);
+    LRESULT bottom = SendMessage(edit, EM_GETFIRSTVISIBLELINE, 0, 0);
+    EXPECT_GT(bottom, 10);  // the last rows fill the field
+    EXPECT_LT(bottom, 20);
+    SendMessage(edit, WM_VSCROLL, SB_LINEDOWN, 0);  // already at the bottom
+    EXPECT_EQ(SendMessage(edit, EM_GETFIRSTVISIBLELINE, 0, 0), bottom);
+    // Moving the caret to the top brings the first row back into view.
+    SetFocus(edit);
+    Key(VK_HOME, INPUT_CTRL);
+    EXPECT_EQ(SendMessage(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+    EXPECT_EQ(GetScrollPos(edit, SB_VERT), 0);
+}
+
 TEST_F(EditTest, MouseSetsTheCaretAndSelects) {
     HWND edit = Edit();
     SetWindowText(edit, "abcdefgh");
