@@ -110,7 +110,9 @@ TEST_F(ComboBoxTest, SimpleComboShowsItsListBelowTheField) {
     for (int y = 0; y < rc.bottom && fieldHeight == 0; ++y) {
         POINT pt{20, static_cast<INT16>(y)};
         ClientToScreen(combo, &pt);
-        if (GetDlgCtrlID(WindowFromPoint(pt)) == 1000) fieldHeight = y;
+        if (GetDlgCtrlID(WindowFromPoint(pt)) == 1000) {
+            fieldHeight = y;
+        }
     }
     ASSERT_GT(fieldHeight, 0);
     int h = static_cast<int>(SendMessage(combo, CB_GETITEMHEIGHT, 0, 0));
