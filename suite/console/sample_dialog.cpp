@@ -8,7 +8,7 @@
 namespace {
 
 // Columns of the item list, in dialog units.
-const INT16 kItemTabs[] = {52, 92};
+const INT16 kItemTabs[] = {50, 82};
 
 const char* const kItems[] = {"WIN.COM\t44170\t1992-03-10",      "SYSTEM.INI\t3390\t1994-06-01",
                               "CORVANE.EXE\t210432\t1994-05-20", "BWCC.DLL\t128192\t1992-09-15",
