@@ -87,12 +87,7 @@ WORD DEL_INST(DWORD wkstId, const PATH_RECORD& path, const FILE_RECORD& file) {
 WORD DEL_FILE(DWORD fileId) {
     // Every product link of the file, hand-made or made by a rule.
     LINK_CURSOR links(USMGTCOMMHANDLE, LINK_KEY_ITEM);
-    links.Rec() = {};
-    links.Rec().TYPE = LINK_TYPE_FILE;
-    links.Rec().ITEM_ID = fileId;
-    WORD status = DELETERUN(links, KV_GETEQUAL, [fileId](const LINK_RECORD& l) {
-        return l.TYPE == LINK_TYPE_FILE && l.ITEM_ID == fileId;
-    });
+    WORD status = DELETEITEMLINKS(links, LINK_TYPE_FILE, fileId);
     if (status != KV_OK) {
         return status;
     }

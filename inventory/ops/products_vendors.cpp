@@ -48,12 +48,7 @@ WORD DEL_PROD(DWORD prodId) {
 WORD DEL_VEND(DWORD vendId) {
     // Only "v" links: an "f" link with the same ITEM_ID names a file.
     LINK_CURSOR links(USMGTCOMMHANDLE, LINK_KEY_ITEM);
-    links.Rec() = {};
-    links.Rec().TYPE = LINK_TYPE_VEND;
-    links.Rec().ITEM_ID = vendId;
-    WORD status = DELETERUN(links, KV_GETEQUAL, [vendId](const LINK_RECORD& l) {
-        return l.TYPE == LINK_TYPE_VEND && l.ITEM_ID == vendId;
-    });
+    WORD status = DELETEITEMLINKS(links, LINK_TYPE_VEND, vendId);
     if (status != KV_OK) {
         return status;
     }

@@ -2,6 +2,7 @@
 // "delete every record with one key value" loop.
 #pragma once
 
+#include "inventory/store/cursor.h"
 #include "suite/kvcomreq/kvcomreq.h"
 
 namespace dbfunc {
@@ -32,6 +33,17 @@ WORD DELETERUN(CURSOR& cursor, WORD positioning, INRUN inRun) {
         status = cursor.Call(positioning);
     }
     return ENDOFSCAN(status) ? KV_OK : status;
+}
+
+// Deletes every link of type `type` ("f" or "v") to the item `itemId` on a
+// link cursor built on key 0 (TYPE, ITEM_ID); answers as DELETERUN.
+inline WORD DELETEITEMLINKS(LINK_CURSOR& links, BYTE type, DWORD itemId) {
+    links.Rec() = {};
+    links.Rec().TYPE = type;
+    links.Rec().ITEM_ID = itemId;
+    return DELETERUN(links, KV_GETEQUAL, [type, itemId](const LINK_RECORD& l) {
+        return l.TYPE == type && l.ITEM_ID == itemId;
+    });
 }
 
 // Finds the record by its identifier on a cursor built on key 0 and deletes

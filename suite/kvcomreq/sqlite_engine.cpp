@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "suite/kvcomreq/engine.h"
@@ -76,20 +77,10 @@ class SqliteEngine final : public Engine {
                 }
             }
         }
-        for (sqlite3_stmt* s : row_) {
-            sqlite3_finalize(s);
-        }
-        for (sqlite3_stmt* s : insertAuto_) {
-            sqlite3_finalize(s);
-        }
-        for (sqlite3_stmt* s : insertRid_) {
-            sqlite3_finalize(s);
-        }
-        for (sqlite3_stmt* s : update_) {
-            sqlite3_finalize(s);
-        }
-        for (sqlite3_stmt* s : delete_) {
-            sqlite3_finalize(s);
+        for (auto* perSet : {&row_, &insertAuto_, &insertRid_, &update_, &delete_}) {
+            for (sqlite3_stmt* s : *perSet) {
+                sqlite3_finalize(s);
+            }
         }
         sqlite3_close(db_);
     }
