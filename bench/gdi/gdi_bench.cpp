@@ -34,7 +34,8 @@ struct Canvas {
 };
 
 void BM_MemcpyPixels(benchmark::State& state) {
-    std::vector<uint32_t> src(kSide * kSide, 0x123456), dst(kSide * kSide);
+    const size_t pixels = static_cast<size_t>(kSide) * kSide;
+    std::vector<uint32_t> src(pixels, 0x123456), dst(pixels);
     for (auto _ : state) {
         std::memcpy(dst.data(), src.data(), src.size() * sizeof(uint32_t));
         benchmark::DoNotOptimize(dst.data());

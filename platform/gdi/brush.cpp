@@ -27,6 +27,18 @@ inline int PatIndex(int v, int o) {
     return ((v - o) % 8 + 8) % 8;
 }
 
+// The 8 x 8 tile of a brush: the top-left pixels of `image`, which repeats
+// when it is smaller.
+Surface Tile(const Surface& image) {
+    Surface tile(8, 8);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            tile.row(y)[x] = image.at(x % image.width, y % image.height);
+        }
+    }
+    return tile;
+}
+
 }  // namespace
 
 bool BrushRow(DCObj& dc, int y, int x0, int n, uint32_t* out) {
@@ -112,12 +124,7 @@ HBRUSH CreatePatternBrush(HBITMAP bitmap) {
     b->log.lbStyle = BS_PATTERN;
     b->log.lbHatch = static_cast<INT16>(bitmap);
     b->monoPattern = bm->mono;
-    b->pattern = Surface(8, 8);
-    for (int y = 0; y < 8; ++y) {
-        for (int x = 0; x < 8; ++x) {
-            b->pattern.row(y)[x] = bm->surface.at(x % bm->surface.width, y % bm->surface.height);
-        }
-    }
+    b->pattern = Tile(bm->surface);
     return NewBrush(std::move(b));
 }
 
@@ -129,12 +136,7 @@ HBRUSH CreateDIBPatternBrushPt(const void* packedDib, UINT usage) {
     auto b = std::make_unique<BrushObj>();
     b->log.lbStyle = BS_DIBPATTERN;
     b->log.lbColor = usage;
-    b->pattern = Surface(8, 8);
-    for (int y = 0; y < 8; ++y) {
-        for (int x = 0; x < 8; ++x) {
-            b->pattern.row(y)[x] = image.at(x % image.width, y % image.height);
-        }
-    }
+    b->pattern = Tile(image);
     return NewBrush(std::move(b));
 }
 

@@ -345,8 +345,9 @@ struct GlyphBench {
     GlyphBench() {
         glyphs.fill(kFace);
         for (int y = 5; y < 10; ++y) {
-            for (int x = 5; x < 10; ++x)
+            for (int x = 5; x < 10; ++x) {
                 glyphs.surface().row(y)[x] = 0x000000;
+            }
         }
         glyphs.surface().row(12)[12] = kLight;  // highlight pixels are not ink
         button.fill(kFace);
