@@ -14,11 +14,24 @@ namespace {
 // The end of the data came before the page was full: the whole data set is
 // on show, so the scroll bar and the typing search have nothing to do.
 void ShowShortDataSet(HWND hwnd) {
+    if (!IsWindow(hwnd)) {
+        return;  // the owner closed the control while it answered
+    }
     EnableWindow(ScrollOf(hwnd), FALSE);
     SetSearchSwitch(hwnd, 1);
 }
 
 }  // namespace
+
+bool ItemBeyondPage(HWND hwnd, UINT request, int endThumb, VLBITEM& item) {
+    if (AskOwner(hwnd, request, item)) {
+        return true;
+    }
+    if (IsWindow(hwnd)) {
+        SetThumb(hwnd, endThumb);
+    }
+    return false;
+}
 
 int MeasurePage(HWND hwnd) {
     HWND list = ListOf(hwnd);
@@ -74,8 +87,7 @@ LRESULT FillFrom(HWND hwnd, const VLBITEM* start) {
     item.text[sizeof item.text - 1] = '\0';
     AppendLine(hwnd, item);
     for (int i = 0; i < lines - 1; ++i) {
-        if (!AskOwner(hwnd, VLBN_GETNEXT, item)) {
-            SetThumb(hwnd, kThumbLast);
+        if (!ItemBeyondPage(hwnd, VLBN_GETNEXT, kThumbLast, item)) {
             return 1;
         }
         AppendLine(hwnd, item);

@@ -11,6 +11,11 @@ namespace vbrowse {
 // 0 when not even one line fits.
 int MeasurePage(HWND hwnd);
 
+// Asks the owner for the item after (VLBN_GETNEXT) or before (VLBN_GETPREV)
+// the page. When there is none, the thumb goes to `endThumb` and the answer
+// is false; a control closed by its owner meanwhile is left alone.
+bool ItemBeyondPage(HWND hwnd, UINT request, int endThumb, VLBITEM& item);
+
 LRESULT ResetPage(HWND hwnd);
 LRESULT FillFrom(HWND hwnd, const VLBITEM* start);
 

@@ -2,6 +2,7 @@
 
 #include "controls/vbrowse/control_state.h"
 #include "controls/vbrowse/owner_requests.h"
+#include "controls/vbrowse/page_fill.h"
 #include "controls/vbrowse/page_lines.h"
 #include "platform/user/user.h"
 
@@ -47,23 +48,11 @@ bool PositionOn(HWND hwnd, int index, VLBITEM& item) {
     return ReadLine(hwnd, index, item) && AskOwner(hwnd, VLBN_POSITION, item);
 }
 
-// Asks for the item beyond the page; at the end of the data only the thumb
-// is set.
-bool NextItem(HWND hwnd, const Direction& d, VLBITEM& item) {
-    if (AskOwner(hwnd, d.request, item)) {
-        return true;
-    }
-    if (IsWindow(hwnd)) {
-        SetThumb(hwnd, d.endThumb);
-    }
-    return false;
-}
-
 // The selected item moves with the page unless it fell off the page.
 void LineStep(HWND hwnd, const Direction& d) {
     VLBITEM item{};
     if (Thumb(hwnd) == d.endThumb || !PositionOn(hwnd, d.from(hwnd), item) ||
-        !NextItem(hwnd, d, item)) {
+        !ItemBeyondPage(hwnd, d.request, d.endThumb, item)) {
         return;
     }
     int selected = SelectedLine(hwnd);
@@ -87,7 +76,7 @@ void PageStep(HWND hwnd, const Direction& d) {
     }
     int lines = PageSize(hwnd);
     for (int i = 0; i < lines; ++i) {
-        if (!NextItem(hwnd, d, item)) {
+        if (!ItemBeyondPage(hwnd, d.request, d.endThumb, item)) {
             return;
         }
         d.bringIn(hwnd, item);

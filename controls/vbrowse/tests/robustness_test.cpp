@@ -74,11 +74,25 @@ TEST(OwnerCloses, DialogDestroyedWhileAnsweringStopsTheControl) {
         b.Reset();  // must not touch the control after its window is gone
         EXPECT_FALSE(IsWindow(b.control()));
     }
-    Browser b(NumberedItems(50));
-    b.Reset();
-    b.owner().destroysOn = VLBN_POSITION;
-    b.Scroll(SB_PAGEDOWN);
-    EXPECT_FALSE(IsWindow(b.control()));
+    // After a fill: every later request the owner may close the dialog in.
+    struct Case {
+        UINT request;
+        void (*step)(Browser&);
+    };
+    const Case cases[] = {
+        {VLBN_POSITION, [](Browser& b) { b.Scroll(SB_PAGEDOWN); }},
+        {VLBN_GETNEXT, [](Browser& b) { b.Scroll(SB_LINEDOWN); }},
+        {VLBN_GETNEXT, [](Browser& b) { b.FillFrom(10); }},
+        {VLBN_FIND, [](Browser& b) { SetWindowText(b.edit(), "Item 01"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.request);
+        Browser b(NumberedItems(50));
+        b.Reset();
+        b.owner().destroysOn = c.request;
+        c.step(b);
+        EXPECT_FALSE(IsWindow(b.control()));
+    }
 }
 
 TEST(OwnerCloses, RecordFromTheOwnerIsReadWithinItsField) {
