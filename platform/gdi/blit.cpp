@@ -95,19 +95,21 @@ void PatFill(DCObj& dc, const RECT& r, DWORD rop) {
     }
 }
 
-void SolidFill(DCObj& dc, const RECT& r, uint32_t pixel) {
-    Surface* s = SurfaceOf(dc);
-    if (s == nullptr) {
-        return;
-    }
-    for (const RECT& c : dc.clip) {
+void FillClipped(Surface& s, const std::vector<RECT>& clip, const RECT& r, uint32_t pixel) {
+    for (const RECT& c : clip) {
         RECT o;
         if (!Intersect(c, r, o)) {
             continue;
         }
         for (int y = o.top; y < o.bottom; ++y) {
-            std::fill(s->row(y) + o.left, s->row(y) + o.right, pixel);
+            std::fill(s.row(y) + o.left, s.row(y) + o.right, pixel);
         }
+    }
+}
+
+void SolidFill(DCObj& dc, const RECT& r, uint32_t pixel) {
+    if (Surface* s = SurfaceOf(dc)) {
+        FillClipped(*s, dc.clip, r, pixel);
     }
 }
 

@@ -114,11 +114,5 @@ BOOL PtVisible(HDC handle, int x, int y) {
     if (dc == nullptr) {
         return FALSE;
     }
-    int px = DevX(*dc, x), py = DevY(*dc, y);
-    for (const RECT& c : dc->clip) {
-        if (px >= c.left && px < c.right && py >= c.top && py < c.bottom) {
-            return TRUE;
-        }
-    }
-    return FALSE;
+    return Contains(dc->clip, DevX(*dc, x), DevY(*dc, y)) ? TRUE : FALSE;
 }

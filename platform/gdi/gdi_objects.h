@@ -152,6 +152,10 @@ std::vector<RECT> SubtractRect(const std::vector<RECT>& from, const RECT& cut);
 std::vector<RECT> UnionLists(const std::vector<RECT>& a, const std::vector<RECT>& b);
 RECT BoundsOf(const std::vector<RECT>& rects);
 int Complexity(const std::vector<RECT>& rects);  // NULLREGION, SIMPLEREGION, COMPLEXREGION
+// The area of `from` outside every rectangle of `cut`.
+std::vector<RECT> SubtractLists(std::vector<RECT> from, const std::vector<RECT>& cut);
+// Whether the surface point lies in one of the rectangles.
+bool Contains(const std::vector<RECT>& rects, int x, int y);
 
 // --- brushes (brush.cpp): a row of brush pixels for the surface row y,
 // columns x0..x0+n-1, in the DC's device format. False for the null brush.
@@ -162,5 +166,7 @@ bool BrushRow(DCObj& dc, int y, int x0, int n, uint32_t* out);
 void PatFill(DCObj& dc, const RECT& r, DWORD rop);
 // Fills a surface rectangle clipped to the DC with one colour (no ROP).
 void SolidFill(DCObj& dc, const RECT& r, uint32_t pixel);
+// The same clipped to a list of surface rectangles.
+void FillClipped(Surface& s, const std::vector<RECT>& clip, const RECT& r, uint32_t pixel);
 
 }  // namespace gdi

@@ -83,6 +83,22 @@ int Complexity(const std::vector<RECT>& rects) {
     return rects.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
+std::vector<RECT> SubtractLists(std::vector<RECT> from, const std::vector<RECT>& cut) {
+    for (const RECT& r : cut) {
+        from = SubtractRect(from, r);
+    }
+    return from;
+}
+
+bool Contains(const std::vector<RECT>& rects, int x, int y) {
+    for (const RECT& c : rects) {
+        if (x >= c.left && x < c.right && y >= c.top && y < c.bottom) {
+            return true;
+        }
+    }
+    return false;
+}
+
 namespace {
 
 std::vector<RECT> RectList(int left, int top, int right, int bottom) {
@@ -149,21 +165,11 @@ int CombineRgn(HRGN dest, HRGN src1, HRGN src2, int mode) {
             out = UnionLists(a->rects, b->rects);
             break;
         case RGN_DIFF:
-            out = a->rects;
-            for (const RECT& r : b->rects) {
-                out = gdi::SubtractRect(out, r);
-            }
+            out = SubtractLists(a->rects, b->rects);
             break;
         case RGN_XOR: {
-            std::vector<RECT> ab = a->rects;
-            for (const RECT& r : b->rects) {
-                ab = gdi::SubtractRect(ab, r);
-            }
-            std::vector<RECT> ba = b->rects;
-            for (const RECT& r : a->rects) {
-                ba = gdi::SubtractRect(ba, r);
-            }
-            out = ab;
+            std::vector<RECT> ba = SubtractLists(b->rects, a->rects);
+            out = SubtractLists(a->rects, b->rects);
             out.insert(out.end(), ba.begin(), ba.end());
             break;
         }
@@ -231,13 +237,6 @@ BOOL EqualRgn(HRGN a, HRGN b) {
         return FALSE;
     }
     // Equal when neither has area outside the other.
-    std::vector<RECT> d1 = ra->rects;
-    for (const RECT& r : rb->rects) {
-        d1 = gdi::SubtractRect(d1, r);
-    }
-    std::vector<RECT> d2 = rb->rects;
-    for (const RECT& r : ra->rects) {
-        d2 = gdi::SubtractRect(d2, r);
-    }
-    return Area(d1) == 0 && Area(d2) == 0;
+    return Area(SubtractLists(ra->rects, rb->rects)) == 0 &&
+           Area(SubtractLists(rb->rects, ra->rects)) == 0;
 }

@@ -10,12 +10,7 @@ using namespace gdi;
 namespace {
 
 bool InClip(const DCObj& dc, int x, int y) {
-    for (const RECT& c : dc.clip) {
-        if (x >= c.left && x < c.right && y >= c.top && y < c.bottom) {
-            return true;
-        }
-    }
-    return false;
+    return Contains(dc.clip, x, y);
 }
 
 // The pen's binary raster operation applied to one surface pixel: the code

@@ -14,18 +14,6 @@ std::vector<RECT> RunClip(DCObj& dc, const RECT* clip) {
     return IntersectLists(dc.clip, {*clip});
 }
 
-void FillSpan(Surface& s, const std::vector<RECT>& clip, const RECT& r, uint32_t pixel) {
-    for (const RECT& c : clip) {
-        RECT o;
-        if (!Intersect(c, r, o)) {
-            continue;
-        }
-        for (int y = o.top; y < o.bottom; ++y) {
-            std::fill(s.row(y) + o.left, s.row(y) + o.right, pixel);
-        }
-    }
-}
-
 void DrawGlyph(Surface& s, const std::vector<RECT>& clip, const Glyph& g, int penX, int baseline,
                uint32_t pixel) {
     if (g.width == 0 || g.height == 0) {
@@ -96,8 +84,8 @@ int DrawRun(DCObj& dc, int x, int y, const char* text, int count, const RunStyle
     }
     std::vector<RECT> clip = RunClip(dc, style.clip);
     if (style.opaque) {
-        FillSpan(*s, clip, Span(x, y, x + width, y + tm.tmHeight),
-                 DevicePixel(dc, dc.state.bkColor));
+        FillClipped(*s, clip, Span(x, y, x + width, y + tm.tmHeight),
+                    DevicePixel(dc, dc.state.bkColor));
     }
     uint32_t ink = DevicePixel(dc, dc.state.textColor);
     int baseline = y + tm.tmAscent;
@@ -108,18 +96,18 @@ int DrawRun(DCObj& dc, int x, int y, const char* text, int count, const RunStyle
         int advance = style.dx ? style.dx[i] : g.advance + dc.state.charExtra;
         if (i == style.underlineChar) {
             int uy = baseline + face.underlineOffset();
-            FillSpan(*s, clip, Span(pen, uy, pen + g.advance, uy + face.lineThickness()), ink);
+            FillClipped(*s, clip, Span(pen, uy, pen + g.advance, uy + face.lineThickness()), ink);
         }
         pen += advance;
     }
     const LOGFONT& lf = FindFont(used)->log;
     if (lf.lfUnderline) {
         int uy = baseline + face.underlineOffset();
-        FillSpan(*s, clip, Span(x, uy, x + width, uy + face.lineThickness()), ink);
+        FillClipped(*s, clip, Span(x, uy, x + width, uy + face.lineThickness()), ink);
     }
     if (lf.lfStrikeOut) {
         int sy = baseline - face.strikeOffset();
-        FillSpan(*s, clip, Span(x, sy, x + width, sy + face.lineThickness()), ink);
+        FillClipped(*s, clip, Span(x, sy, x + width, sy + face.lineThickness()), ink);
     }
     return width;
 }
