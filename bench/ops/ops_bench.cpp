@@ -82,6 +82,17 @@ void CHECK(benchmark::State& state, WORD status, const char* what) {
     }
 }
 
+// Times one call of `run`, which answers a store status, and checks that
+// status.
+template <typename RUN>
+double TIMED(benchmark::State& state, const char* what, RUN run) {
+    auto start = Clock::now();
+    WORD status = run();
+    double seconds = SECONDSSINCE(start);
+    CHECK(state, status, what);
+    return seconds;
+}
+
 // Times the operation and its bare requests once per iteration, taking
 // turns at going first so that neither always meets the store as the other
 // left it. The iteration time is the operation's.
@@ -162,19 +173,13 @@ void BM_ADD_RULE(benchmark::State& state, Engine engine) {
     STORERULEFILES();
     auto timeOp = [&state] {
         RULE_RECORD rule = SETUPRULE();
-        auto start = Clock::now();
-        WORD status = ADD_RULE(rule);
-        double seconds = SECONDSSINCE(start);
-        CHECK(state, status, "ADD_RULE");
+        double seconds = TIMED(state, "ADD_RULE", [&rule] { return ADD_RULE(rule); });
         CHECK(state, DEL_RULE(rule.ID), "DEL_RULE");
         return seconds;
     };
     auto timeBare = [&state] {
         DWORD rule = 0;
-        auto start = Clock::now();
-        WORD status = BAREADDRULE(rule);
-        double seconds = SECONDSSINCE(start);
-        CHECK(state, status, "bare requests");
+        double seconds = TIMED(state, "bare requests", [&rule] { return BAREADDRULE(rule); });
         CHECK(state, DEL_RULE(rule), "DEL_RULE");
         return seconds;
     };
@@ -220,19 +225,11 @@ void BM_DEL_PROD(benchmark::State& state, Engine engine) {
     }
     auto timeOp = [&state] {
         DWORD prod = STOREPRODUCTWITHLINKS();
-        auto start = Clock::now();
-        WORD status = DEL_PROD(prod);
-        double seconds = SECONDSSINCE(start);
-        CHECK(state, status, "DEL_PROD");
-        return seconds;
+        return TIMED(state, "DEL_PROD", [prod] { return DEL_PROD(prod); });
     };
     auto timeBare = [&state] {
         DWORD prod = STOREPRODUCTWITHLINKS();
-        auto start = Clock::now();
-        WORD status = BAREDELPROD(prod);
-        double seconds = SECONDSSINCE(start);
-        CHECK(state, status, "bare requests");
-        return seconds;
+        return TIMED(state, "bare requests", [prod] { return BAREDELPROD(prod); });
     };
     // Open and close of two sets, a get equal and a delete per link, the
     // positioning that ends the scan, and the product's get equal and delete.
