@@ -397,25 +397,25 @@ WORD QRTSOFTWAREINVENTORY(WORD reserved, HANDLE commHandle, WORD* statusOut, WOR
 
 namespace {
 
-// The open connection of a handle, or null.
-kv::Connection* FindConnection(Registry& reg, HANDLE commHandle) {
-    auto it = reg.connections.find(commHandle);
-    return it == reg.connections.end() ? nullptr : &it->second;
-}
-
-}  // namespace
-
-WORD KVBEGINBULK(HANDLE commHandle) {
+// Runs `step` on the connection of commHandle, under the registry's lock,
+// when its bulk group is open (inBulk) or not, as asked. Without that
+// connection the answer is 20, in the other state 1.
+template <typename STEP>
+WORD BulkStep(HANDLE commHandle, bool inBulk, STEP step) {
     Registry& reg = Registry::Get();
     std::lock_guard lock(reg.mutex);
-    kv::Connection* found = FindConnection(reg, commHandle);
-    if (found == nullptr) {
+    auto it = reg.connections.find(commHandle);
+    if (it == reg.connections.end()) {
         return KV_NOCONNECTION;
     }
-    kv::Connection& conn = *found;
-    if (conn.bulk) {
+    kv::Connection& conn = it->second;
+    if (conn.bulk != inBulk) {
         return KV_BADOPERATION;
     }
+    return step(conn);
+}
+
+WORD BeginBulk(kv::Connection& conn) {
     if (conn.engine->BeginBulk() != kv::Outcome::Ok) {
         conn.lastError = conn.engine->LastError();
         return KV_DBERROR;
@@ -425,17 +425,7 @@ WORD KVBEGINBULK(HANDLE commHandle) {
     return KV_OK;
 }
 
-WORD KVENDBULK(HANDLE commHandle) {
-    Registry& reg = Registry::Get();
-    std::lock_guard lock(reg.mutex);
-    kv::Connection* found = FindConnection(reg, commHandle);
-    if (found == nullptr) {
-        return KV_NOCONNECTION;
-    }
-    kv::Connection& conn = *found;
-    if (!conn.bulk) {
-        return KV_BADOPERATION;
-    }
+WORD EndBulk(kv::Connection& conn) {
     conn.bulk = false;
     bool commit = !conn.bulkSpoiled;
     if (conn.engine->EndBulk(commit) != kv::Outcome::Ok) {
@@ -447,4 +437,14 @@ WORD KVENDBULK(HANDLE commHandle) {
         return KV_DBERROR;
     }
     return KV_OK;
+}
+
+}  // namespace
+
+WORD KVBEGINBULK(HANDLE commHandle) {
+    return BulkStep(commHandle, false, BeginBulk);
+}
+
+WORD KVENDBULK(HANDLE commHandle) {
+    return BulkStep(commHandle, true, EndBulk);
 }

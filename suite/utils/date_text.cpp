@@ -52,28 +52,24 @@ bool scanDate(utils::TextScanner& scan, std::uint32_t& value) {
     return true;
 }
 
+// Writes the text of a valid date; false for a value that is not one.
+bool showDate(std::uint32_t value, char* text) {
+    Date d{};
+    if (!decodeDate(value, d)) {
+        return false;
+    }
+    std::snprintf(text, UTILS_TEXT_SIZE, "%04u-%02u-%02u", static_cast<unsigned>(d.year),
+                  static_cast<unsigned>(d.month), static_cast<unsigned>(d.day));
+    return true;
+}
+
 }  // namespace
 
 extern "C" WORD GETDATESTRING(const void* lpDate, LPSTR lpBuffer) {
-    if (lpDate == nullptr || lpBuffer == nullptr) {
-        return 0;
-    }
-    std::uint32_t value = utils::loadValue(lpDate);
-    Date d{};
-    if (decodeDate(value, d)) {
-        std::snprintf(lpBuffer, UTILS_TEXT_SIZE, "%04u-%02u-%02u", static_cast<unsigned>(d.year),
-                      static_cast<unsigned>(d.month), static_cast<unsigned>(d.day));
-    } else {
-        utils::formatRaw(value, lpBuffer);
-    }
+    utils::showValue(lpDate, lpBuffer, showDate);
     return 0;
 }
 
 extern "C" WORD PARSEDATESTRING(void* lpDate, LPCSTR lpText) {
-    std::uint32_t value = 0;
-    if (lpDate == nullptr || lpText == nullptr || !utils::scanValueText(lpText, scanDate, value)) {
-        return UTILS_INVALID;
-    }
-    utils::storeValue(lpDate, value);
-    return UTILS_OK;
+    return utils::parseValue(lpDate, lpText, scanDate) == 0 ? UTILS_OK : UTILS_INVALID;
 }

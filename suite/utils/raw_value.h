@@ -31,4 +31,30 @@ bool scanValueText(const char* text, ScanForm scanForm, std::uint32_t& value) {
     return true;
 }
 
+// GETDATESTRING and GETTIMESTRING: writes the text `show` gives the 4-byte
+// value at `bytes` into text, or the "#" form when show answers false (the
+// value is not a valid date or time).
+template <typename Show>
+void showValue(const void* bytes, char* text, Show show) {
+    if (bytes == nullptr || text == nullptr) {
+        return;
+    }
+    std::uint32_t value = loadValue(bytes);
+    if (!show(value, text)) {
+        formatRaw(value, text);
+    }
+}
+
+// PARSEDATESTRING and PARSETIMESTRING: 0 and the value written to `bytes`
+// when the text reads as scanValueText says, 1 and nothing written when not.
+template <typename ScanForm>
+std::uint16_t parseValue(void* bytes, const char* text, ScanForm scanForm) {
+    std::uint32_t value = 0;
+    if (bytes == nullptr || text == nullptr || !scanValueText(text, scanForm, value)) {
+        return 1;
+    }
+    storeValue(bytes, value);
+    return 0;
+}
+
 }  // namespace utils

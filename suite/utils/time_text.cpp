@@ -39,28 +39,24 @@ bool scanTime(utils::TextScanner& scan, std::uint32_t& value) {
     return true;
 }
 
+// Writes the text of a valid time of day; false for a value that is not one.
+bool showTime(std::uint32_t value, char* text) {
+    Time t{};
+    if (!decodeTime(value, t)) {
+        return false;
+    }
+    std::snprintf(text, UTILS_TEXT_SIZE, "%02u:%02u:%02u", static_cast<unsigned>(t.hours),
+                  static_cast<unsigned>(t.minutes), static_cast<unsigned>(t.seconds));
+    return true;
+}
+
 }  // namespace
 
 extern "C" WORD GETTIMESTRING(const void* lpTime, LPSTR lpBuffer, WORD /*wFlags*/) {
-    if (lpTime == nullptr || lpBuffer == nullptr) {
-        return 0;
-    }
-    std::uint32_t value = utils::loadValue(lpTime);
-    Time t{};
-    if (decodeTime(value, t)) {
-        std::snprintf(lpBuffer, UTILS_TEXT_SIZE, "%02u:%02u:%02u", static_cast<unsigned>(t.hours),
-                      static_cast<unsigned>(t.minutes), static_cast<unsigned>(t.seconds));
-    } else {
-        utils::formatRaw(value, lpBuffer);
-    }
+    utils::showValue(lpTime, lpBuffer, showTime);
     return 0;
 }
 
 extern "C" WORD PARSETIMESTRING(void* lpTime, LPCSTR lpText) {
-    std::uint32_t value = 0;
-    if (lpTime == nullptr || lpText == nullptr || !utils::scanValueText(lpText, scanTime, value)) {
-        return UTILS_INVALID;
-    }
-    utils::storeValue(lpTime, value);
-    return UTILS_OK;
+    return utils::parseValue(lpTime, lpText, scanTime) == 0 ? UTILS_OK : UTILS_INVALID;
 }
