@@ -220,11 +220,15 @@ TEST_F(Input, TypingThatFindsNothingLeavesThePage) {
         int items;
         bool answersFind;
         std::vector<Request> asked;
+        bool selectsFirst = false;  // a line is selected before typing
     };
     const Case cases[] = {
         {"text after every item", 3 * PageLines(), true, {{VLBN_FIND, 0, "Z"}}},
         {"owner that does not answer searches", 3 * PageLines(), false, {{VLBN_FIND, 0, "I"}}},
         {"short list: no search", 2, true, {}},
+        // Writing the selected line into the edit field must not turn the
+        // search of a short list back on.
+        {"short list with a selected line: no search", 2, true, {}, true},
         {"empty owner: no search", 0, true, {}},
     };
     for (const Case& c : cases) {
@@ -232,6 +236,10 @@ TEST_F(Input, TypingThatFindsNothingLeavesThePage) {
         Browser b(NumberedItems(c.items));
         b.owner().answersFind = c.answersFind;
         b.Reset();
+        if (c.selectsFirst) {
+            b.Drive(Script().ClickIn(VLB_IDLIST, 10, b.LineY(0)));
+            ASSERT_EQ(b.EditText(), b.owner().items[0]);
+        }
         const auto page = b.Lines();
         RequestLog log(b);
         b.Drive(Script().Click(VLB_IDEDIT).Type(c.answersFind ? "Z" : "I"));

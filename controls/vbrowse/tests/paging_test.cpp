@@ -240,6 +240,15 @@ TEST_F(Paging, ResetStartsOverAfterMoving) {
     EXPECT_EQ(b.Lines(), Slice(b.owner().items, 0, P));
     EXPECT_EQ(b.Thumb(), 0);
     EXPECT_TRUE(b.ScrollEnabled());
+
+    // The data shrank to less than a page: the fill ends early, the scroll
+    // bar is disabled and the thumb stays where it was.
+    b.Scroll(SB_PAGEDOWN);
+    b.owner().items.resize(2);
+    b.Reset();
+    EXPECT_EQ(b.Lines(), b.owner().items);
+    EXPECT_FALSE(b.ScrollEnabled());
+    EXPECT_EQ(b.Thumb(), 1);
 }
 
 TEST_F(Paging, OnlyTheControlsOwnMessagesReachTheInnerList) {
