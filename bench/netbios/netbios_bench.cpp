@@ -19,48 +19,17 @@
 
 #include "platform/dos/farptr.h"
 #include "platform/netbios/engine.h"
+#include "platform/netbios/tests/nodes.h"
 
 namespace {
+
+using nbtest::Block;
+using nbtest::Name;
 
 constexpr std::uint32_t kAddrA = 0x7F000001;
 constexpr std::uint32_t kAddrB = 0x7F000002;
 constexpr WORD kDatagram = 64;
 constexpr WORD kMessage = 16384;
-
-std::uint16_t FreePort(int type) {
-    int fd = socket(AF_INET, type, 0);
-    sockaddr_in sa{};
-    sa.sin_family = AF_INET;
-    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
-    socklen_t len = sizeof sa;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &len);
-    close(fd);
-    return ntohs(sa.sin_port);
-}
-
-nbt::NbName Name(const char* text) {
-    nbt::NbName n;
-    n.fill(' ');
-    std::memcpy(n.data(), text, std::strlen(text));
-    return n;
-}
-
-ncb Block(BYTE command, const nbt::NbName* name, const nbt::NbName* callname, void* buffer,
-          WORD length) {
-    ncb b;
-    std::memset(&b, 0, sizeof b);
-    b.ncb_command = command;
-    if (name != nullptr) {
-        std::memcpy(b.ncb_name, name->data(), 16);
-    }
-    if (callname != nullptr) {
-        std::memcpy(b.ncb_callname, callname->data(), 16);
-    }
-    b.ncb_buffer = MakeFarPointer(buffer);
-    b.ncb_length = length;
-    return b;
-}
 
 // Polls as a DOS program does, but gives the processor away between looks
 // so that the engines' network threads are not kept from running.
@@ -83,17 +52,9 @@ struct Nodes {
     bool ok = false;
 
     Nodes() {
-        nbt::Config c;
-        c.broadcast = 0x7FFFFFFF;
-        c.name_port = FreePort(SOCK_DGRAM);
-        do {
-            c.dgram_port = FreePort(SOCK_DGRAM);
-        } while (c.dgram_port == c.name_port);
-        c.session_port = FreePort(SOCK_STREAM);
-        c.address = kAddrA;
-        a = std::make_unique<nbt::Engine>(c);
-        c.address = kAddrB;
-        b = std::make_unique<nbt::Engine>(c);
+        nbtest::Ports ports = nbtest::FreePorts();
+        a = std::make_unique<nbt::Engine>(nbtest::NodeConfig(kAddrA, ports));
+        b = std::make_unique<nbt::Engine>(nbtest::NodeConfig(kAddrB, ports));
         std::string error;
         if (!a->Start(error) || !b->Start(error)) {
             std::fprintf(stderr, "engine: %s\n", error.c_str());
@@ -151,10 +112,11 @@ void BM_NetbiosDatagramRoundTrip(benchmark::State& state) {
 
 int UdpSocket(std::uint32_t addr) {
     int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in sa{};
-    sa.sin_family = AF_INET;
-    sa.sin_addr.s_addr = htonl(addr);
-    bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
+    sockaddr_in sa = nbtest::Endpoint(addr, 0);
+    if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0) {
+        close(fd);
+        return -1;
+    }
     return fd;
 }
 
@@ -169,6 +131,12 @@ sockaddr_in LocalName(int fd) {
 void BM_UdpRoundTrip(benchmark::State& state) {
     int a = UdpSocket(kAddrA);
     int b = UdpSocket(kAddrB);
+    if (a < 0 || b < 0) {
+        state.SkipWithError("no UDP sockets on loopback");
+        close(a);
+        close(b);
+        return;
+    }
     sockaddr_in to_a = LocalName(a);
     sockaddr_in to_b = LocalName(b);
     char out[kDatagram] = "ping";
@@ -228,17 +196,20 @@ void BM_NetbiosSessionThroughput(benchmark::State& state) {
 // message as the session service has.
 void BM_TcpThroughput(benchmark::State& state) {
     int l = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in sa{};
-    sa.sin_family = AF_INET;
-    sa.sin_addr.s_addr = htonl(kAddrB);
-    bind(l, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
-    listen(l, 1);
+    sockaddr_in sa = nbtest::Endpoint(kAddrB, 0);
+    bool ready = bind(l, reinterpret_cast<sockaddr*>(&sa), sizeof sa) == 0 && listen(l, 1) == 0;
     sockaddr_in to = LocalName(l);
     int c = socket(AF_INET, SOCK_STREAM, 0);
-    connect(c, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    ready = ready && connect(c, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0;
+    int s = ready ? accept(l, nullptr, nullptr) : -1;
+    if (s < 0) {
+        state.SkipWithError("no TCP connection on loopback");
+        close(c);
+        close(l);
+        return;
+    }
     int on = 1;
     setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    int s = accept(l, nullptr, nullptr);
     std::thread receiver([s] {
         std::vector<char> in(kMessage + 4);
         while (recv(s, in.data(), in.size(), 0) > 0) {

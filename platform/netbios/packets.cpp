@@ -65,6 +65,13 @@ bool ParseResource(const BYTE* d, std::size_t len, std::size_t& pos, NsResource&
     return true;
 }
 
+// A question: the encoded name, its type and the class IN.
+void PutQuestion(std::vector<BYTE>& out, const NbName& name, std::string_view scope, WORD type) {
+    EncodeName(name, scope, out);
+    Put16(out, type);
+    Put16(out, kClassIN);
+}
+
 void PutNbRecord(std::vector<BYTE>& out, DWORD ttl, bool group, std::uint32_t addr) {
     Put16(out, kTypeNB);
     Put16(out, kClassIN);
@@ -123,9 +130,7 @@ std::vector<BYTE> BuildNameRequest(BYTE opcode, WORD trn_id, const NbName& name,
         nm |= kNmRD;
     }
     PutNsHeader(out, trn_id, false, opcode, nm, 0, 1, 0, 0, 1);
-    EncodeName(name, scope, out);
-    Put16(out, kTypeNB);
-    Put16(out, kClassIN);
+    PutQuestion(out, name, scope, kTypeNB);
     Put16(out, 0xC000 | kNsHeader);  // the question's name
     // B nodes give no time-to-live meaning; Windows and Samba send 300000 s.
     PutNbRecord(out, opcode == kOpRelease ? 0 : 300000, group, addr);
@@ -140,9 +145,7 @@ std::vector<BYTE> BuildNameQuery(WORD trn_id, const NbName& name, std::string_vi
         nm |= kNmRD;
     }
     PutNsHeader(out, trn_id, false, kOpQuery, nm, 0, 1, 0, 0, 0);
-    EncodeName(name, scope, out);
-    Put16(out, type);
-    Put16(out, kClassIN);
+    PutQuestion(out, name, scope, type);
     return out;
 }
 
@@ -161,9 +164,7 @@ std::vector<BYTE> BuildNodeStatusResponse(WORD trn_id, const WireName& question,
                                           const std::vector<BYTE>& rdata) {
     std::vector<BYTE> out;
     PutNsHeader(out, trn_id, true, kOpQuery, kNmAA, 0, 0, 1, 0, 0);
-    EncodeName(question.name, question.scope, out);
-    Put16(out, kTypeNBSTAT);
-    Put16(out, kClassIN);
+    PutQuestion(out, question.name, question.scope, kTypeNBSTAT);
     Put32(out, 0);
     Put16(out, static_cast<WORD>(rdata.size()));
     out.insert(out.end(), rdata.begin(), rdata.end());

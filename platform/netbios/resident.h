@@ -6,6 +6,7 @@
 // program's own.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -36,5 +37,10 @@ void ResidentService(ncb* block);
 // True for the commands whose buffer goes to the engine or comes back.
 bool CarriesDataIn(BYTE command);
 bool CarriesDataOut(BYTE command);
+
+// Blocking whole-frame I/O on the socket: false when the peer has gone (the
+// socket closed, reset or shut down) before all LEN bytes went through.
+bool ReadAll(int fd, void* data, std::size_t len);
+bool SendAll(int fd, const void* data, std::size_t len);
 
 }  // namespace nbt

@@ -21,32 +21,6 @@ namespace nbt {
 
 namespace {
 
-bool ReadAll(int fd, void* data, std::size_t len) {
-    auto* p = static_cast<char*>(data);
-    while (len > 0) {
-        ssize_t n = read(fd, p, len);
-        if (n <= 0) {
-            return false;
-        }
-        p += n;
-        len -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-bool WriteAll(int fd, const void* data, std::size_t len) {
-    const auto* p = static_cast<const char*>(data);
-    while (len > 0) {
-        ssize_t n = send(fd, p, len, MSG_NOSIGNAL);
-        if (n <= 0) {
-            return false;
-        }
-        p += n;
-        len -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 void Publish(ncb* b, BYTE rc) {
     std::atomic_ref<BYTE>(b->ncb_retcode).store(rc, std::memory_order_release);
     std::atomic_ref<BYTE>(b->ncb_cmd_cplt).store(rc, std::memory_order_release);
@@ -102,7 +76,7 @@ class Connection {
         requests_[f.id] = r;
         ids_[b] = f.id;
         bool sent =
-            WriteAll(fd_, &f, sizeof f) && (f.datalen == 0 || WriteAll(fd_, r->buffer, f.datalen));
+            SendAll(fd_, &f, sizeof f) && (f.datalen == 0 || SendAll(fd_, r->buffer, f.datalen));
         if (!sent) {
             requests_.erase(f.id);
             ids_.erase(b);

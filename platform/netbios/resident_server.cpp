@@ -22,43 +22,7 @@
 
 namespace nbt {
 
-bool CarriesDataIn(BYTE command) {
-    command &= static_cast<BYTE>(~ASYNCH);
-    return command == NCBSEND || command == NCBDGSEND;
-}
-
-bool CarriesDataOut(BYTE command) {
-    command &= static_cast<BYTE>(~ASYNCH);
-    return command == NCBRECV || command == NCBDGRECV || command == NCBASTAT || command == NCBSSTAT;
-}
-
 namespace {
-
-bool ReadAll(int fd, void* data, std::size_t len) {
-    auto* p = static_cast<char*>(data);
-    while (len > 0) {
-        ssize_t n = read(fd, p, len);
-        if (n <= 0) {
-            return false;
-        }
-        p += n;
-        len -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-bool WriteAllBlocking(int fd, const void* data, std::size_t len) {
-    const auto* p = static_cast<const char*>(data);
-    while (len > 0) {
-        ssize_t n = send(fd, p, len, MSG_NOSIGNAL);
-        if (n <= 0) {
-            return false;
-        }
-        p += n;
-        len -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 // Commands one program may have outstanding at once.
 constexpr std::size_t kMaxOutstanding = 256;
@@ -167,8 +131,8 @@ class Client {
                                                 static_cast<std::uint32_t>(op.buffer.size()));
         }
         std::lock_guard<std::mutex> lock(write_mu_);
-        if (WriteAllBlocking(fd_, &f, sizeof f) && f.datalen > 0) {
-            WriteAllBlocking(fd_, op.buffer.data(), f.datalen);
+        if (SendAll(fd_, &f, sizeof f) && f.datalen > 0) {
+            SendAll(fd_, op.buffer.data(), f.datalen);
         }
     }
 

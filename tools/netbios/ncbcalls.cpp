@@ -23,22 +23,33 @@ unsigned Submit(ncb* p) {
     return NetBiosSubmit(p);
 }
 
-}  // namespace
+// Listen and Call: no time-outs of their own, then the remote and the local name.
+unsigned OpenSession(ncb* p, BYTE command, int lana, const char* callname, const char* localname) {
+    Prepare(p, command, lana);
+    p->ncb_rto = 0;
+    p->ncb_sto = 0;
+    std::memcpy(p->ncb_callname, callname, 16);
+    std::memcpy(p->ncb_name, localname, 16);
+    return Submit(p);
+}
 
-unsigned NetBiosAddName(ncb* p, int lana, const char* name, BYTE* name_num) {
-    Prepare(p, NCBADDNAME, lana);
+// Add Name and Add Group Name: the local name in, its number out.
+unsigned AddAnyName(ncb* p, BYTE command, int lana, const char* name, BYTE* name_num) {
+    Prepare(p, command, lana);
     std::memcpy(p->ncb_name, name, 16);
     unsigned rc = Submit(p);
     *name_num = p->ncb_num;
     return rc;
 }
 
+}  // namespace
+
+unsigned NetBiosAddName(ncb* p, int lana, const char* name, BYTE* name_num) {
+    return AddAnyName(p, NCBADDNAME, lana, name, name_num);
+}
+
 unsigned NetBiosAddGrName(ncb* p, int lana, const char* name, BYTE* name_num) {
-    Prepare(p, NCBADDGRNAME, lana);
-    std::memcpy(p->ncb_name, name, 16);
-    unsigned rc = Submit(p);
-    *name_num = p->ncb_num;
-    return rc;
+    return AddAnyName(p, NCBADDGRNAME, lana, name, name_num);
 }
 
 unsigned NetBiosDelName(ncb* p, int lana, const char* name) {
@@ -76,21 +87,11 @@ unsigned NetBiosHangUp(ncb* p, int lana, BYTE lsn) {
 }
 
 unsigned NetBiosListen(ncb* p, int lana, const char* callname, const char* localname) {
-    Prepare(p, NCBLISTEN, lana);
-    p->ncb_rto = 0;
-    p->ncb_sto = 0;
-    std::memcpy(p->ncb_callname, callname, 16);
-    std::memcpy(p->ncb_name, localname, 16);
-    return Submit(p);
+    return OpenSession(p, NCBLISTEN, lana, callname, localname);
 }
 
 unsigned NetBiosCall(ncb* p, int lana, const char* callname, const char* localname) {
-    Prepare(p, NCBCALL, lana);
-    p->ncb_rto = 0;
-    p->ncb_sto = 0;
-    std::memcpy(p->ncb_callname, callname, 16);
-    std::memcpy(p->ncb_name, localname, 16);
-    return Submit(p);
+    return OpenSession(p, NCBCALL, lana, callname, localname);
 }
 
 unsigned NetBiosSend(ncb* p, int lana, BYTE lsn_num, void* buffer, WORD length) {

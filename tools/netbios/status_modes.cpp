@@ -30,6 +30,17 @@ unsigned NameCount(const _astatbuf& header) {
     return header.name_count < kMaxNameEntries ? header.name_count : kMaxNameEntries;
 }
 
+// Adapter Status of the local adapter into BUFFER (cleared first, so a failed
+// command leaves an empty listing), with its message; the header it holds.
+_astatbuf LocalAdapterStatus(ncb* main_ncb, BYTE* buffer) {
+    std::memset(buffer, 0, kStatusBuffer);
+    unsigned rc = NetBiosAStat(main_ncb, kLana, kLocalAdapter, buffer, kStatusBuffer);
+    std::printf("Adapter Status: x%02x\n", rc);
+    _astatbuf header;
+    std::memcpy(&header, buffer, sizeof header);
+    return header;
+}
+
 void PrintSessions(ncb* main_ncb, const BYTE* name, BYTE* buffer) {
     std::memset(buffer, 0, kStatusBuffer);
     char local[16];
@@ -68,10 +79,7 @@ int StatusMode() {
     ncb main_ncb;
     static BYTE astat[kStatusBuffer];
     static BYTE sstat[kStatusBuffer];
-    unsigned rc = NetBiosAStat(&main_ncb, kLana, kLocalAdapter, astat, kStatusBuffer);
-    std::printf("Adapter Status: x%02x\n", rc);
-    _astatbuf header;
-    std::memcpy(&header, astat, sizeof header);
+    _astatbuf header = LocalAdapterStatus(&main_ncb, astat);
     std::printf("Adapter Address: x");
     for (BYTE b : header.adapter_address) {
         std::printf("%02x", b);
@@ -94,10 +102,7 @@ int StatusMode() {
 int DeleteByNumberMode(BYTE number) {
     ncb main_ncb;
     static BYTE astat[kStatusBuffer];
-    unsigned rc = NetBiosAStat(&main_ncb, kLana, kLocalAdapter, astat, kStatusBuffer);
-    std::printf("Adapter Status: x%02x\n", rc);
-    _astatbuf header;
-    std::memcpy(&header, astat, sizeof header);
+    _astatbuf header = LocalAdapterStatus(&main_ncb, astat);
     for (unsigned i = 0; i < NameCount(header); ++i) {
         _namebuf entry = NameEntry(astat, i);
         std::printf("(%03u) ", entry.name_num);
@@ -105,7 +110,7 @@ int DeleteByNumberMode(BYTE number) {
         if (entry.name_num == number) {
             char name[16];
             std::memcpy(name, entry.name, sizeof name);
-            rc = NetBiosDelName(&main_ncb, kLana, name);
+            unsigned rc = NetBiosDelName(&main_ncb, kLana, name);
             std::printf("  Delete Name: x%02x\n", rc);
         }
         std::printf("\n");

@@ -1,56 +1,9 @@
 #include "platform/netbios/tests/engine_fixture.h"
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <thread>
 
 namespace nbtest {
-
-nbt::NbName Name(const char* text) {
-    nbt::NbName n;
-    n.fill(' ');
-    std::memcpy(n.data(), text, std::min<std::size_t>(std::strlen(text), 16));
-    return n;
-}
-
-namespace {
-
-std::uint16_t FreePort(int type) {
-    int fd = socket(AF_INET, type, 0);
-    sockaddr_in sa{};
-    sa.sin_family = AF_INET;
-    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
-    socklen_t len = sizeof sa;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &len);
-    close(fd);
-    return ntohs(sa.sin_port);
-}
-
-}  // namespace
-
-Ports FreePorts() {
-    Ports p;
-    p.name = FreePort(SOCK_DGRAM);
-    do {
-        p.dgram = FreePort(SOCK_DGRAM);
-    } while (p.dgram == p.name);
-    p.session = FreePort(SOCK_STREAM);
-    return p;
-}
-
-nbt::Config NodeConfig(std::uint32_t address, const Ports& ports) {
-    nbt::Config c;
-    c.address = address;
-    c.broadcast = 0x7FFFFFFF;
-    c.name_port = ports.name;
-    c.dgram_port = ports.dgram;
-    c.session_port = ports.session;
-    return c;
-}
 
 void TwoNodes::SetUp() {
     ports_ = FreePorts();
@@ -66,22 +19,6 @@ void TwoNodes::SetUp() {
 void TwoNodes::TearDown() {
     a_.reset();
     b_.reset();
-}
-
-ncb TwoNodes::Block(BYTE command, const nbt::NbName* name, const nbt::NbName* callname,
-                    void* buffer, WORD length) {
-    ncb b;
-    std::memset(&b, 0, sizeof b);
-    b.ncb_command = command;
-    if (name != nullptr) {
-        std::memcpy(b.ncb_name, name->data(), 16);
-    }
-    if (callname != nullptr) {
-        std::memcpy(b.ncb_callname, callname->data(), 16);
-    }
-    b.ncb_buffer = MakeFarPointer(buffer);
-    b.ncb_length = length;
-    return b;
 }
 
 BYTE TwoNodes::Run(nbt::Engine& e, ncb& block) {

@@ -10,26 +10,12 @@
 
 #include "platform/dos/farptr.h"
 #include "platform/netbios/engine.h"
+#include "platform/netbios/tests/nodes.h"
 
 namespace nbtest {
 
-// A 16-byte name: TEXT padded with blanks.
-nbt::NbName Name(const char* text);
-
-struct Ports {
-    std::uint16_t name = 0;
-    std::uint16_t dgram = 0;
-    std::uint16_t session = 0;
-};
-Ports FreePorts();
-nbt::Config NodeConfig(std::uint32_t address, const Ports& ports);
-
 class TwoNodes : public ::testing::Test {
   public:
-    // A cleared NCB for COMMAND with its names and buffer.
-    static ncb Block(BYTE command, const nbt::NbName* name = nullptr,
-                     const nbt::NbName* callname = nullptr, void* buffer = nullptr,
-                     WORD length = 0);
     // Submits and returns the return code (for a no-wait command: at once).
     static BYTE Run(nbt::Engine& e, ncb& block);
     BYTE AddName(nbt::Engine& e, const char* name, bool group, BYTE* num = nullptr);

@@ -1,8 +1,10 @@
 // Name registration, defence and deletion between two nodes.
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "platform/netbios/packets.h"
 #include "platform/netbios/tests/engine_fixture.h"
 
 namespace nbtest {
@@ -69,13 +71,41 @@ TEST_F(NameTest, ReleasedNameCanBeTakenByAnotherNode) {
     EXPECT_EQ(AddName(*b_, "Moving", false), 0);
 }
 
+// A B-node answers a query only for a name it holds (compared without regard
+// to case, as peers send names upper-cased) and never answers negatively.
+TEST_F(NameTest, QueriesAreAnsweredOnlyForHeldNames) {
+    ASSERT_EQ(AddName(*a_, "Held", false), 0);
+    int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in to = Endpoint(config_a_.address, ports_.name);
+    // The node handles its packets in order: an answer to the first query
+    // would reach us before the answer to the second.
+    const struct {
+        WORD trn_id;
+        const char* name;
+    } queries[] = {{0x0101, "ABSENT"}, {0x0202, "HELD"}};
+    for (const auto& q : queries) {
+        std::vector<BYTE> pkt = nbt::BuildNameQuery(q.trn_id, Name(q.name), "", nbt::kTypeNB, true);
+        sendto(fd, pkt.data(), pkt.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    }
+    pollfd p = {fd, POLLIN, 0};
+    ASSERT_EQ(poll(&p, 1, 2000), 1);
+    BYTE answer[512];
+    ssize_t n = recv(fd, answer, sizeof answer, 0);
+    nbt::NsPacket pk;
+    ASSERT_TRUE(nbt::ParseNsPacket(answer, static_cast<std::size_t>(n), pk));
+    EXPECT_EQ(pk.trn_id, 0x0202);
+    EXPECT_TRUE(pk.response);
+    EXPECT_EQ(pk.rcode, 0);
+    ASSERT_EQ(pk.answers.size(), 1u);
+    EXPECT_EQ(std::memcmp(pk.answers[0].name.name.data(), Name("Held").data(), 16), 0);
+    EXPECT_LT(recv(fd, answer, sizeof answer, MSG_DONTWAIT), 0);  // nothing for ABSENT
+    close(fd);
+}
+
 // Garbage on the name port is dropped and counted; the node goes on working.
 TEST_F(NameTest, MalformedPacketsAreCountedAndDropped) {
     int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_addr.s_addr = htonl(config_a_.address);
-    to.sin_port = htons(ports_.name);
+    sockaddr_in to = Endpoint(config_a_.address, ports_.name);
     const unsigned char junk[][14] = {
         {0x12, 0x34, 0x28, 0x10, 0, 1, 0, 0, 0, 0, 0, 1, 0xC0, 0x0C},  // pointer to itself
         {0x12, 0x34, 0x00, 0x00, 0xFF, 0xFF},                          // counts beyond the packet
@@ -117,11 +147,11 @@ TEST(NameScope, OnlyNodesOfTheSameScopeConflict) {
     std::string error;
     ASSERT_TRUE(a.Start(error) && b.Start(error) && c.Start(error)) << error;
     nbt::NbName n = Name("Scoped");
-    ncb add = TwoNodes::Block(NCBADDNAME, &n);
+    ncb add = Block(NCBADDNAME, &n);
     ASSERT_EQ(TwoNodes::Run(a, add), 0);
-    add = TwoNodes::Block(NCBADDNAME, &n);
+    add = Block(NCBADDNAME, &n);
     EXPECT_EQ(TwoNodes::Run(c, add), 0);
-    add = TwoNodes::Block(NCBADDNAME, &n);
+    add = Block(NCBADDNAME, &n);
     EXPECT_EQ(TwoNodes::Run(b, add), NRC_INUSE);
 }
 

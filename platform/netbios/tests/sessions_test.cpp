@@ -16,13 +16,13 @@ namespace {
 using SessionTest = TwoNodes;
 
 ncb Receive(BYTE lsn, char* buf, WORD len) {
-    ncb r = TwoNodes::Block(NCBRECV | ASYNCH, nullptr, nullptr, buf, len);
+    ncb r = Block(NCBRECV | ASYNCH, nullptr, nullptr, buf, len);
     r.ncb_lsn = lsn;
     return r;
 }
 
 BYTE SendText(nbt::Engine& e, BYTE lsn, const char* text, WORD len) {
-    ncb s = TwoNodes::Block(NCBSEND, nullptr, nullptr, const_cast<char*>(text), len);
+    ncb s = Block(NCBSEND, nullptr, nullptr, const_cast<char*>(text), len);
     s.ncb_lsn = lsn;
     return TwoNodes::Run(e, s);
 }
@@ -163,10 +163,7 @@ class RawPeerTest : public TwoNodes {
   protected:
     int ConnectRaw(const char* called, const char* calling) {
         int fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_addr.s_addr = htonl(config_a_.address);
-        to.sin_port = htons(ports_.session);
+        sockaddr_in to = Endpoint(config_a_.address, ports_.session);
         EXPECT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
         std::vector<BYTE> req = nbt::BuildSessionRequest(Name(called), Name(calling), "");
         EXPECT_EQ(write(fd, req.data(), req.size()), static_cast<ssize_t>(req.size()));
@@ -203,10 +200,7 @@ TEST_F(RawPeerTest, KeepAlivesAreDroppedAndResetEndsAbnormally) {
 
 TEST_F(RawPeerTest, SessionRequestForUnknownNameIsRefused) {
     int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_addr.s_addr = htonl(config_a_.address);
-    to.sin_port = htons(ports_.session);
+    sockaddr_in to = Endpoint(config_a_.address, ports_.session);
     ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
     std::vector<BYTE> req = nbt::BuildSessionRequest(Name("Absent"), Name("peer"), "");
     ASSERT_EQ(write(fd, req.data(), req.size()), static_cast<ssize_t>(req.size()));

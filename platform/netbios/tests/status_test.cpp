@@ -13,7 +13,7 @@ namespace {
 
 using StatusTest = TwoNodes;
 
-_namebuf EntryAt(const BYTE* buf, int i) {
+_namebuf EntryAt(const BYTE* buf, std::size_t i) {
     _namebuf e;
     std::memcpy(&e, buf + 60 + 18 * i, sizeof e);
     return e;
@@ -57,10 +57,7 @@ TEST_F(StatusTest, NodeStatusAnswerHasFullStatistics) {
     star[0] = '*';
     std::vector<BYTE> q = nbt::BuildNameQuery(0x4242, star, "", nbt::kTypeNBSTAT, false);
     int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_addr.s_addr = htonl(config_a_.address);
-    to.sin_port = htons(ports_.name);
+    sockaddr_in to = Endpoint(config_a_.address, ports_.name);
     sendto(fd, q.data(), q.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
     pollfd p = {fd, POLLIN, 0};
     ASSERT_EQ(poll(&p, 1, 2000), 1);

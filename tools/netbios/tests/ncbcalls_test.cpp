@@ -38,10 +38,15 @@ class NcbCallsTest : public ::testing::Test {
 const char kName[17] = "AB\0\0\0\0\0\0\0\0\0\0\0\0\0Z";
 const char kCall[17] = "Corvane Server  ";
 
+// The program always uses adapter 0; another number shows that each wrapper
+// passes the one it is given.
+constexpr int kLana = 3;
+
 ncb Expected(BYTE command) {
     ncb e;
     std::memset(&e, 0, sizeof e);
     e.ncb_command = command;
+    e.ncb_lana_num = kLana;
     return e;
 }
 
@@ -55,22 +60,22 @@ TEST_F(NcbCallsTest, EachWrapperClearsTheBlockAndSetsExactlyItsFields) {
         std::function<void(ncb&)> fields;
     };
     const Case cases[] = {
-        {"AddName", [&](ncb* p) { return NetBiosAddName(p, 0, kName, &num); },
+        {"AddName", [&](ncb* p) { return NetBiosAddName(p, kLana, kName, &num); },
          [](ncb& e) {
              e.ncb_command = 0x30;
              std::memcpy(e.ncb_name, kName, 16);
          }},
-        {"AddGrName", [&](ncb* p) { return NetBiosAddGrName(p, 0, kName, &num); },
+        {"AddGrName", [&](ncb* p) { return NetBiosAddGrName(p, kLana, kName, &num); },
          [](ncb& e) {
              e.ncb_command = 0x36;
              std::memcpy(e.ncb_name, kName, 16);
          }},
-        {"DelName", [&](ncb* p) { return NetBiosDelName(p, 0, kName); },
+        {"DelName", [&](ncb* p) { return NetBiosDelName(p, kLana, kName); },
          [](ncb& e) {
              e.ncb_command = 0x31;
              std::memcpy(e.ncb_name, kName, 16);
          }},
-        {"SendDg", [&](ncb* p) { return NetBiosSendDg(p, 0, 4, kCall, buffer, 17); },
+        {"SendDg", [&](ncb* p) { return NetBiosSendDg(p, kLana, 4, kCall, buffer, 17); },
          [&](ncb& e) {
              e.ncb_command = 0x20;
              e.ncb_num = 4;
@@ -78,50 +83,50 @@ TEST_F(NcbCallsTest, EachWrapperClearsTheBlockAndSetsExactlyItsFields) {
              e.ncb_buffer = MakeFarPointer(buffer);
              e.ncb_length = 17;
          }},
-        {"PostRecvDg", [&](ncb* p) { return NetBiosPostRecvDg(p, 0, 4, buffer, 40); },
+        {"PostRecvDg", [&](ncb* p) { return NetBiosPostRecvDg(p, kLana, 4, buffer, 40); },
          [&](ncb& e) {
              e.ncb_command = 0xA1;
              e.ncb_num = 4;
              e.ncb_buffer = MakeFarPointer(buffer);
              e.ncb_length = 40;
          }},
-        {"Cancel", [&](ncb* p) { return NetBiosCancel(p, 0, &target); },
+        {"Cancel", [&](ncb* p) { return NetBiosCancel(p, kLana, &target); },
          [&](ncb& e) {
              e.ncb_command = 0x35;
              e.ncb_buffer = MakeFarPointer(&target);
          }},
-        {"HangUp", [&](ncb* p) { return NetBiosHangUp(p, 0, 7); },
+        {"HangUp", [&](ncb* p) { return NetBiosHangUp(p, kLana, 7); },
          [](ncb& e) {
              e.ncb_command = 0x12;
              e.ncb_lsn = 7;
          }},
-        {"Listen", [&](ncb* p) { return NetBiosListen(p, 0, kCall, kName); },
+        {"Listen", [&](ncb* p) { return NetBiosListen(p, kLana, kCall, kName); },
          [](ncb& e) {
              e.ncb_command = 0x11;
              std::memcpy(e.ncb_callname, kCall, 16);
              std::memcpy(e.ncb_name, kName, 16);
          }},
-        {"Call", [&](ncb* p) { return NetBiosCall(p, 0, kCall, kName); },
+        {"Call", [&](ncb* p) { return NetBiosCall(p, kLana, kCall, kName); },
          [](ncb& e) {
              e.ncb_command = 0x10;
              std::memcpy(e.ncb_callname, kCall, 16);
              std::memcpy(e.ncb_name, kName, 16);
          }},
-        {"Send", [&](ncb* p) { return NetBiosSend(p, 0, 3, buffer, 12); },
+        {"Send", [&](ncb* p) { return NetBiosSend(p, kLana, 3, buffer, 12); },
          [&](ncb& e) {
              e.ncb_command = 0x14;
              e.ncb_lsn = 3;
              e.ncb_buffer = MakeFarPointer(buffer);
              e.ncb_length = 12;
          }},
-        {"PostRecv", [&](ncb* p) { return NetBiosPostRecv(p, 0, 3, buffer, 40); },
+        {"PostRecv", [&](ncb* p) { return NetBiosPostRecv(p, kLana, 3, buffer, 40); },
          [&](ncb& e) {
              e.ncb_command = 0x95;
              e.ncb_lsn = 3;
              e.ncb_buffer = MakeFarPointer(buffer);
              e.ncb_length = 40;
          }},
-        {"AStat", [&](ncb* p) { return NetBiosAStat(p, 0, kCall, buffer, 40); },
+        {"AStat", [&](ncb* p) { return NetBiosAStat(p, kLana, kCall, buffer, 40); },
          [&](ncb& e) {
              e.ncb_command = 0x33;
              std::memcpy(e.ncb_callname, kCall, 16);
@@ -129,7 +134,7 @@ TEST_F(NcbCallsTest, EachWrapperClearsTheBlockAndSetsExactlyItsFields) {
              e.ncb_length = 40;
          }},
         {"SStat (local name in ncb_name)",
-         [&](ncb* p) { return NetBiosSStat(p, 0, kCall, buffer, 40); },
+         [&](ncb* p) { return NetBiosSStat(p, kLana, kCall, buffer, 40); },
          [&](ncb& e) {
              e.ncb_command = 0x34;
              std::memcpy(e.ncb_name, kCall, 16);

@@ -26,8 +26,9 @@ void Boastful(ncb* b) {
             h.name_count = 0xFFFF;
             h.xmit_success = 4000000000u;  // shown in full, unsigned
             std::memcpy(buf, &h, sizeof h);
-            for (int i = 0; i < 53; ++i)
+            for (int i = 0; i < 53; ++i) {
                 buf[60 + 18 * i + 16] = static_cast<BYTE>(i % 4);
+            }
             break;
         }
         case NCBSSTAT:
@@ -57,8 +58,9 @@ std::string Capture(int (*mode)()) {
     std::string out;
     lseek(fd, 0, SEEK_SET);
     char chunk[4096];
-    for (ssize_t n; (n = read(fd, chunk, sizeof chunk)) > 0;)
-        out.append(chunk, n);
+    for (ssize_t n; (n = read(fd, chunk, sizeof chunk)) > 0;) {
+        out.append(chunk, static_cast<std::size_t>(n));
+    }
     close(fd);
     unlink(path);
     return out;
@@ -88,6 +90,28 @@ TEST(StatusModes, CountsAreCutToWhatTheBuffersHold) {
     out = Capture(&DeleteThree);
     EXPECT_EQ(g_deletes, 13);  // entries 3, 7, ..., 51 carry number 3
     EXPECT_EQ(Count(out, "(003) nnnnnnnnnnnnnnnn  Delete Name: x00\n\n"), 13u);
+    SetInt5CVector(saved);
+}
+
+// A NetBIOS that fails Adapter Status and leaves the buffer as it was.
+void Failing(ncb* b) {
+    b->ncb_retcode = NRC_OPENERR;
+    b->ncb_cmd_cplt = NRC_OPENERR;
+}
+
+// A failed Adapter Status still gives the listing, of an empty buffer: what
+// an earlier answer left in it is not shown again.
+TEST(StatusModes, FailedAdapterStatusListsNothingStale) {
+    Int5CHandler saved = GetInt5CVector();
+    SetInt5CVector(&Boastful);
+    Capture(&StatusMode);
+    Capture(&DeleteThree);
+    SetInt5CVector(&Failing);
+    EXPECT_EQ(Capture(&StatusMode),
+              "Adapter Status: xfb\nAdapter Address: x000000000000\n"
+              "Max Datagram Size: 0\nMax Session  Size: 0\n"
+              "Transmit Success: 0\nRecieve  Success: 0\n");
+    EXPECT_EQ(Capture(&DeleteThree), "Adapter Status: xfb\n");
     SetInt5CVector(saved);
 }
 
