@@ -1,5 +1,6 @@
 // The list font, parents without a font, a control too small for one line,
-// and an owner that closes its dialog while it answers.
+// an owner that closes its dialog while it answers, and where the three
+// children sit.
 
 #include <gtest/gtest.h>
 
