@@ -6,16 +6,25 @@
 
 namespace bwcc {
 
+// Registers the classes that do not exist (yet, or any more: the window
+// system removes a module's classes when the module is freed, and the next
+// load registers them again).
 bool RegisterAll(HINSTANCE instance) {
-    static bool registered = false;
-    if (registered) {
-        return true;
-    }
     if (instance == 0) {
         instance = GetInstanceOfAddress(reinterpret_cast<const void*>(&RegisterAll));
     }
-    registered = RegisterBorDlg(instance) && RegisterBorShade(instance) && RegisterBorBtn(instance);
-    return registered;
+    WNDCLASS wc{};
+    bool ok = true;
+    if (!GetClassInfo(0, "BORDLG", &wc)) {
+        ok = RegisterBorDlg(instance) && ok;
+    }
+    if (!GetClassInfo(0, "BorShade", &wc)) {
+        ok = RegisterBorShade(instance) && ok;
+    }
+    if (!GetClassInfo(0, "BorBtn", &wc)) {
+        ok = RegisterBorBtn(instance) && ok;
+    }
+    return ok;
 }
 
 }  // namespace bwcc

@@ -62,6 +62,17 @@ TEST_F(BwccTest, OrdinalElevenAndTheClasses) {
     EXPECT_NE(GetProcAddress(module_, "BWCCDefWindowProc"), nullptr);
 }
 
+// Freeing the module takes its classes away; loading it again brings them back.
+TEST_F(BwccTest, ClassesComeBackWhenTheModuleIsLoadedAgain) {
+    FreeLibrary(module_);
+    module_ = LoadLibrary("BWCC.DLL");
+    ASSERT_GE(module_, HINSTANCE_ERROR);
+    WNDCLASS wc{};
+    for (const char* cls : {"BORDLG", "BorShade", "BorBtn"}) {
+        EXPECT_TRUE(GetClassInfo(0, cls, &wc)) << cls;
+    }
+}
+
 TEST_F(BwccTest, GreyFacePanelEdgesAndLine) {
     Script s;
     s.Check([] {
