@@ -1,0 +1,92 @@
+// corvane-seed: fills an inventory store that holds no product yet with the
+// sample inventory and says what it added.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "suite/kvcomreq/kvcomreq.h"
+#include "suite/sampledata/sampledata.h"
+
+namespace {
+
+void PrintAdded(const SAMPLECOUNTS& added) {
+    std::printf(
+        "Added the sample inventory:\n"
+        "  %u vendors\n  %u products\n  %u paths\n  %u files\n"
+        "  %u file instances on %u workstations\n"
+        "  %u product-vendor links\n  %u product-file links\n  %u file association rules\n",
+        added.VENDORS, added.PRODUCTS, added.PATHS, added.FILES, added.INSTANCES,
+        added.WORKSTATIONS, added.VENDORLINKS, added.FILELINKS, added.RULES);
+}
+
+// The status as a number with the store's text and, for a database failure,
+// the connection's last message.
+std::string StatusText(HANDLE comm, WORD status) {
+    if (status == SAMPLE_BADTABLE) {
+        return "the built-in sample data is invalid";
+    }
+    std::string text = "status " + std::to_string(status) + " (" + KVSTATUSTEXT(status) + ")";
+    char message[512] = "";
+    if (status == KV_DBERROR && KVLASTERROR(comm, message, sizeof message) == KV_OK &&
+        message[0] != '\0') {
+        text += ": " + std::string(message);
+    }
+    return text;
+}
+
+int Main(int argc, char** argv) {
+    CLI::App app{
+        "Adds the sample inventory (vendors, products, workstations, files, links and\n"
+        "file association rules) to an inventory store that holds no product yet.\n"
+        "A store that already holds products is left as it is.",
+        "corvane-seed"};
+    std::string store;
+    app.add_option("--store", store,
+                   "the store: sqlite:PATH, a file path, or a PostgreSQL connection text")
+        ->option_text("CONNECTION-TEXT");
+    app.footer(
+        "Without --store the console's store is seeded: $XDG_DATA_HOME/corvane/inventory.db,\n"
+        "or ~/.local/share/corvane/inventory.db (the folder is created).");
+    CLI11_PARSE(app, argc, argv);
+
+    bool byDefault = store.empty();
+    std::string connection = byDefault ? SqliteConnectionText(DefaultStorePath()) : store;
+    HANDLE comm = 0;
+    char error[512] = "";
+    if (KVCONNECT(connection.c_str(), &comm, error, sizeof error) != KV_OK) {
+        std::fprintf(stderr, "corvane-seed: cannot open the store: %s\n", error);
+        return 1;
+    }
+    // A connection text given on the command line may hold a password, so
+    // only the default store is named.
+    if (byDefault) {
+        std::printf("Store: %s\n", connection.c_str() + 7);
+    }
+    SAMPLECOUNTS added;
+    WORD status = SEEDSAMPLEINVENTORY(comm, &added);
+    if (status != KV_OK) {
+        std::fprintf(stderr, "corvane-seed: nothing was added: %s\n",
+                     StatusText(comm, status).c_str());
+        KVDISCONNECT(comm);
+        return 1;
+    }
+    KVDISCONNECT(comm);
+    if (added.PRODUCTS == 0) {
+        std::printf("The store already holds products; nothing was added.\n");
+    } else {
+        PrintAdded(added);
+    }
+    return 0;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Main(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "corvane-seed: %s\n", e.what());
+        return 1;
+    }
+}
