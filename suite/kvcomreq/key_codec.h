@@ -12,10 +12,11 @@
 //   TextNoCase  the characters folded to lower case, 0x00, then the exact
 //               characters, 0x00: case-insensitive order, ties in exact order.
 //
-// A probe is the lower bound used to find a value: the encoding itself,
-// except that a TextNoCase field contributes only its folded part, so the
-// probe sorts before every case variant and a stored key equals the probe's
-// value exactly when it begins with the probe.
+// A probe is the lower bound get greater or equal starts from: the encoding
+// itself, except that a TextNoCase field contributes only its folded part,
+// so the probe sorts before every case variant and a stored key is one of
+// them exactly when it begins with the probe. Get equal uses the full
+// encoding and so finds the exact text.
 #pragma once
 
 #include <cstdint>

@@ -46,10 +46,11 @@
 //   - Product titles (product key 1) and vendor names (vendor key 1) compare
 //     without regard to letter case (Windows ANSI letters, including the
 //     accented ones); texts that differ only in case follow one another in
-//     the order of their exact bytes. Get equal on those keys finds a text
-//     whatever its case, and get greater or equal lands on the first of the
-//     texts that differ only in case. Every other text key (file names,
-//     extensions, paths, rule names) compares exact bytes.
+//     the order of their exact bytes. Get equal on those keys finds the
+//     exact text only (a list that re-positions on a title it shows must
+//     land on that title, not on a case variant before it); get greater or
+//     equal lands on the first of the texts that differ only in case. Every other text key (file
+//     names, extensions, paths, rule names) compares exact bytes.
 //   - Records with the same key value follow one another in insertion order.
 //     Only key 0 of the sets with an ID field (paths, files, products,
 //     vendors, rules) is unique; every other key accepts duplicates.

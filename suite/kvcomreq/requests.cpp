@@ -132,7 +132,10 @@ class RecordRequest {
     }
 
     // Get equal and get greater or equal: the value comes from the key
-    // fields of the block's record.
+    // fields of the block's record. Get equal looks for that exact value,
+    // so that a list re-positioned on a title it shows lands on that title
+    // and not on another that differs only in case; get greater or equal
+    // lands on the first of the texts that differ only in case.
     WORD Find(bool equal) {
         int key = BlockKey();
         if (!ValidKey(key)) {
@@ -140,7 +143,11 @@ class RecordRequest {
         }
         const KeyDef& def = set_.keys[key];
         KeyValue probe;
-        EncodeProbe(def, record_, probe);
+        if (equal) {
+            EncodeKey(def, record_, probe);
+        } else {
+            EncodeProbe(def, record_, probe);
+        }
         SeekFrom from{&probe, 0};
         if (def.isRowId) {
             from = {nullptr, GetDword(record_)};

@@ -28,13 +28,22 @@ TEST_P(Ordering, TitlesIgnoreCaseWithTiesInExactOrder) {
     std::vector<std::string> backward(forward.rbegin(), forward.rend());
     EXPECT_EQ(Walk(list, KV_GETLAST, KV_GETPREV, Title), backward);
 
-    // Get equal finds a title whatever its case, at the first case variant;
-    // get greater or equal lands between values.
-    SETFIELDTEXT(list.Rec().TITLE, "aLpHa");
+    // Get equal finds the exact title, also among its case variants, and
+    // get next goes on from it (a list scrolling from the line it shows);
+    // get greater or equal lands on the first case variant, and between
+    // values.
+    SETFIELDTEXT(list.Rec().TITLE, "Alpha");
     ASSERT_EQ(list.Call(KV_GETEQUAL), KV_OK);
+    EXPECT_EQ(Title(list.Rec()), "Alpha");
+    ASSERT_EQ(list.Call(KV_GETNEXT), KV_OK);
+    EXPECT_EQ(Title(list.Rec()), "alpha");
+    for (const char* absent : {"aLpHa", "alph"}) {
+        SETFIELDTEXT(list.Rec().TITLE, absent);
+        EXPECT_EQ(list.Call(KV_GETEQUAL), KV_NOTFOUND) << absent;
+    }
+    SETFIELDTEXT(list.Rec().TITLE, "aLpHa");
+    ASSERT_EQ(list.Call(KV_GETGE), KV_OK);
     EXPECT_EQ(Title(list.Rec()), "ALPHA");
-    SETFIELDTEXT(list.Rec().TITLE, "alph");
-    EXPECT_EQ(list.Call(KV_GETEQUAL), KV_NOTFOUND);
     SETFIELDTEXT(list.Rec().TITLE, "b");
     ASSERT_EQ(list.Call(KV_GETGE), KV_OK);
     EXPECT_EQ(Title(list.Rec()), "beta");
