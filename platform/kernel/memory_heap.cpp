@@ -88,8 +88,10 @@ HANDLE MemoryHeap::ReAlloc(HANDLE h, std::uint32_t size, UINT flags) {
         return 0;
     }
     if ((flags & f_.modify) != 0) {
-        const UINT kept = block->flags & ~(f_.moveable | f_.discardable);
-        block->flags = kept | (flags & (f_.moveable | f_.discardable));
+        // The flags say whether the block is discardable from now on; they
+        // can make a fixed block movable but never a movable one fixed.
+        const UINT moveable = (block->flags | flags) & f_.moveable;
+        block->flags = moveable | (flags & f_.discardable);
         return h;
     }
     if (AllocationShouldFail()) {

@@ -120,20 +120,25 @@ TEST_P(Memory, LockedBlockIsResizedInPlaceOrNotAtAll) {
 }
 
 TEST_P(Memory, DiscardAndModify) {
-    HANDLE h = f.alloc(f.moveable, 32);
-    EXPECT_EQ(f.realloc(h, 0, f.modify | f.moveable | f.discardable), h);
-    EXPECT_EQ(f.size(h), 32u);
-    EXPECT_NE(f.flags(h) & f.discardable, 0u);
-    EXPECT_EQ(f.realloc(h, 0, f.moveable), h);  // discard
-    EXPECT_NE(f.flags(h) & f.discarded, 0u);
-    EXPECT_EQ(f.lock(h), nullptr);
-    EXPECT_EQ(f.size(h), 0u);
-    EXPECT_EQ(f.realloc(h, 8, f.moveable | f.zeroInit), h);  // brought back, empty
-    void* p = f.lock(h);
-    ASSERT_NE(p, nullptr);
-    EXPECT_TRUE(AllBytes(p, 8, 0));
-    f.unlock(h);
-    f.free(h);
+    // Making a movable block discardable, with or without repeating that it
+    // is movable: it stays movable either way, so it can then be discarded.
+    for (UINT modify : {f.modify | f.moveable | f.discardable, f.modify | f.discardable}) {
+        SCOPED_TRACE(modify);
+        HANDLE h = f.alloc(f.moveable, 32);
+        EXPECT_EQ(f.realloc(h, 0, modify), h);
+        EXPECT_EQ(f.size(h), 32u);
+        EXPECT_NE(f.flags(h) & f.discardable, 0u);
+        EXPECT_EQ(f.realloc(h, 0, f.moveable), h);  // discard
+        EXPECT_NE(f.flags(h) & f.discarded, 0u);
+        EXPECT_EQ(f.lock(h), nullptr);
+        EXPECT_EQ(f.size(h), 0u);
+        EXPECT_EQ(f.realloc(h, 8, f.moveable | f.zeroInit), h);  // brought back, empty
+        void* p = f.lock(h);
+        ASSERT_NE(p, nullptr);
+        EXPECT_TRUE(AllBytes(p, 8, 0));
+        f.unlock(h);
+        f.free(h);
+    }
 }
 
 TEST_P(Memory, ChosenAllocationAndLockFail) {
