@@ -65,6 +65,15 @@ bool ParseResource(const BYTE* d, std::size_t len, std::size_t& pos, NsResource&
     return true;
 }
 
+// NM_FLAGS of a request: B when broadcast, RD when recursion is desired.
+BYTE RequestFlags(bool broadcast, bool recursion) {
+    BYTE nm = broadcast ? kNmB : 0;
+    if (recursion) {
+        nm |= kNmRD;
+    }
+    return nm;
+}
+
 // A question: the encoded name, its type and the class IN.
 void PutQuestion(std::vector<BYTE>& out, const NbName& name, std::string_view scope, WORD type) {
     EncodeName(name, scope, out);
@@ -125,11 +134,8 @@ std::vector<BYTE> BuildNameRequest(BYTE opcode, WORD trn_id, const NbName& name,
                                    std::string_view scope, bool group, std::uint32_t addr,
                                    bool broadcast) {
     std::vector<BYTE> out;
-    BYTE nm = broadcast ? kNmB : 0;
-    if (opcode == kOpRegistration) {
-        nm |= kNmRD;
-    }
-    PutNsHeader(out, trn_id, false, opcode, nm, 0, 1, 0, 0, 1);
+    PutNsHeader(out, trn_id, false, opcode, RequestFlags(broadcast, opcode == kOpRegistration), 0,
+                1, 0, 0, 1);
     PutQuestion(out, name, scope, kTypeNB);
     Put16(out, 0xC000 | kNsHeader);  // the question's name
     // B nodes give no time-to-live meaning; Windows and Samba send 300000 s.
@@ -140,11 +146,8 @@ std::vector<BYTE> BuildNameRequest(BYTE opcode, WORD trn_id, const NbName& name,
 std::vector<BYTE> BuildNameQuery(WORD trn_id, const NbName& name, std::string_view scope, WORD type,
                                  bool broadcast) {
     std::vector<BYTE> out;
-    BYTE nm = broadcast ? kNmB : 0;
-    if (type == kTypeNB) {
-        nm |= kNmRD;
-    }
-    PutNsHeader(out, trn_id, false, kOpQuery, nm, 0, 1, 0, 0, 0);
+    PutNsHeader(out, trn_id, false, kOpQuery, RequestFlags(broadcast, type == kTypeNB), 0, 1, 0, 0,
+                0);
     PutQuestion(out, name, scope, type);
     return out;
 }

@@ -16,8 +16,6 @@
 
 namespace nbt {
 
-namespace {
-
 sockaddr_in Endpoint(std::uint32_t addr, std::uint16_t port) {
     sockaddr_in sa{};
     sa.sin_family = AF_INET;
@@ -25,6 +23,8 @@ sockaddr_in Endpoint(std::uint32_t addr, std::uint16_t port) {
     sa.sin_port = htons(port);
     return sa;
 }
+
+namespace {
 
 int Fail(int fd, const std::string& what, std::string& error) {
     error = what + ": " + std::strerror(errno);

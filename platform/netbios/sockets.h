@@ -2,12 +2,16 @@
 // node's addresses, and the interface's hardware address.
 #pragma once
 
+#include <netinet/in.h>
+
 #include <chrono>
 #include <cstdint>
 #include <string>
 
 namespace nbt {
 
+// The socket address of ADDR:PORT, both given in host order.
+sockaddr_in Endpoint(std::uint32_t addr, std::uint16_t port);
 // A UDP socket bound to ADDR:PORT (host order), non-blocking, allowed to
 // broadcast and to share its port with the node's other socket; -1 on failure.
 int BoundUdpSocket(std::uint32_t addr, std::uint16_t port, std::string& error);

@@ -20,14 +20,6 @@ nbt::NbName Name(const char* text) {
     return n;
 }
 
-sockaddr_in Endpoint(std::uint32_t address, std::uint16_t port) {
-    sockaddr_in sa{};
-    sa.sin_family = AF_INET;
-    sa.sin_addr.s_addr = htonl(address);
-    sa.sin_port = htons(port);
-    return sa;
-}
-
 namespace {
 
 std::uint16_t FreePort(int type) {

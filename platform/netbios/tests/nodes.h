@@ -2,11 +2,10 @@
 // loopback: names, free ports, node settings and cleared NCBs.
 #pragma once
 
-#include <netinet/in.h>
-
 #include <cstdint>
 
 #include "platform/netbios/engine.h"
+#include "platform/netbios/sockets.h"
 
 namespace nbtest {
 
@@ -24,7 +23,7 @@ Ports FreePorts();
 nbt::Config NodeConfig(std::uint32_t address, const Ports& ports);
 
 // The socket address of ADDRESS:PORT (both in host order), for raw peers.
-sockaddr_in Endpoint(std::uint32_t address, std::uint16_t port);
+using nbt::Endpoint;
 
 // A cleared NCB for COMMAND with its names and buffer.
 ncb Block(BYTE command, const nbt::NbName* name = nullptr, const nbt::NbName* callname = nullptr,

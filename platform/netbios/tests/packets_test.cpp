@@ -4,18 +4,14 @@
 #include <cstring>
 
 #include "platform/netbios/packets.h"
+#include "platform/netbios/tests/nodes.h"
 
 namespace {
 
-nbt::NbName Raw(const char* text) {
-    nbt::NbName n;
-    n.fill(' ');
-    std::memcpy(n.data(), text, std::strlen(text));
-    return n;
-}
+using nbtest::Name;
 
 TEST(NsPackets, RegistrationRoundTripsThroughItsCompressionPointer) {
-    std::vector<BYTE> p = nbt::BuildNameRequest(nbt::kOpRegistration, 0x1234, Raw("Corvane"), "",
+    std::vector<BYTE> p = nbt::BuildNameRequest(nbt::kOpRegistration, 0x1234, Name("Corvane"), "",
                                                 true, 0xC6120001, true);
     nbt::NsPacket pk;
     ASSERT_TRUE(nbt::ParseNsPacket(p.data(), p.size(), pk));
@@ -25,7 +21,7 @@ TEST(NsPackets, RegistrationRoundTripsThroughItsCompressionPointer) {
     EXPECT_EQ(pk.nm_flags, nbt::kNmRD | nbt::kNmB);
     ASSERT_EQ(pk.questions.size(), 1u);
     ASSERT_EQ(pk.additional.size(), 1u);
-    EXPECT_EQ(pk.additional[0].name.name, Raw("Corvane"));
+    EXPECT_EQ(pk.additional[0].name.name, Name("Corvane"));
     ASSERT_EQ(pk.additional[0].rdata.size(), 6u);
     EXPECT_EQ(nbt::Get16(pk.additional[0].rdata.data()), nbt::kNbGroup);
     EXPECT_EQ(nbt::Get32(pk.additional[0].rdata.data() + 2), 0xC6120001u);
@@ -37,12 +33,12 @@ TEST(NsPackets, RegistrationRoundTripsThroughItsCompressionPointer) {
 
 TEST(DgmPackets, RoundTripAndLengthChecks) {
     const BYTE data[] = {'h', 'i', 0};
-    std::vector<BYTE> p = nbt::BuildDatagram(nbt::kDirectUnique, 7, 0x7F000001, 138, Raw("From"),
-                                             Raw("To"), "", data, sizeof data);
+    std::vector<BYTE> p = nbt::BuildDatagram(nbt::kDirectUnique, 7, 0x7F000001, 138, Name("From"),
+                                             Name("To"), "", data, sizeof data);
     nbt::DgmPacket d;
     ASSERT_TRUE(nbt::ParseDgmPacket(p.data(), p.size(), d));
-    EXPECT_EQ(d.source.name, Raw("From"));
-    EXPECT_EQ(d.destination.name, Raw("To"));
+    EXPECT_EQ(d.source.name, Name("From"));
+    EXPECT_EQ(d.destination.name, Name("To"));
     ASSERT_EQ(d.data_len, 3u);
     EXPECT_EQ(std::memcmp(d.data, data, 3), 0);
     std::vector<BYTE> longer = p;
@@ -73,11 +69,11 @@ TEST(SsPackets, HeaderTypesAndLengths) {
             EXPECT_EQ(h.length, c.length);
         }
     }
-    std::vector<BYTE> req = nbt::BuildSessionRequest(Raw("Called"), Raw("Calling"), "x.y");
+    std::vector<BYTE> req = nbt::BuildSessionRequest(Name("Called"), Name("Calling"), "x.y");
     nbt::WireName called;
     nbt::WireName calling;
     ASSERT_TRUE(nbt::ParseSessionRequest(req.data() + 4, req.size() - 4, called, calling));
-    EXPECT_EQ(calling.name, Raw("Calling"));
+    EXPECT_EQ(calling.name, Name("Calling"));
     EXPECT_EQ(called.scope, "x.y");
     EXPECT_FALSE(nbt::ParseSessionRequest(req.data() + 4, req.size() - 5, called, calling));
 }

@@ -4,20 +4,16 @@
 #include <cstring>
 #include <string>
 
+#include "platform/netbios/tests/nodes.h"
 #include "platform/netbios/wire_name.h"
 
 namespace {
 
-nbt::NbName Raw(const char* text) {
-    nbt::NbName n;
-    n.fill(' ');
-    std::memcpy(n.data(), text, std::strlen(text));
-    return n;
-}
+using nbtest::Name;
 
 TEST(WireName, EncodesAsTheRfcExampleAndKeepsCase) {
     std::vector<BYTE> out;
-    nbt::EncodeName(Raw("FRED"), "NETBIOS.COM", out);
+    nbt::EncodeName(Name("FRED"), "NETBIOS.COM", out);
     std::string wire(out.begin(), out.end());
     EXPECT_EQ(wire, std::string("\x20") + "EGFCEFEECACACACACACACACACACACACA" +
                         "\x07NETBIOS\x03"
@@ -29,7 +25,7 @@ TEST(WireName, EncodesAsTheRfcExampleAndKeepsCase) {
     EXPECT_EQ(pos, out.size());
     EXPECT_EQ(back.scope, "NETBIOS.COM");
     // Raw bytes, lower case and NULs included, come back as they went.
-    nbt::NbName odd = Raw("Sender test");
+    nbt::NbName odd = Name("Sender test");
     odd[15] = 0;
     odd[3] = 0xFF;
     out.clear();
@@ -37,13 +33,13 @@ TEST(WireName, EncodesAsTheRfcExampleAndKeepsCase) {
     pos = 0;
     ASSERT_TRUE(nbt::DecodeName(out.data(), out.size(), pos, back, false));
     EXPECT_EQ(back.name, odd);
-    EXPECT_TRUE(nbt::SameName(Raw("SENDER TEST"), Raw("sender Test")));
-    EXPECT_FALSE(nbt::SameName(Raw("SENDER TEST"), Raw("SENDER TEST2")));
+    EXPECT_TRUE(nbt::SameName(Name("SENDER TEST"), Name("sender Test")));
+    EXPECT_FALSE(nbt::SameName(Name("SENDER TEST"), Name("SENDER TEST2")));
 }
 
 TEST(WireName, FollowsBackwardPointersOnly) {
     std::vector<BYTE> pkt(12, 0);  // a name-service header
-    nbt::EncodeName(Raw("A"), "", pkt);
+    nbt::EncodeName(Name("A"), "", pkt);
     std::size_t second = pkt.size();
     pkt.push_back(0xC0);
     pkt.push_back(12);
@@ -51,7 +47,7 @@ TEST(WireName, FollowsBackwardPointersOnly) {
     nbt::WireName n;
     ASSERT_TRUE(nbt::DecodeName(pkt.data(), pkt.size(), pos, n, true));
     EXPECT_EQ(pos, second + 2);
-    EXPECT_EQ(n.name, Raw("A"));
+    EXPECT_EQ(n.name, Name("A"));
     pos = second;
     EXPECT_FALSE(nbt::DecodeName(pkt.data(), pkt.size(), pos, n, false));  // not allowed here
     struct Bad {
