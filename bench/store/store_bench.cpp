@@ -54,14 +54,11 @@ const kv::SetDef& ProdSet() {
     return *kv::FindSet(PROD_SET);
 }
 
-kv::KeyValue Key(const PROD_RECORD& r, int key, bool probe = false) {
+// The encoded value of key `key` of the record, as the store finds and
+// stores it.
+kv::KeyValue Key(const PROD_RECORD& r, int key) {
     kv::KeyValue v;
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&r);
-    if (probe) {
-        kv::EncodeProbe(ProdSet().keys[key], bytes, v);
-    } else {
-        kv::EncodeKey(ProdSet().keys[key], bytes, v);
-    }
+    kv::EncodeKey(ProdSet().keys[key], reinterpret_cast<const std::uint8_t*>(&r), v);
     return v;
 }
 
@@ -83,7 +80,6 @@ struct Side {
     HANDLE comm = 0;
     std::string text;
     std::vector<PROD_RECORD> sample;  // records whose titles are looked up or inserted
-    std::vector<kv::KeyValue> probes;
     std::vector<kv::KeyValue> titleKeys;
     std::vector<kv::KeyValue> tagKeys;
 };
@@ -106,7 +102,6 @@ void TakeSample(Side& side) {
         PROD_RECORD r =
             Product(static_cast<int>((static_cast<long long>(i) * 104729) % count), count);
         side.sample.push_back(r);
-        side.probes.push_back(Key(r, 1, true));
         side.titleKeys.push_back(Key(r, 1));
         side.tagKeys.push_back(Key(r, 2));
     }
@@ -350,7 +345,7 @@ class SqliteSteps {
         }
     }
     bool Equal() {
-        const kv::KeyValue& probe = s_.probes[i_++ % kSample];
+        const kv::KeyValue& probe = s_.titleKeys[i_++ % kSample];
         sqlite3_bind_blob(s_.equal, 1, probe.bytes, probe.size, SQLITE_STATIC);
         bool row = sqlite3_step(s_.equal) == SQLITE_ROW;
         if (row) {
@@ -415,7 +410,7 @@ class PgSteps {
         PQclear(res);
     }
     bool Equal() {
-        const kv::KeyValue& probe = s_.probes[i_++ % kSample];
+        const kv::KeyValue& probe = s_.titleKeys[i_++ % kSample];
         const char* values[1] = {reinterpret_cast<const char*>(probe.bytes)};
         const int lengths[1] = {probe.size};
         const int formats[1] = {1};
