@@ -4,9 +4,12 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "suite/kvcomreq/connection_text.h"
 #include "suite/kvcomreq/kvcomreq.h"
+#include "suite/kvcomreq/tests/test_store.h"
 
 namespace {
 
@@ -104,6 +107,35 @@ TEST(Connect, HandlesAreNonZeroDistinctAndNotReusedAtOnce) {
     }
     EXPECT_STREQ(KVSTATUSTEXT(KV_NOTFOUND), "no such record");
     EXPECT_STREQ(KVSTATUSTEXT(12345), "unknown status");
+}
+
+// Programs that start together on a new PostgreSQL schema all create its
+// tables at once; every one of them connects.
+TEST(Connect, ManyFirstConnectionsToANewSchemaAllSucceed) {
+    TestStore store(TestBackend::Postgres);
+    ASSERT_TRUE(store.ok()) << store.error();
+    constexpr int kPrograms = 8;
+    std::vector<HANDLE> comms(kPrograms, 0);
+    std::vector<WORD> statuses(kPrograms, KV_DBERROR);
+    std::vector<std::string> errors(kPrograms);
+    std::vector<std::thread> programs;
+    programs.reserve(kPrograms);
+    for (int i = 0; i < kPrograms; ++i) {
+        programs.emplace_back([&, i] {
+            char message[256] = "";
+            statuses[i] = KVCONNECT(store.text().c_str(), &comms[i], message, sizeof message);
+            errors[i] = message;
+        });
+    }
+    for (std::thread& program : programs) {
+        program.join();
+    }
+    for (int i = 0; i < kPrograms; ++i) {
+        EXPECT_EQ(statuses[i], KV_OK) << errors[i];
+        if (statuses[i] == KV_OK) {
+            EXPECT_EQ(KVDISCONNECT(comms[i]), KV_OK);
+        }
+    }
 }
 
 }  // namespace
