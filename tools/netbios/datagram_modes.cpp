@@ -3,18 +3,13 @@
 #include <cstring>
 
 #include "platform/dos/conio.h"
+#include "tools/netbios/mode_steps.h"
 #include "tools/netbios/modes.h"
 #include "tools/netbios/ncbcalls.h"
 
 namespace {
 
 constexpr BYTE kPermanentName = 1;
-
-// Waits while the receive is pending and no key is there.
-void WaitForReceiveOrKey(const ncb* recv_ncb) {
-    while (NcbCompletionCode(recv_ncb) == NRC_PENDING && !kbhit()) {
-    }
-}
 
 }  // namespace
 
@@ -23,12 +18,8 @@ int SendMode(char variant) {
     BYTE name_num = kPermanentName;
     unsigned rc = 0;
     char text[17] = "  - Hello World!";
-    if (variant == 'g') {
-        rc = NetBiosAddGrName(&main_ncb, kLana, snd_name, &name_num);
-        std::printf("Add Group Name: x%02x\n", rc);
-    } else if (variant == 'u') {
-        rc = NetBiosAddName(&main_ncb, kLana, snd_name, &name_num);
-        std::printf("Add Unique Name: x%02x\n", rc);
+    if (variant == 'g' || variant == 'u') {
+        rc = AddNameAs(&main_ncb, variant == 'g', snd_name, &name_num);
     } else {
         std::printf("Use Permanent Name\n");
     }
@@ -58,14 +49,7 @@ int ReceiveMode(char variant) {
     ncb recv_ncb;
     BYTE name_num = 0;
     char buffer[100];
-    unsigned rc = 0;
-    if (variant == 'g') {
-        rc = NetBiosAddGrName(&main_ncb, kLana, dst_name, &name_num);
-        std::printf("Add Group Name: x%02x\n", rc);
-    } else {
-        rc = NetBiosAddName(&main_ncb, kLana, dst_name, &name_num);
-        std::printf("Add Unique Name: x%02x\n", rc);
-    }
+    unsigned rc = AddNameAs(&main_ncb, variant == 'g', dst_name, &name_num);
     if (rc != 0) {
         return 1;
     }
@@ -90,9 +74,7 @@ int ReceiveMode(char variant) {
             std::printf("Receive NCB: x%02x\n", recv_ncb.ncb_retcode);
             break;
         }
-        cputbytes(buffer,
-                  recv_ncb.ncb_length < sizeof buffer ? recv_ncb.ncb_length : sizeof buffer);
-        std::printf("\n");
+        PrintReceived(&recv_ncb, buffer, sizeof buffer);
         NetBiosPostRecvDg(&recv_ncb, kLana, name_num, buffer, sizeof buffer);
     }
     rc = NetBiosDelName(&main_ncb, kLana, dst_name);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/dos/conio.h"
+#include "tools/netbios/mode_steps.h"
 #include "tools/netbios/modes.h"
 #include "tools/netbios/ncbcalls.h"
 
@@ -17,18 +18,11 @@ struct Role {
 
 // Adds OWN as group (g) or unique (u) name; any other variant adds nothing.
 bool AddOwnName(ncb* main_ncb, char variant, const char* own) {
-    BYTE name_num = 0;
-    unsigned rc = 0;
-    if (variant == 'g') {
-        rc = NetBiosAddGrName(main_ncb, kLana, own, &name_num);
-        std::printf("Add Group Name: x%02x\n", rc);
-    } else if (variant == 'u') {
-        rc = NetBiosAddName(main_ncb, kLana, own, &name_num);
-        std::printf("Add Unique Name: x%02x\n", rc);
-    } else {
+    if (variant != 'g' && variant != 'u') {
         return true;
     }
-    if (rc != 0) {
+    BYTE name_num = 0;
+    if (AddNameAs(main_ncb, variant == 'g', own, &name_num) != 0) {
         return false;
     }
     std::printf("Name Number x%02x\n", name_num);
@@ -43,8 +37,7 @@ void Converse(ncb* main_ncb, BYTE lsn_num) {
     std::memcpy(cSendBuf, "? was sent!", sizeof cSendBuf);
     NetBiosPostRecv(&recv_ncb, kLana, lsn_num, cRecvBuf, sizeof cRecvBuf);
     for (;;) {
-        while (NcbCompletionCode(&recv_ncb) == NRC_PENDING && !kbhit()) {
-        }
+        WaitForReceiveOrKey(&recv_ncb);
         if (kbhit()) {
             int key = getch();
             if (key == kEsc) {
@@ -68,9 +61,7 @@ void Converse(ncb* main_ncb, BYTE lsn_num) {
             std::printf("Receive NCB: x%02x\n", recv_ncb.ncb_retcode);
             break;
         }
-        WORD n = recv_ncb.ncb_length < sizeof cRecvBuf ? recv_ncb.ncb_length : sizeof cRecvBuf;
-        cputbytes(cRecvBuf, n);
-        std::printf("\n");
+        PrintReceived(&recv_ncb, cRecvBuf, sizeof cRecvBuf);
         NetBiosPostRecv(&recv_ncb, kLana, lsn_num, cRecvBuf, sizeof cRecvBuf);
     }
 }
