@@ -11,10 +11,7 @@ std::vector<RECT> CurrentUserClip(DCObj& dc) {
     if (dc.state.hasUserClip) {
         return dc.state.userClip;
     }
-    bool had = dc.state.hasUserClip;
-    dc.state.hasUserClip = false;
     UpdateClip(dc);
-    dc.state.hasUserClip = had;
     return dc.clip;
 }
 
