@@ -209,8 +209,20 @@ static_assert(sizeof(VEND_KEY) == 50 && sizeof(XFERBLOCK<VEND_RECORD, VEND_KEY>)
 static_assert(sizeof(WKST_KEY) == 12 && sizeof(XFERBLOCK<WKST_RECORD, WKST_KEY>) == 34);
 static_assert(sizeof(LINK_KEY) == 9 && sizeof(XFERBLOCK<LINK_RECORD, LINK_KEY>) == 24);
 static_assert(sizeof(RULE_KEY) == 13 && sizeof(XFERBLOCK<RULE_RECORD, RULE_KEY>) == 72);
-using PROD_XFERBLOCK = XFERBLOCK<PROD_RECORD, PROD_KEY>;
-static_assert(offsetof(PROD_XFERBLOCK, REC) == 2 && offsetof(PROD_XFERBLOCK, KEYAREA) == 577);
+// Every block: the key number at 0, the record at 2, the key area after it.
+template <typename RECORD, typename KEY>
+constexpr bool BLOCKLAYOUT(std::size_t keyAreaOffset) {
+    using BLOCK = XFERBLOCK<RECORD, KEY>;
+    return offsetof(BLOCK, KEYNUM) == 0 && offsetof(BLOCK, REC) == 2 &&
+           offsetof(BLOCK, KEYAREA) == keyAreaOffset;
+}
+static_assert(BLOCKLAYOUT<PATH_RECORD, PATH_KEY>(87));
+static_assert(BLOCKLAYOUT<FILE_RECORD, FILE_KEY>(37));
+static_assert(BLOCKLAYOUT<PROD_RECORD, PROD_KEY>(577));
+static_assert(BLOCKLAYOUT<VEND_RECORD, VEND_KEY>(497));
+static_assert(BLOCKLAYOUT<WKST_RECORD, WKST_KEY>(22));
+static_assert(BLOCKLAYOUT<LINK_RECORD, LINK_KEY>(15));
+static_assert(BLOCKLAYOUT<RULE_RECORD, RULE_KEY>(59));
 
 // The record bytes from which a key value is taken: every key of this
 // system is one contiguous range of its record.
