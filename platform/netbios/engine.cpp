@@ -126,18 +126,11 @@ Request Engine::Capture(ncb* b) {
     return r;
 }
 
-// The final step of every command: the return code, then the completion code
-// the program polls. Everything else the command writes comes before.
-void Engine::Publish(ncb* b, BYTE rc) {
-    std::atomic_ref<BYTE>(b->ncb_retcode).store(rc, std::memory_order_release);
-    std::atomic_ref<BYTE>(b->ncb_cmd_cplt).store(rc, std::memory_order_release);
-}
-
 void Engine::Submit(ncb* b) {
     Request r = Capture(b);
-    Publish(b, NRC_PENDING);
+    NcbPublish(b, NRC_PENDING);
     if (b->ncb_lana_num != 0) {
-        Publish(b, NRC_BRIDGE);
+        NcbPublish(b, NRC_BRIDGE);
         return;
     }
     switch (r.command) {
@@ -147,10 +140,10 @@ void Engine::Submit(ncb* b) {
             Post(r);
             return;
         case NCBCANCEL:
-            Publish(b, Cancel(r));
+            NcbPublish(b, Cancel(r));
             return;
         case NCBSSTAT:
-            Publish(b, SessionStatus(r));
+            NcbPublish(b, SessionStatus(r));
             return;
         case NCBADDNAME:
         case NCBADDGRNAME:
@@ -163,7 +156,7 @@ void Engine::Submit(ncb* b) {
             RunBlocking(r);
             return;
         default:
-            Publish(b, NRC_ILLCMD);
+            NcbPublish(b, NRC_ILLCMD);
             return;
     }
 }
@@ -203,7 +196,7 @@ void Engine::RunBlocking(const Request& r) {
         BYTE rc = Execute(r);
         std::lock_guard<std::mutex> lock(mu_);
         running_.erase(r.block);
-        Publish(r.block, rc);
+        NcbPublish(r.block, rc);
     };
     if (!r.nowait) {
         run();
@@ -273,7 +266,7 @@ void Engine::Post(const Request& r) {
 
 void Engine::CompletePending(const PendingPtr& p, BYTE rc) {
     p->done = true;
-    Publish(p->req.block, rc);
+    NcbPublish(p->req.block, rc);
     cv_.notify_all();
 }
 

@@ -133,7 +133,6 @@ class Engine {
 
     // engine.cpp: submission, completion, cancel
     static Request Capture(ncb* block);
-    static void Publish(ncb* block, BYTE rc);
     void RunBlocking(const Request& r);
     BYTE Execute(const Request& r);
     void Post(const Request& r);

@@ -12,8 +12,7 @@ namespace {
 void EngineService(ncb* block) {
     nbt::Engine* engine = nbt::DefaultEngine();
     if (engine == nullptr) {
-        block->ncb_retcode = NRC_OPENERR;
-        block->ncb_cmd_cplt = NRC_OPENERR;
+        NcbPublish(block, NRC_OPENERR);
         return;
     }
     engine->Submit(block);
@@ -49,8 +48,7 @@ unsigned NetBiosSubmit(ncb* block) {
     if (handler == nullptr) {
         // Calling through a null vector would crash a DOS machine; here the
         // block is answered "NetBIOS not loaded".
-        block->ncb_retcode = NRC_OPENERR;
-        block->ncb_cmd_cplt = NRC_OPENERR;
+        NcbPublish(block, NRC_OPENERR);
         return NRC_OPENERR;
     }
     handler(block);

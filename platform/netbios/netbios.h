@@ -99,10 +99,27 @@ static_assert(offsetof(_astatbuf, recv_success) == 24 && offsetof(_astatbuf, res
 static_assert(offsetof(_astatbuf, free_ncbs) == 40 && offsetof(_astatbuf, max_dgram_size) == 48);
 static_assert(offsetof(_astatbuf, max_sess_pkt_size) == 56 &&
               offsetof(_astatbuf, name_count) == 58);
+static_assert(offsetof(_astatbuf, rev_major) == 6 && offsetof(_astatbuf, reserved0) == 7);
+static_assert(offsetof(_astatbuf, adapter_type) == 8 && offsetof(_astatbuf, rev_minor) == 9);
+static_assert(offsetof(_astatbuf, frmr_recv) == 12 && offsetof(_astatbuf, frmr_xmit) == 14);
+static_assert(offsetof(_astatbuf, iframe_recv_err) == 16 && offsetof(_astatbuf, xmit_aborts) == 18);
+static_assert(offsetof(_astatbuf, iframe_xmit_err) == 28 &&
+              offsetof(_astatbuf, recv_buff_unavail) == 30);
+static_assert(offsetof(_astatbuf, t1_timeouts) == 32 && offsetof(_astatbuf, ti_timeouts) == 34);
+static_assert(offsetof(_astatbuf, max_cfg_ncbs) == 42 && offsetof(_astatbuf, max_ncbs) == 44);
+static_assert(offsetof(_astatbuf, xmit_buf_unavail) == 46 &&
+              offsetof(_astatbuf, pending_sess) == 50);
+static_assert(offsetof(_astatbuf, max_cfg_sess) == 52 && offsetof(_astatbuf, max_sess) == 54);
 static_assert(sizeof(_namebuf) == 18);
+static_assert(offsetof(_namebuf, name_num) == 16 && offsetof(_namebuf, name_flags) == 17);
 static_assert(sizeof(_sessbufhdr) == 4);
+static_assert(offsetof(_sessbufhdr, num_sess) == 1 &&
+              offsetof(_sessbufhdr, rcv_dg_outstanding) == 2 &&
+              offsetof(_sessbufhdr, rcv_any_outstanding) == 3);
 static_assert(sizeof(_sessbuf) == 36);
+static_assert(offsetof(_sessbuf, state) == 1 && offsetof(_sessbuf, local_name) == 2);
 static_assert(offsetof(_sessbuf, remote_name) == 18 && offsetof(_sessbuf, rcvs_outstanding) == 34);
+static_assert(offsetof(_sessbuf, sends_outstanding) == 35);
 
 // Command codes.
 constexpr BYTE NCBCALL = 0x10;
@@ -178,4 +195,11 @@ inline BYTE NcbCompletionCode(const ncb* block) {
 inline BYTE NcbReturnCode(const ncb* block) {
     auto& field = const_cast<BYTE&>(block->ncb_retcode);
     return std::atomic_ref<BYTE>(field).load(std::memory_order_acquire);
+}
+// The final step of every command, however NetBIOS carries it out: the return
+// code, then the completion code the program polls. Everything else the
+// command writes into the block or its buffer comes before.
+inline void NcbPublish(ncb* block, BYTE rc) {
+    std::atomic_ref<BYTE>(block->ncb_retcode).store(rc, std::memory_order_release);
+    std::atomic_ref<BYTE>(block->ncb_cmd_cplt).store(rc, std::memory_order_release);
 }

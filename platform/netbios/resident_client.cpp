@@ -21,11 +21,6 @@ namespace nbt {
 
 namespace {
 
-void Publish(ncb* b, BYTE rc) {
-    std::atomic_ref<BYTE>(b->ncb_retcode).store(rc, std::memory_order_release);
-    std::atomic_ref<BYTE>(b->ncb_cmd_cplt).store(rc, std::memory_order_release);
-}
-
 struct Request {
     ncb* block = nullptr;
     BYTE* buffer = nullptr;
@@ -50,7 +45,7 @@ class Connection {
     void Submit(ncb* b) {
         std::unique_lock<std::mutex> lock(mu_);
         if (!Connected()) {
-            Publish(b, NRC_OPENERR);
+            NcbPublish(b, NRC_OPENERR);
             return;
         }
         auto r = std::make_shared<Request>();
@@ -72,7 +67,7 @@ class Connection {
         if (CarriesDataIn(command)) {
             f.datalen = r->length;
         }
-        Publish(b, NRC_PENDING);
+        NcbPublish(b, NRC_PENDING);
         requests_[f.id] = r;
         ids_[b] = f.id;
         bool sent =
@@ -80,7 +75,7 @@ class Connection {
         if (!sent) {
             requests_.erase(f.id);
             ids_.erase(b);
-            Publish(b, NRC_OPENERR);
+            NcbPublish(b, NRC_OPENERR);
             return;
         }
         if ((b->ncb_command & ASYNCH) == 0) {
@@ -144,14 +139,14 @@ class Connection {
             b->ncb_length = f.block.ncb_length;
             std::memcpy(b->ncb_callname, f.block.ncb_callname, sizeof b->ncb_callname);
             r->done = true;
-            Publish(b, f.block.ncb_retcode);
+            NcbPublish(b, f.block.ncb_retcode);
             cv_.notify_all();
         }
         // The engine has gone: whatever waits ends as if NetBIOS were unloaded.
         std::lock_guard<std::mutex> lock(mu_);
         for (auto& [id, r] : requests_) {
             r->done = true;
-            Publish(r->block, NRC_OPENERR);
+            NcbPublish(r->block, NRC_OPENERR);
         }
         requests_.clear();
         cv_.notify_all();
