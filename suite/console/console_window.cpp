@@ -1,10 +1,30 @@
 #include "suite/console/console_window.h"
 
+#include <cstdio>
+
+#include "suite/console/console_store.h"
 #include "suite/console/sample_dialog.h"
 
 namespace {
 
 constexpr char kClassName[] = "CorvaneConsole";
+
+// Which store the session browses and how many products it holds.
+void AddStoreLines(HWND hwnd, HINSTANCE inst) {
+    const ConsoleStore* store = SessionStore();
+    char where[300];
+    char count[64] = "";
+    if (store != nullptr && store->isOpen()) {
+        std::snprintf(where, sizeof where, "Store: %s", store->where().c_str());
+        std::snprintf(count, sizeof count, "Products: %u", store->products());
+    } else {
+        std::snprintf(where, sizeof where, "No inventory store is open");
+    }
+    CreateWindow("STATIC", where, WS_CHILD | WS_VISIBLE | SS_LEFT, 16, 84, 520, 20, hwnd,
+                 static_cast<HMENU>(IDC_STOREPLACE), inst, nullptr);
+    CreateWindow("STATIC", count, WS_CHILD | WS_VISIBLE | SS_LEFT, 16, 108, 520, 20, hwnd,
+                 static_cast<HMENU>(IDC_PRODUCTCOUNT), inst, nullptr);
+}
 
 LRESULT CALLBACK ConsoleWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
@@ -14,6 +34,7 @@ LRESULT CALLBACK ConsoleWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
                          16, 16, 300, 20, hwnd, static_cast<HMENU>(-1), inst, nullptr);
             CreateWindow("BUTTON", "&Sample Dialog...", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 16, 44,
                          140, 26, hwnd, static_cast<HMENU>(IDC_SAMPLE), inst, nullptr);
+            AddStoreLines(hwnd, inst);
             return 0;
         }
         case WM_COMMAND:
@@ -41,7 +62,8 @@ bool RegisterConsoleClass(HINSTANCE instance) {
     wc.hCursor = LoadCursor(0, IDC_ARROW);
     wc.hbrBackground = static_cast<HBRUSH>(COLOR_WINDOW + 1);
     wc.lpszClassName = kClassName;
-    return RegisterClass(&wc) != 0;
+    static const bool registered = RegisterClass(&wc) != 0;  // once per program
+    return registered;
 }
 
 HWND CreateConsoleWindow(HINSTANCE instance) {

@@ -1,12 +1,15 @@
-// corvane: the console of the Corvane suite. It opens its main window
+// corvane: the console of the Corvane suite. It opens the inventory store
+// (a new default store gets the sample inventory), then its main window
 // "Corvane Console" (on the SDL2 screen, or headless with
-// CORVANE_DISPLAY=headless) and runs its message loop; for now the main
-// window offers the sample dialog of the platform's controls.
+// CORVANE_DISPLAY=headless), and runs its message loop; the main window
+// shows the store and offers the sample dialog, which lists its products.
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "controls/vbrowse/vbrowse.h"
 #include "platform/bwcc/bwcc.h"
+#include "suite/console/console_session.h"
 #include "suite/console/console_window.h"
 #include "suite/console/sample_dialog.h"
 
@@ -14,21 +17,35 @@ namespace {
 
 void Usage(FILE* out) {
     std::fputs(
-        "usage: corvane [--no-sample] [--screenshot FILE.png]\n"
+        "usage: corvane [--store CONNECTION-TEXT [--seed]] [--no-sample] [--screenshot FILE.png]\n"
         "\n"
-        "Opens the Corvane Console and, unless --no-sample is given, its sample dialog.\n"
+        "Opens the Corvane Console on the inventory store and, unless --no-sample is\n"
+        "given, its sample dialog, which lists the store's products by title.\n"
         "\n"
+        "  --store TEXT         the store to open: sqlite:PATH (or a plain file path),\n"
+        "                       postgresql://... or \"host=... dbname=...\". Default: the\n"
+        "                       SQLite file $XDG_DATA_HOME/corvane/inventory.db\n"
+        "                       (~/.local/share/corvane/inventory.db), which gets the\n"
+        "                       sample inventory when it is first created\n"
+        "  --seed               add the sample inventory to the store if it holds no\n"
+        "                       product (a store named with --store is never seeded\n"
+        "                       otherwise)\n"
         "  --no-sample          open only the main window\n"
         "  --screenshot FILE    show the main window and the sample dialog, write the\n"
         "                       screen to FILE (PNG) once they are drawn, and exit\n"
         "  -h, --help           show this text\n"
         "\n"
+        "A store that cannot be opened is reported, and the console opens without it.\n"
+        "\n"
         "Environment: CORVANE_DISPLAY=headless|sdl, CORVANE_SCREEN=WxH, CORVANE_SCALE=n,\n"
-        "CORVANE_SCREENSHOT=FILE.png (the screen at exit), CORVANE_MODULE_DIR.\n",
+        "CORVANE_SCREENSHOT=FILE.png (the screen at exit), CORVANE_MODULE_DIR (where\n"
+        "VBROWSE.DLL is found), XDG_DATA_HOME.\n",
         out);
 }
 
 struct Options {
+    std::string store;  // empty: the default store
+    bool seed = false;
     bool sample = true;
     std::string screenshot;
 };
@@ -41,7 +58,15 @@ int Parse(int argc, char** argv, Options& o) {
             Usage(stdout);
             return -1;
         }
-        if (arg == "--no-sample") {
+        if (arg == "--store" && i + 1 < argc) {
+            o.store = argv[++i];
+            if (o.store.empty()) {
+                std::fprintf(stderr, "corvane: --store wants a connection text\n");
+                return 2;
+            }
+        } else if (arg == "--seed") {
+            o.seed = true;
+        } else if (arg == "--no-sample") {
             o.sample = false;
         } else if (arg == "--screenshot" && i + 1 < argc) {
             o.screenshot = argv[++i];
@@ -88,26 +113,24 @@ int Screenshot(HINSTANCE inst, HWND main, const std::string& path) {
     return 0;
 }
 
-}  // namespace
+StoreChoice ChosenStore(const Options& o) {
+    if (o.store.empty()) {
+        StoreChoice choice = DefaultStoreChoice();
+        choice.seed = choice.seed || o.seed;
+        return choice;
+    }
+    return {o.store, o.seed};
+}
 
-int main(int argc, char** argv) {
-    Options options;
-    if (int code = Parse(argc, argv, options); code != 0) {
-        return code < 0 ? 0 : code;
-    }
-    BWCCGetVersion();  // the sample dialog is of BWCC's class "BORDLG"
+int RunConsole(const Options& options) {
     HINSTANCE inst = GetProgramInstance();
-    if (!RegisterConsoleClass(inst)) {
-        std::fprintf(stderr, "corvane: cannot register the main window class\n");
-        return 1;
-    }
-    HWND main = CreateConsoleWindow(inst);
+    ConsoleStore store;
+    FailureReport report =
+        options.screenshot.empty() ? FailureReport::MessageBox : FailureReport::ErrorOutput;
+    HWND main = StartConsole(inst, ChosenStore(options), store, report);
     if (main == 0) {
-        std::fprintf(stderr, "corvane: cannot create the main window\n");
         return 1;
     }
-    ShowWindow(main, SW_SHOWNORMAL);
-    UpdateWindow(main);
     if (!options.screenshot.empty()) {
         return Screenshot(inst, main, options.screenshot);
     }
@@ -120,4 +143,24 @@ int main(int argc, char** argv) {
         DispatchMessage(&msg);
     }
     return static_cast<int>(msg.wParam);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (int code = Parse(argc, argv, options); code != 0) {
+        return code < 0 ? 0 : code;
+    }
+    BWCCGetVersion();  // the sample dialog is of BWCC's class "BORDLG"
+    HINSTANCE browser = LoadLibrary("VBROWSE.DLL");  // its product list
+    if (browser < HINSTANCE_ERROR) {
+        std::fprintf(stderr, "corvane: cannot load VBROWSE.DLL from %s (error %u)\n",
+                     ModuleDirectory().c_str(), browser);
+        return 1;
+    }
+    int code = RunConsole(options);
+    SetSessionStore(nullptr);
+    FreeLibrary(browser);
+    return code;
 }

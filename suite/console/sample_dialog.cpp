@@ -1,9 +1,12 @@
 #include "suite/console/sample_dialog.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "platform/commdlg/commdlg.h"
+#include "suite/console/console_store.h"
+#include "suite/console/product_list.h"
 
 namespace {
 
@@ -90,13 +93,41 @@ void OnOpen(HWND dlg) {
     }
 }
 
+ProductList* ProductsOf(HWND dlg) {
+    return reinterpret_cast<ProductList*>(  // NOLINT(performance-no-int-to-ptr)
+        GetWindowLongPtr(dlg, DWL_USER));
+}
+
+// The product list browses the session's store while the dialog is open.
+void StartProducts(HWND dlg) {
+    const ConsoleStore* store = SessionStore();
+    auto* products = new ProductList(store != nullptr ? store->comm() : 0);
+    SetWindowLongPtr(dlg, DWL_USER, reinterpret_cast<std::intptr_t>(products));
+    SendDlgItemMessage(dlg, IDC_PRODUCTS, VLB_RESET, 0, 0);
+}
+
+void StopProducts(HWND dlg) {
+    delete ProductsOf(dlg);
+    SetWindowLongPtr(dlg, DWL_USER, 0);
+}
+
 }  // namespace
 
 BOOL CALLBACK SampleDlgProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg >= VLBN_GETFIRST && msg <= VLBN_FIND) {
+        ProductList* products = ProductsOf(dlg);
+        return products != nullptr && lParam != 0 && products->Answer(msg, *VlbItemOf(lParam))
+                   ? TRUE
+                   : FALSE;
+    }
     switch (msg) {
         case WM_INITDIALOG:
             InitSample(dlg);
+            StartProducts(dlg);
             return TRUE;
+        case WM_DESTROY:
+            StopProducts(dlg);
+            return FALSE;
         case WM_HSCROLL:
             OnScroll(dlg, wParam, static_cast<INT16>(LOWORD(lParam)));
             return TRUE;
