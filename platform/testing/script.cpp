@@ -11,6 +11,10 @@
 namespace wintest {
 namespace {
 
+// True while PumpMessages looks at the queue, so the script knows the idle
+// call is the harness's own flush rather than a loop of the program's.
+thread_local bool gPumpPeeking = false;
+
 InputEvent Event(InputEvent::Kind kind) {
     InputEvent e{};
     e.kind = kind;
@@ -206,7 +210,9 @@ void ScriptRunner::Fail(const std::string& why) {
 }
 
 bool ScriptRunner::OnIdle(bool mayBlock) {
-    if (failed_) {
+    // PumpMessages called by a step only flushes what is queued: the steps
+    // after it wait until the step has returned (or a loop it opens waits).
+    if (failed_ || (stepDepth_ > 0 && gPumpPeeking)) {
         return false;
     }
     if (finished()) {
@@ -225,7 +231,9 @@ bool ScriptRunner::OnIdle(bool mayBlock) {
         return false;
     }
     ++next_;
+    ++stepDepth_;
     step.run();  // a step may open a modal loop; the next steps then drive it
+    --stepDepth_;
     if (::testing::Test::HasFatalFailure()) {
         user::AbortMessageLoops();
     }
@@ -372,8 +380,16 @@ HWND FindTopWindow(const char* caption) {
 
 void PumpMessages() {
     MSG msg;
-    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+    for (;;) {
+        gPumpPeeking = true;
+        BOOL got = PeekMessage(&msg, 0, 0, 0, PM_REMOVE);
+        gPumpPeeking = false;
+        if (!got) {
+            break;
+        }
         if (msg.message == WM_QUIT) {
+            // Left for the loop that owns the quit.
+            PostQuitMessage(static_cast<int>(msg.wParam));
             break;
         }
         TranslateMessage(&msg);

@@ -88,6 +88,7 @@ class ScriptRunner {
 
     Script script_;
     size_t next_ = 0;
+    int stepDepth_ = 0;  // steps running now (a step's modal loop runs the next ones)
     bool failed_ = false;
 };
 
@@ -109,7 +110,10 @@ HWND Control(int id);                     // by id anywhere in the active window
 HWND ControlIn(HWND root, int id);        // by id anywhere under root
 HWND FindTopWindow(const char* caption);  // a visible top-level window by its caption
 
-// Dispatches every waiting message, paint included, without blocking.
+// Dispatches every waiting message, paint included, without blocking. Called
+// from a Check or Do step it takes no further steps: they run after the step,
+// or when a loop opened by a dispatched message waits for input. A WM_QUIT
+// stops it and stays in the queue for the program's own loop.
 void PumpMessages();
 // Destroys every top-level window (fixtures call it between tests).
 void DestroyAllWindows();
