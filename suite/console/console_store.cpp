@@ -42,6 +42,9 @@ StoreChoice DefaultStoreChoice() {
 bool ConsoleStore::Open(const StoreChoice& choice) {
     Close();
     where_ = Describe(choice.connection);
+    error_.clear();
+    products_ = 0;
+    seeded_ = SAMPLECOUNTS{};
     char message[512] = "";
     WORD status = KVCONNECT(choice.connection.c_str(), &comm_, message, sizeof message);
     if (status != KV_OK) {

@@ -1,6 +1,7 @@
 // The corvane program as a user starts it: its help, its refusal of unknown
-// options, a headless screenshot of the sample dialog, and a real window on
-// an X server (Xvfb).
+// options, which stores it seeds, a headless screenshot of the sample
+// dialog, and a real window on an X server (Xvfb). Every run has its own
+// data folder, so the user's own store is never touched.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/wait.h>
@@ -8,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -59,7 +61,44 @@ std::string TempPng(const char* name) {
     return std::string("/tmp/corvane_console_") + name + "_" + std::to_string(getpid()) + ".png";
 }
 
-const std::string kProgram = CORVANE_PROGRAM;
+// A data folder of the test's own, as XDG_DATA_HOME of the program runs.
+class DataHome {
+  public:
+    DataHome() {
+        char folder[] = "/tmp/corvane_console_data_XXXXXX";
+        if (mkdtemp(folder) != nullptr) {
+            path_ = folder;
+        }
+    }
+    ~DataHome() { std::filesystem::remove_all(path_); }
+    DataHome(const DataHome&) = delete;
+    DataHome& operator=(const DataHome&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+const DataHome& TestDataHome() {
+    static const DataHome home;
+    return home;
+}
+
+const std::string kProgram =
+    "env XDG_DATA_HOME=" + TestDataHome().path().string() + " " + std::string(CORVANE_PROGRAM);
+
+// A headless screenshot run with `options`; the screenshot is thrown away.
+Outcome Shoot(const std::string& env, const std::string& options) {
+    std::string png = std::string("/tmp/corvane_console_run_") + std::to_string(getpid()) + ".png";
+    Outcome r = Execute("CORVANE_DISPLAY=headless " + env + " " + std::string(CORVANE_PROGRAM) +
+                        " " + options + " --screenshot " + png);
+    std::remove(png.c_str());
+    return r;
+}
+
+bool Seeded(const Outcome& r) {
+    return r.out.find("added the sample inventory") != std::string::npos;
+}
 
 TEST(Console, HelpAndUnknownOptions) {
     Outcome help = Execute(kProgram + " --help");
@@ -68,6 +107,42 @@ TEST(Console, HelpAndUnknownOptions) {
     Outcome bad = Execute(kProgram + " --frobnicate");
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.out.find("unknown or incomplete option '--frobnicate'"), std::string::npos);
+}
+
+// The default store is made and seeded by the first start only; a store
+// named with --store is seeded only when --seed asks for it.
+TEST(Console, SeedsANewDefaultStoreOnceAndANamedStoreOnRequest) {
+    DataHome home;
+    std::string env = "XDG_DATA_HOME=" + home.path().string();
+    std::filesystem::path file = home.path() / "corvane" / "inventory.db";
+    Outcome first = Shoot(env, "");
+    ASSERT_EQ(first.status, 0) << first.out;
+    EXPECT_TRUE(Seeded(first)) << first.out;
+    EXPECT_NE(first.out.find(file.string()), std::string::npos) << first.out;
+    EXPECT_TRUE(std::filesystem::exists(file));
+    Outcome second = Shoot(env, "");
+    ASSERT_EQ(second.status, 0) << second.out;
+    EXPECT_FALSE(Seeded(second)) << second.out;
+
+    std::string named = (home.path() / "named.db").string();
+    Outcome plain = Shoot(env, "--store " + named);
+    ASSERT_EQ(plain.status, 0) << plain.out;
+    EXPECT_FALSE(Seeded(plain)) << plain.out;
+    Outcome asked = Shoot(env, "--store sqlite:" + named + " --seed");
+    ASSERT_EQ(asked.status, 0) << asked.out;
+    EXPECT_TRUE(Seeded(asked)) << asked.out;
+}
+
+// A screenshot run has nobody to answer a message box: the failure goes to
+// the error output, without the connection text, and the windows are drawn.
+TEST(Console, AStoreThatCannotBeOpenedStillGivesTheScreenshot) {
+    DataHome home;
+    Outcome r = Shoot("XDG_DATA_HOME=" + home.path().string(),
+                      "--store 'postgresql://corvane:s3cret-word@127.0.0.1:1/inventory'");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("Cannot open the inventory store"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("wrote"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("s3cret"), std::string::npos) << r.out;
 }
 
 // The sample dialog is drawn: its BORDLG face is the grey of the buttons,
