@@ -307,11 +307,12 @@ def scenario_groups(net):
         expect_exit(r, 0, b"Cancel: x00\nDelete Name: x00\n")
 
 
-def start_session(net):
-    listener = net.netbios(0, "lu")
-    listener.expect_exact(b"Add Unique Name: x00\nName Number x02\n")
-    caller = net.netbios(1, "cu")
-    caller.expect_exact(b"Add Unique Name: x00\nName Number x02\nCall Mode: x00\n"
+def start_session(net, kind="u"):
+    added = b"Add Group Name: x00\n" if kind == "g" else b"Add Unique Name: x00\n"
+    listener = net.netbios(0, "l" + kind)
+    listener.expect_exact(added + b"Name Number x02\n")
+    caller = net.netbios(1, "c" + kind)
+    caller.expect_exact(added + b"Name Number x02\nCall Mode: x00\n"
                         b"Session Established: x01\n")
     listener.expect_exact(b"Listen Mode: x00\nSession Established: x01\n")
     return listener, caller
@@ -339,6 +340,13 @@ def scenario_session(net):
     listener.keys(ESC)
     expect_exit(listener, 0, b"Cancel: x00\nDelete Name: x00\n")
     expect_exit(caller, 0, b"Receive NCB: x0a\nDelete Name: x00\n")
+    # And between group names (lg, cg).
+    listener, caller = start_session(net, "g")
+    exchange(caller, listener, [b"g"])
+    exchange(listener, caller, [b"G"])
+    caller.keys(ESC)
+    expect_exit(caller, 0, b"Cancel: x00\nDelete Name: x00\n")
+    expect_exit(listener, 0, b"Receive NCB: x0a\nDelete Name: x00\n")
 
 
 def scenario_refused(net):
