@@ -9,7 +9,8 @@ namespace {
 
 constexpr char kClassName[] = "CorvaneConsole";
 
-// Which store the session browses and how many products it holds.
+// Which store the session browses and how many products it holds, along
+// the foot of the window (below where the sample dialog opens).
 void AddStoreLines(HWND hwnd, HINSTANCE inst) {
     const ConsoleStore* store = SessionStore();
     char where[300];
@@ -20,9 +21,9 @@ void AddStoreLines(HWND hwnd, HINSTANCE inst) {
     } else {
         std::snprintf(where, sizeof where, "No inventory store is open");
     }
-    CreateWindow("STATIC", where, WS_CHILD | WS_VISIBLE | SS_LEFT, 16, 84, 520, 20, hwnd,
+    CreateWindow("STATIC", where, WS_CHILD | WS_VISIBLE | SS_LEFT, 16, 340, 520, 20, hwnd,
                  static_cast<HMENU>(IDC_STOREPLACE), inst, nullptr);
-    CreateWindow("STATIC", count, WS_CHILD | WS_VISIBLE | SS_LEFT, 16, 108, 520, 20, hwnd,
+    CreateWindow("STATIC", count, WS_CHILD | WS_VISIBLE | SS_LEFT, 16, 364, 520, 20, hwnd,
                  static_cast<HMENU>(IDC_PRODUCTCOUNT), inst, nullptr);
 }
 

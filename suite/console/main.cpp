@@ -122,9 +122,8 @@ StoreChoice ChosenStore(const Options& o) {
     return {o.store, o.seed};
 }
 
-int RunConsole(const Options& options) {
+int RunConsole(const Options& options, ConsoleStore& store) {
     HINSTANCE inst = GetProgramInstance();
-    ConsoleStore store;
     FailureReport report =
         options.screenshot.empty() ? FailureReport::MessageBox : FailureReport::ErrorOutput;
     HWND main = StartConsole(inst, ChosenStore(options), store, report);
@@ -159,8 +158,10 @@ int main(int argc, char** argv) {
                      ModuleDirectory().c_str(), browser);
         return 1;
     }
-    int code = RunConsole(options);
+    ConsoleStore store;  // connected for the whole session
+    int code = RunConsole(options, store);
     SetSessionStore(nullptr);
+    store.Close();
     FreeLibrary(browser);
     return code;
 }

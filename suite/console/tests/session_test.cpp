@@ -24,7 +24,7 @@
 
 namespace {
 
-class Session : public ::testing::Test {
+class ConsoleSession : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         BWCCGetVersion();
@@ -99,7 +99,7 @@ struct ProductLines {
     int Count() const { return static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0)); }
 };
 
-TEST_F(Session, TheDefaultStoreIsCreatedAndSeededOnce) {
+TEST_F(ConsoleSession, TheDefaultStoreIsCreatedAndSeededOnce) {
     StoreChoice first = DefaultStoreChoice();
     std::filesystem::path file = dataHome_ / "corvane" / "inventory.db";
     EXPECT_EQ(first.connection, "sqlite:" + file.string());
@@ -128,7 +128,7 @@ TEST_F(Session, TheDefaultStoreIsCreatedAndSeededOnce) {
 
 // The list pages in title order: the first title on top, a line down and
 // back up re-position the cursor on a shown product, and typing finds.
-TEST_F(Session, TheSampleDialogListsTheProductsByTitle) {
+TEST_F(ConsoleSession, TheSampleDialogListsTheProductsByTitle) {
     HWND main = Start(DefaultStoreChoice());
     ASSERT_TRUE(store_.isOpen()) << store_.error();
     auto titles = TitlesByTitle(store_.comm());
@@ -175,7 +175,7 @@ struct Unopenable {
     const char* secret;  // part of the connection text that is never shown
 };
 
-TEST_F(Session, AStoreThatCannotBeOpenedIsToldAndTheConsoleOpensWithoutIt) {
+TEST_F(ConsoleSession, AStoreThatCannotBeOpenedIsToldAndTheConsoleOpensWithoutIt) {
     const Unopenable cases[] = {
         {"sqlite:/nonexistent-folder/inventory.db", "sqlite:"},
         {"postgresql://corvane:s3cret-word@127.0.0.1:1/inventory?connect_timeout=2", "s3cret"},
