@@ -343,19 +343,9 @@ LRESULT ButtonMessage(HWND hwnd, ButtonState& s, UINT msg, WPARAM wParam, LPARAM
     }
 }
 
-LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_NCCREATE) {
-        g_buttons.Create(hwnd);
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    }
-    std::shared_ptr<ButtonState> s = g_buttons.Find(hwnd);
-    if (!s) {
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    }
+LRESULT ButtonWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
+                            const std::shared_ptr<ButtonState>& s) {
     switch (msg) {
-        case WM_NCDESTROY:
-            g_buttons.Erase(hwnd);
-            return DefWindowProc(hwnd, msg, wParam, lParam);
         case WM_PAINT:
             Paint(hwnd, *s);
             return 0;
@@ -401,15 +391,14 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
 }
 
+LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return g_buttons.Dispatch(hwnd, msg, wParam, lParam, ButtonWindowMessage);
+}
+
 }  // namespace
 
 void RegisterButtonClass() {
-    WNDCLASS wc{};
-    wc.style = CS_GLOBALCLASS | CS_DBLCLKS;
-    wc.lpfnWndProc = ButtonProc;
-    wc.hCursor = LoadCursor(0, IDC_ARROW);
-    wc.lpszClassName = "BUTTON";
-    RegisterClass(&wc);
+    RegisterControlClass("BUTTON", ButtonProc, CS_DBLCLKS, IDC_ARROW);
 }
 
 }  // namespace controls

@@ -537,20 +537,16 @@ void SetFont(HWND hwnd, ComboState& s, WPARAM font, LPARAM redraw) {
     }
 }
 
-LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_NCCREATE) {
-        // The scroll bar styles of a combo box are its list's; the field itself
-        // has none.
-        auto s = g_combos.Create(hwnd);
-        DWORD style = StyleOf(hwnd);
-        s->listBars = style & (WS_VSCROLL | WS_HSCROLL);
-        SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG>(style & ~(WS_VSCROLL | WS_HSCROLL)));
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    }
-    std::shared_ptr<ComboState> s = g_combos.Find(hwnd);
-    if (!s) {
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    }
+void InitComboBox(HWND hwnd, ComboState& s) {
+    // The scroll bar styles of a combo box are its list's; the field itself
+    // has none.
+    DWORD style = StyleOf(hwnd);
+    s.listBars = style & (WS_VSCROLL | WS_HSCROLL);
+    SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG>(style & ~(WS_VSCROLL | WS_HSCROLL)));
+}
+
+LRESULT ComboBoxWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
+                              const std::shared_ptr<ComboState>& s) {
     switch (msg) {
         case WM_CREATE:
             Create(hwnd, *s, reinterpret_cast<const CREATESTRUCT*>(lParam));
@@ -562,9 +558,6 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             }
             s->list = 0;
             return 0;
-        case WM_NCDESTROY:
-            g_combos.Erase(hwnd);
-            return DefWindowProc(hwnd, msg, wParam, lParam);
         case WM_PAINT:
             Paint(hwnd, *s);
             return 0;
@@ -651,15 +644,14 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
 }
 
+LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return g_combos.Dispatch(hwnd, msg, wParam, lParam, ComboBoxWindowMessage, InitComboBox);
+}
+
 }  // namespace
 
 void RegisterComboBoxClass() {
-    WNDCLASS wc{};
-    wc.style = CS_GLOBALCLASS | CS_DBLCLKS;
-    wc.lpfnWndProc = ComboBoxProc;
-    wc.hCursor = LoadCursor(0, IDC_ARROW);
-    wc.lpszClassName = "COMBOBOX";
-    RegisterClass(&wc);
+    RegisterControlClass("COMBOBOX", ComboBoxProc, CS_DBLCLKS, IDC_ARROW);
 }
 
 }  // namespace controls

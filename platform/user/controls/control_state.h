@@ -10,7 +10,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "platform/base/win16types.h"
+#include "platform/windows.h"
 
 template <typename State>
 class ControlStateTable {
@@ -25,6 +25,32 @@ class ControlStateTable {
         return state;
     }
     void Erase(HWND hwnd) { states_.erase(hwnd); }
+
+    // The lifetime part of a control's window procedure: the state is made
+    // at WM_NCCREATE (where `init` may fill it in from the window's styles)
+    // and dropped at WM_NCDESTROY, and a window without state is left to
+    // DefWindowProc. Every other message goes to `handle` with the state
+    // held for the length of the call.
+    template <typename Handle>
+    LRESULT Dispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, Handle handle) {
+        return Dispatch(hwnd, msg, wParam, lParam, handle, [](HWND, State&) {});
+    }
+    template <typename Handle, typename Init>
+    LRESULT Dispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, Handle handle, Init init) {
+        if (msg == WM_NCCREATE) {
+            init(hwnd, *Create(hwnd));
+            return DefWindowProc(hwnd, msg, wParam, lParam);
+        }
+        if (msg == WM_NCDESTROY) {
+            Erase(hwnd);
+            return DefWindowProc(hwnd, msg, wParam, lParam);
+        }
+        std::shared_ptr<State> s = Find(hwnd);
+        if (!s) {
+            return DefWindowProc(hwnd, msg, wParam, lParam);
+        }
+        return handle(hwnd, msg, wParam, lParam, s);
+    }
 
   private:
     std::unordered_map<HWND, std::shared_ptr<State>> states_;

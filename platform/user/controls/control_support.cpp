@@ -77,4 +77,13 @@ WORD IdOf(HWND hwnd) {
     return static_cast<WORD>(GetWindowWord(hwnd, GWW_ID));
 }
 
+void RegisterControlClass(const char* name, WNDPROC proc, UINT style, LPCSTR cursor) {
+    WNDCLASS wc{};
+    wc.style = CS_GLOBALCLASS | style;
+    wc.lpfnWndProc = proc;
+    wc.hCursor = LoadCursor(0, cursor);
+    wc.lpszClassName = name;
+    RegisterClass(&wc);
+}
+
 }  // namespace controls

@@ -33,6 +33,10 @@ int FontHeight(HDC hdc);
 // returns the number of characters copied (0 when size is 0).
 int CopyToBuffer(std::string_view src, char* dest, int size);
 
+// Registers a standard control class: global, with the given class style
+// and cursor, its procedure taking all the state it needs from its own table.
+void RegisterControlClass(const char* name, WNDPROC proc, UINT style, LPCSTR cursor);
+
 // The styles of a window, and its id within its parent.
 DWORD StyleOf(HWND hwnd);
 WORD IdOf(HWND hwnd);

@@ -724,15 +724,8 @@ LRESULT DialogCode(HWND hwnd, LPARAM lParam) {
     return code;
 }
 
-LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_NCCREATE) {
-        g_edits.Create(hwnd);
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    }
-    std::shared_ptr<EditState> s = g_edits.Find(hwnd);
-    if (!s) {
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    }
+LRESULT EditWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
+                          const std::shared_ptr<EditState>& s) {
     switch (msg) {
         case WM_CREATE: {
             const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
@@ -751,9 +744,6 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_SIZE:
             Refresh(hwnd, *s);
             return 0;
-        case WM_NCDESTROY:
-            g_edits.Erase(hwnd);
-            return DefWindowProc(hwnd, msg, wParam, lParam);
         case WM_PAINT:
             Paint(hwnd, *s);
             return 0;
@@ -851,15 +841,14 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
 }
 
+LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return g_edits.Dispatch(hwnd, msg, wParam, lParam, EditWindowMessage);
+}
+
 }  // namespace
 
 void RegisterEditClass() {
-    WNDCLASS wc{};
-    wc.style = CS_GLOBALCLASS | CS_DBLCLKS;
-    wc.lpfnWndProc = EditProc;
-    wc.hCursor = LoadCursor(0, IDC_IBEAM);
-    wc.lpszClassName = "EDIT";
-    RegisterClass(&wc);
+    RegisterControlClass("EDIT", EditProc, CS_DBLCLKS, IDC_IBEAM);
 }
 
 }  // namespace controls

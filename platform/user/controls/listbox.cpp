@@ -559,7 +559,7 @@ LRESULT MultiMessage(HWND hwnd, ListBoxState& s, UINT msg, WPARAM wParam, LPARAM
     }
 }
 
-// The list box messages proper (LB_*); everything else is in ListBoxProc.
+// The list box messages proper (LB_*); everything else is in ListBoxWindowMessage.
 LRESULT ListMessage(HWND hwnd, ListBoxState& s, UINT msg, WPARAM wParam, LPARAM lParam) {
     int index = static_cast<INT16>(wParam);
     switch (msg) {
@@ -677,26 +677,19 @@ LRESULT ListMessage(HWND hwnd, ListBoxState& s, UINT msg, WPARAM wParam, LPARAM 
     }
 }
 
-LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_NCCREATE) {
-        auto s = g_lists.Create(hwnd);
-        DWORD style = StyleOf(hwnd);
-        s->wantV = (style & WS_VSCROLL) != 0;
-        s->wantH = (style & WS_HSCROLL) != 0;
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    }
-    std::shared_ptr<ListBoxState> s = g_lists.Find(hwnd);
-    if (!s) {
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    }
+void InitListBox(HWND hwnd, ListBoxState& s) {
+    DWORD style = StyleOf(hwnd);
+    s.wantV = (style & WS_VSCROLL) != 0;
+    s.wantH = (style & WS_HSCROLL) != 0;
+}
+
+LRESULT ListBoxWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
+                             const std::shared_ptr<ListBoxState>& s) {
     switch (msg) {
         case WM_CREATE:
             FitIntegralHeight(hwnd, *s);
             UpdateScrollBars(hwnd, *s);
             return 0;
-        case WM_NCDESTROY:
-            g_lists.Erase(hwnd);
-            return DefWindowProc(hwnd, msg, wParam, lParam);
         case WM_PAINT:
             Paint(hwnd, *s);
             return 0;
@@ -766,15 +759,14 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     }
 }
 
+LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return g_lists.Dispatch(hwnd, msg, wParam, lParam, ListBoxWindowMessage, InitListBox);
+}
+
 }  // namespace
 
 void RegisterListBoxClass() {
-    WNDCLASS wc{};
-    wc.style = CS_GLOBALCLASS | CS_DBLCLKS | CS_PARENTDC;
-    wc.lpfnWndProc = ListBoxProc;
-    wc.hCursor = LoadCursor(0, IDC_ARROW);
-    wc.lpszClassName = "LISTBOX";
-    RegisterClass(&wc);
+    RegisterControlClass("LISTBOX", ListBoxProc, CS_DBLCLKS | CS_PARENTDC, IDC_ARROW);
 }
 
 }  // namespace controls

@@ -215,19 +215,9 @@ LRESULT BarMessage(HWND hwnd, ScrollBarState& s, UINT msg, WPARAM wParam, LPARAM
     }
 }
 
-LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_NCCREATE) {
-        g_bars.Create(hwnd);
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    }
-    std::shared_ptr<ScrollBarState> s = g_bars.Find(hwnd);
-    if (!s) {
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    }
+LRESULT ScrollBarWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
+                               const std::shared_ptr<ScrollBarState>& s) {
     switch (msg) {
-        case WM_NCDESTROY:
-            g_bars.Erase(hwnd);
-            return DefWindowProc(hwnd, msg, wParam, lParam);
         case WM_PAINT:
             Paint(hwnd, *s);
             return 0;
@@ -257,15 +247,14 @@ LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     }
 }
 
+LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return g_bars.Dispatch(hwnd, msg, wParam, lParam, ScrollBarWindowMessage);
+}
+
 }  // namespace
 
 void RegisterScrollBarClass() {
-    WNDCLASS wc{};
-    wc.style = CS_GLOBALCLASS | CS_DBLCLKS;
-    wc.lpfnWndProc = ScrollBarProc;
-    wc.hCursor = LoadCursor(0, IDC_ARROW);
-    wc.lpszClassName = "SCROLLBAR";
-    RegisterClass(&wc);
+    RegisterControlClass("SCROLLBAR", ScrollBarProc, CS_DBLCLKS, IDC_ARROW);
 }
 
 }  // namespace controls

@@ -91,19 +91,9 @@ void Paint(HWND hwnd, StaticState& s) {
     EndPaint(hwnd, &ps);
 }
 
-LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_NCCREATE) {
-        g_statics.Create(hwnd);
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    }
-    std::shared_ptr<StaticState> s = g_statics.Find(hwnd);
-    if (!s) {
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    }
+LRESULT StaticWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
+                            const std::shared_ptr<StaticState>& s) {
     switch (msg) {
-        case WM_NCDESTROY:
-            g_statics.Erase(hwnd);
-            return DefWindowProc(hwnd, msg, wParam, lParam);
         case WM_PAINT:
             Paint(hwnd, *s);
             return 0;
@@ -144,15 +134,14 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
 }
 
+LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return g_statics.Dispatch(hwnd, msg, wParam, lParam, StaticWindowMessage);
+}
+
 }  // namespace
 
 void RegisterStaticClass() {
-    WNDCLASS wc{};
-    wc.style = CS_GLOBALCLASS;
-    wc.lpfnWndProc = StaticProc;
-    wc.hCursor = LoadCursor(0, IDC_ARROW);
-    wc.lpszClassName = "STATIC";
-    RegisterClass(&wc);
+    RegisterControlClass("STATIC", StaticProc, 0, IDC_ARROW);
 }
 
 }  // namespace controls
