@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <utility>
 
 #include "platform/display/display.h"
 #include "platform/user/hooks.h"
@@ -115,7 +116,7 @@ Script& Script::RightClickIn(int id, int x, int y) {
 }
 
 Script& Script::ClickWindow(std::function<HWND()> which, int x, int y, uint16_t modifiers) {
-    return Add("click in a window", [=] {
+    return Add("click in a window", [which = std::move(which), x, y, modifiers] {
         HWND h = which();
         if (!IsWindow(h)) {
             ADD_FAILURE() << "the window to click is not there\n" << user::DescribeWindowTree();
@@ -183,7 +184,7 @@ Script& Script::Check(std::function<void()> check) {
     return Add("check", std::move(check));
 }
 
-Script& Script::WaitUntil(std::function<bool()> condition, std::string what) {
+Script& Script::WaitUntil(std::function<bool()> condition, const std::string& what) {
     steps_.push_back(Step{"wait until " + what, std::move(condition), [] {}});
     return *this;
 }
@@ -341,7 +342,7 @@ struct Search {
 };
 
 BOOL CALLBACK MatchId(HWND hwnd, LPARAM lParam) {
-    auto* s = reinterpret_cast<Search*>(lParam);
+    auto* s = reinterpret_cast<Search*>(lParam);  // NOLINT(performance-no-int-to-ptr)
     if (GetDlgCtrlID(hwnd) == s->id && (GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD)) {
         s->found = hwnd;
         return FALSE;

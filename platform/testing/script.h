@@ -55,7 +55,7 @@ class Script {
 
     // Waits (without taking further steps) until the condition holds. In a
     // loop that would block, an unmet condition fails the test.
-    Script& WaitUntil(std::function<bool()> condition, std::string what);
+    Script& WaitUntil(std::function<bool()> condition, const std::string& what);
 
     struct Step {
         std::string description;

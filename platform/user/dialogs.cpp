@@ -308,7 +308,9 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const BYTE* data, size_t size,
             w->dialog->focusSave = f;
         }
     }
-    if (IsWindow(dialog) && (t.style & WS_VISIBLE)) {
+    // A dialog ended in WM_INITDIALOG is never shown.
+    bool ended = (w = Find(dialog)) && w->dialog && w->dialog->ended;
+    if (IsWindow(dialog) && (t.style & WS_VISIBLE) && !ended) {
         ShowWindow(dialog, SW_SHOWNORMAL);
         UpdateWindow(dialog);
     }
@@ -326,7 +328,7 @@ int RunModalLoop(HWND dialog, HWND owner) {
         EnableWindow(top, FALSE);
     }
     ++gModalDepth;
-    if (IsWindow(dialog) && !IsWindowVisible(dialog)) {
+    if ((w = Find(dialog)) && !(w->dialog && w->dialog->ended) && !IsWindowVisible(dialog)) {
         ShowWindow(dialog, SW_SHOWNORMAL);
     }
     int result = -1;

@@ -78,6 +78,25 @@ TEST_F(WindowTest, NestedModalDialogsEachReturnTheirOwnResult) {
     EXPECT_EQ(RunScript(script, [&] { return Modal("PLAIN", owner, outerFn); }), 70);
 }
 
+// EndDialog from WM_INITDIALOG: the dialog returns its value without ever
+// being shown, and its owner is enabled again.
+TEST_F(WindowTest, DialogEndedInInitDialogIsNeverShown) {
+    HWND owner = MakeOwner();
+    bool shown = false;
+    DialogFn fn = [&](HWND d, UINT m, WPARAM w, LPARAM) -> BOOL {
+        if (m == WM_INITDIALOG) {
+            EndDialog(d, 9);
+            return TRUE;
+        }
+        shown = shown || (m == WM_SHOWWINDOW && w) || IsWindowVisible(d);
+        return FALSE;
+    };
+    EXPECT_EQ(Modal("PLAIN", owner, fn), 9);
+    EXPECT_FALSE(shown);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_EQ(GetWindow(owner, GW_HWNDPREV), 0) << "dialog left behind";
+}
+
 TEST_F(WindowTest, DialogThatCannotBeCreatedReturnsMinusOne) {
     HWND owner = MakeOwner();
     for (const char* name : {"NOCLASS", "NO_SUCH_TEMPLATE"}) {
