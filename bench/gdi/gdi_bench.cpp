@@ -4,10 +4,10 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench/common/ratio_reporter.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/surface_dc.h"
 
@@ -99,35 +99,6 @@ void BM_MemcpyTextCell(benchmark::State& state) {
     }
 }
 
-// Collects the time per iteration of each benchmark to print ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0) {
-                times_[r.run_name.function_name] = r.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Ratios() const {
-        auto ratio = [&](const char* what, const char* of) {
-            auto a = times_.find(what), b = times_.find(of);
-            if (a == times_.end() || b == times_.end() || b->second <= 0) {
-                return;
-            }
-            std::printf("%-22s / %-18s = %6.2fx\n", what, of, a->second / b->second);
-        };
-        std::printf("\nRatios to a plain memcpy of the same pixels:\n");
-        ratio("BM_BitBltSrcCopy", "BM_MemcpyPixels");
-        ratio("BM_BitBltTernaryRop", "BM_MemcpyPixels");
-        ratio("BM_TextOut", "BM_MemcpyTextCell");
-    }
-
-  private:
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 BENCHMARK(BM_MemcpyPixels);
@@ -137,13 +108,8 @@ BENCHMARK(BM_MemcpyTextCell);
 BENCHMARK(BM_TextOut);
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.Ratios();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunWithRatios(argc, argv, "Ratios to a plain memcpy of the same pixels",
+                                {{"BM_BitBltSrcCopy", "BM_MemcpyPixels"},
+                                 {"BM_BitBltTernaryRop", "BM_MemcpyPixels"},
+                                 {"BM_TextOut", "BM_MemcpyTextCell"}});
 }

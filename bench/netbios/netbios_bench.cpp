@@ -11,12 +11,12 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/common/ratio_reporter.h"
 #include "platform/dos/farptr.h"
 #include "platform/netbios/engine.h"
 #include "platform/netbios/tests/nodes.h"
@@ -227,34 +227,6 @@ void BM_TcpThroughput(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * kMessage);
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0) {
-                times_[r.run_name.function_name] = r.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Ratios() const {
-        auto ratio = [&](const char* what, const char* of) {
-            auto a = times_.find(what);
-            auto b = times_.find(of);
-            if (a == times_.end() || b == times_.end() || b->second <= 0) {
-                return;
-            }
-            std::printf("%-28s / %-16s = %6.2fx\n", what, of, a->second / b->second);
-        };
-        std::printf("\nTime per exchange, NetBIOS over the plain sockets:\n");
-        ratio("BM_NetbiosDatagramRoundTrip", "BM_UdpRoundTrip");
-        ratio("BM_NetbiosSessionThroughput", "BM_TcpThroughput");
-    }
-
-  private:
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 BENCHMARK(BM_UdpRoundTrip);
@@ -263,13 +235,7 @@ BENCHMARK(BM_TcpThroughput);
 BENCHMARK(BM_NetbiosSessionThroughput);
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.Ratios();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunWithRatios(argc, argv, "Time per exchange, NetBIOS over the plain sockets",
+                                {{"BM_NetbiosDatagramRoundTrip", "BM_UdpRoundTrip"},
+                                 {"BM_NetbiosSessionThroughput", "BM_TcpThroughput"}});
 }
