@@ -17,7 +17,9 @@ __attribute__((noinline)) LRESULT Answer(HWND, UINT message, WPARAM wParam, LPAR
 }
 
 LRESULT CALLBACK BenchProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_USER) return Answer(hwnd, message, wParam, lParam);
+    if (message == WM_USER) {
+        return Answer(hwnd, message, wParam, lParam);
+    }
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
@@ -34,15 +36,17 @@ HWND BenchWindow() {
 
 double PlainLoopSeconds(HWND hwnd) {
     auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < kCalls; ++i)
+    for (int i = 0; i < kCalls; ++i) {
         benchmark::DoNotOptimize(Answer(hwnd, WM_USER, 1, i));
+    }
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
 void BM_PlainCallLoop(benchmark::State& state) {
     HWND hwnd = BenchWindow();
-    for (auto _ : state)
+    for (auto _ : state) {
         benchmark::DoNotOptimize(PlainLoopSeconds(hwnd));
+    }
     state.SetItemsProcessed(state.iterations() * kCalls);
 }
 BENCHMARK(BM_PlainCallLoop)->Unit(benchmark::kMicrosecond);
@@ -55,11 +59,14 @@ void BM_SendMessageRoundTrip(benchmark::State& state) {
         plain += PlainLoopSeconds(hwnd);
         state.ResumeTiming();
         auto t0 = std::chrono::steady_clock::now();
-        for (int i = 0; i < kCalls; ++i)
+        for (int i = 0; i < kCalls; ++i) {
             benchmark::DoNotOptimize(SendMessage(hwnd, WM_USER, 1, i));
+        }
         sent += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
-    if (SendMessage(hwnd, WM_USER, 2, 3) != 5) state.SkipWithError("wrong answer");
+    if (SendMessage(hwnd, WM_USER, 2, 3) != 5) {
+        state.SkipWithError("wrong answer");
+    }
     state.counters["x_plain"] = plain > 0 ? sent / plain : 0;
     state.SetItemsProcessed(state.iterations() * kCalls);
 }

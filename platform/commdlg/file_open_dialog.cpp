@@ -27,7 +27,8 @@ struct OpenDialog {
 };
 
 OpenDialog* StateOf(HWND dlg) {
-    return reinterpret_cast<OpenDialog*>(GetWindowLongPtr(dlg, DWL_USER));
+    return reinterpret_cast<OpenDialog*>(
+        GetWindowLongPtr(dlg, DWL_USER));  // NOLINT(performance-no-int-to-ptr)
 }
 
 std::string Lower(std::string s) {
@@ -316,7 +317,8 @@ void OnType(HWND dlg, OpenDialog& st) {
 
 BOOL CALLBACK OpenDlgProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_INITDIALOG) {
-        InitDialog(dlg, *reinterpret_cast<OpenDialog*>(lParam));
+        InitDialog(dlg,
+                   *reinterpret_cast<OpenDialog*>(lParam));  // NOLINT(performance-no-int-to-ptr)
         return TRUE;
     }
     OpenDialog* st = StateOf(dlg);

@@ -9,7 +9,9 @@ namespace wintest {
 namespace {
 
 bool Guard(bool mayBlock) {
-    if (!mayBlock) return false;
+    if (!mayBlock) {
+        return false;
+    }
     ADD_FAILURE() << "a message loop waits for input and no script runs (modal depth "
                   << user::ModalDepth() << ")\nwindows:\n"
                   << user::DescribeWindowTree();

@@ -8,7 +8,7 @@ namespace user {
 namespace {
 
 LRESULT CopyText(const std::string& text, WPARAM max, LPARAM buffer) {
-    char* out = reinterpret_cast<char*>(buffer);
+    char* out = reinterpret_cast<char*>(buffer);  // NOLINT(performance-no-int-to-ptr)
     if (!out || max == 0) {
         return 0;
     }
@@ -78,7 +78,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     switch (message) {
         case WM_NCCREATE: {
-            auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
+            auto* cs =
+                reinterpret_cast<CREATESTRUCT*>(lParam);  // NOLINT(performance-no-int-to-ptr)
             if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) {
                 w->text = cs->lpszName;
             }
@@ -102,7 +103,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             NonClientDoubleClick(w, wParam);
             return 0;
         case WM_SETTEXT: {
-            const char* text = reinterpret_cast<const char*>(lParam);
+            const char* text =
+                reinterpret_cast<const char*>(lParam);  // NOLINT(performance-no-int-to-ptr)
             w->text = text ? text : "";
             if ((w->style & WS_CAPTION) == WS_CAPTION) {
                 w->ncDirty = true;
@@ -120,7 +122,6 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         case WM_ERASEBKGND:
-            return EraseBackground(w, static_cast<HDC>(wParam));
         case WM_ICONERASEBKGND:
             return EraseBackground(w, static_cast<HDC>(wParam));
         case WM_CTLCOLOR:

@@ -59,11 +59,15 @@ void KeepOwnedAbove(Window* owner) {
     std::vector<HWND> below;
     for (auto it = at; it != list.end(); ++it) {
         Window* o = Find(*it);
-        if (o && o->owner == owner->handle) below.push_back(*it);
+        if (o && o->owner == owner->handle) {
+            below.push_back(*it);
+        }
     }
     for (auto it = below.rbegin(); it != below.rend(); ++it) {
         Window* o = Find(*it);
-        if (!o) continue;
+        if (!o) {
+            continue;
+        }
         MoveInZOrder(o, HWND_TOP);
         if (IsReallyVisible(o)) {
             o->ncDirty = true;
@@ -279,7 +283,9 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     }
     if (!(wp.flags & SWP_NOZORDER)) {
         MoveInZOrder(w, wp.hwndInsertAfter);
-        if (IsTopLevel(w) && !(wp.flags & SWP_NOOWNERZORDER)) KeepOwnedAbove(w);
+        if (IsTopLevel(w) && !(wp.flags & SWP_NOOWNERZORDER)) {
+            KeepOwnedAbove(w);
+        }
     }
     if (wp.flags & SWP_SHOWWINDOW) {
         w->style |= WS_VISIBLE;
@@ -428,7 +434,6 @@ int GetSystemMetrics(int index) {
             return 1;
         case SM_CXDLGFRAME:
         case SM_CYDLGFRAME:
-            return 4;
         case SM_CXFRAME:
         case SM_CYFRAME:
             return 4;

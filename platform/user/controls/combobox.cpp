@@ -457,7 +457,7 @@ LRESULT ComboMessage(HWND hwnd, ComboState& s, UINT msg, WPARAM wParam, LPARAM l
         case CB_GETDROPPEDSTATE:
             return s.dropped;
         case CB_GETDROPPEDCONTROLRECT: {
-            auto* out = reinterpret_cast<RECT*>(lParam);
+            auto* out = LParamPointer<RECT>(lParam);
             if (out == nullptr) {
                 return CB_ERR;
             }
@@ -471,7 +471,7 @@ LRESULT ComboMessage(HWND hwnd, ComboState& s, UINT msg, WPARAM wParam, LPARAM l
 }
 
 LRESULT GetText(ComboState& s, WPARAM size, LPARAM lParam) {
-    char* out = reinterpret_cast<char*>(lParam);
+    char* out = LParamPointer<char>(lParam);
     if (s.edit) {
         return SendMessage(s.edit, WM_GETTEXT, size, lParam);
     }
@@ -488,7 +488,7 @@ LRESULT GetTextLength(ComboState& s) {
 }
 
 void SetText(HWND hwnd, ComboState& s, LPARAM lParam) {
-    const char* text = reinterpret_cast<const char*>(lParam);
+    const char* text = LParamPointer<const char>(lParam);
     if (s.edit) {
         s.quiet = true;
         SetWindowText(s.edit, text ? text : "");
@@ -549,7 +549,7 @@ LRESULT ComboBoxWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
                               const std::shared_ptr<ComboState>& s) {
     switch (msg) {
         case WM_CREATE:
-            Create(hwnd, *s, reinterpret_cast<const CREATESTRUCT*>(lParam));
+            Create(hwnd, *s, LParamPointer<const CREATESTRUCT>(lParam));
             return s->list ? 0 : -1;
         case WM_DESTROY:
             // The drop-down list is a popup, not a child: it goes with us.

@@ -37,6 +37,12 @@ int CopyToBuffer(std::string_view src, char* dest, int size);
 // and cursor, its procedure taking all the state it needs from its own table.
 void RegisterControlClass(const char* name, WNDPROC proc, UINT style, LPCSTR cursor);
 
+// The pointer a message carries in lParam (a far pointer in the 16-bit API).
+template <typename T>
+T* LParamPointer(LPARAM lParam) {
+    return reinterpret_cast<T*>(lParam);  // NOLINT(performance-no-int-to-ptr)
+}
+
 // The styles of a window, and its id within its parent.
 DWORD StyleOf(HWND hwnd);
 WORD IdOf(HWND hwnd);

@@ -587,7 +587,7 @@ int PosAtPoint(HWND hwnd, EditState& s, int x, int y) {
 }
 
 void OnSetText(HWND hwnd, EditState& s, LPARAM lParam) {
-    const char* text = reinterpret_cast<const char*>(lParam);
+    const char* text = LParamPointer<const char>(lParam);
     s.buf.SetText(text ? text : "");
     s.xScroll = 0;
     s.firstLine = 0;
@@ -600,7 +600,7 @@ void OnSetText(HWND hwnd, EditState& s, LPARAM lParam) {
 }
 
 LRESULT GetLine(HWND hwnd, const EditState& s, WPARAM line, LPARAM lParam) {
-    char* out = reinterpret_cast<char*>(lParam);
+    char* out = LParamPointer<char>(lParam);
     if (out == nullptr) {
         return 0;
     }
@@ -638,7 +638,7 @@ LRESULT EditMessage(HWND hwnd, EditState& s, UINT msg, WPARAM wParam, LPARAM lPa
         case EM_SETSEL:
             return SetSel(hwnd, s, lParam);
         case EM_REPLACESEL: {
-            const char* text = reinterpret_cast<const char*>(lParam);
+            const char* text = LParamPointer<const char>(lParam);
             InsertText(hwnd, s, text ? text : "");
             return 0;
         }
@@ -679,7 +679,7 @@ LRESULT EditMessage(HWND hwnd, EditState& s, UINT msg, WPARAM wParam, LPARAM lPa
             }
             return TRUE;
         case EM_GETRECT: {
-            auto* out = reinterpret_cast<RECT*>(lParam);
+            auto* out = LParamPointer<RECT>(lParam);
             if (out != nullptr) {
                 *out = Inflated(Client(hwnd), -kMargin, 0);
             }
@@ -711,7 +711,7 @@ LRESULT EditMessage(HWND hwnd, EditState& s, UINT msg, WPARAM wParam, LPARAM lPa
 
 LRESULT DialogCode(HWND hwnd, LPARAM lParam) {
     LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-    const MSG* m = reinterpret_cast<const MSG*>(lParam);
+    const MSG* m = LParamPointer<const MSG>(lParam);
     // A multi-line field that makes new lines takes the Enter key from the dialog.
     if (m && Multi(hwnd) && (StyleOf(hwnd) & ES_WANTRETURN) && m->message == WM_KEYDOWN &&
         m->wParam == VK_RETURN) {
@@ -728,7 +728,7 @@ LRESULT EditWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
                           const std::shared_ptr<EditState>& s) {
     switch (msg) {
         case WM_CREATE: {
-            const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
+            const auto* cs = LParamPointer<const CREATESTRUCT>(lParam);
             if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) {
                 s->buf.SetText(cs->lpszName);
             }
@@ -754,7 +754,7 @@ LRESULT EditWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
             OnSetText(hwnd, *s, lParam);
             return TRUE;
         case WM_GETTEXT:
-            return CopyToBuffer(s->buf.Text(), reinterpret_cast<char*>(lParam), wParam);
+            return CopyToBuffer(s->buf.Text(), LParamPointer<char>(lParam), wParam);
         case WM_GETTEXTLENGTH:
             return s->buf.Length();
         case WM_SETFONT:

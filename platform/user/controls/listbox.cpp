@@ -207,7 +207,7 @@ int DialogUnitsToPixels(int du) {
 
 LRESULT SetTabStops(ListBoxState& s, WPARAM count, LPARAM lParam) {
     s.tabs.clear();
-    const auto* stops = reinterpret_cast<const INT16*>(lParam);
+    const auto* stops = LParamPointer<const INT16>(lParam);
     if (count == 0 || stops == nullptr) {
         return TRUE;
     }
@@ -492,7 +492,7 @@ void HScroll(HWND hwnd, ListBoxState& s, WORD code, int thumb) {
 }
 
 LRESULT AddString(HWND hwnd, ListBoxState& s, int index, LPARAM lParam, bool sortedAdd) {
-    const char* text = reinterpret_cast<const char*>(lParam);
+    const char* text = LParamPointer<const char>(lParam);
     std::string line = text ? text : "";
     int at = sortedAdd && (StyleOf(hwnd) & LBS_SORT) ? s.items.InsertSorted(std::move(line))
                                                      : s.items.Insert(index, std::move(line));
@@ -527,7 +527,7 @@ LRESULT MultiMessage(HWND hwnd, ListBoxState& s, UINT msg, WPARAM wParam, LPARAM
         case LB_GETSELCOUNT:
             return s.items.MarkedCount();
         case LB_GETSELITEMS: {
-            auto* out = reinterpret_cast<INT16*>(lParam);
+            auto* out = LParamPointer<INT16>(lParam);
             if (out == nullptr) {
                 return LB_ERR;
             }
@@ -604,7 +604,7 @@ LRESULT ListMessage(HWND hwnd, ListBoxState& s, UINT msg, WPARAM wParam, LPARAM 
                 return LB_ERR;
             }
             const std::string& text = s.items.At(index).text;
-            std::memcpy(reinterpret_cast<char*>(lParam), text.c_str(), text.size() + 1);
+            std::memcpy(LParamPointer<char>(lParam), text.c_str(), text.size() + 1);
             return static_cast<LRESULT>(text.size());
         }
         case LB_GETTEXTLEN:
@@ -621,7 +621,7 @@ LRESULT ListMessage(HWND hwnd, ListBoxState& s, UINT msg, WPARAM wParam, LPARAM 
         case LB_FINDSTRING:
         case LB_FINDSTRINGEXACT:
         case LB_SELECTSTRING: {
-            const char* text = reinterpret_cast<const char*>(lParam);
+            const char* text = LParamPointer<const char>(lParam);
             int found = s.items.Find(index, text ? text : "", msg == LB_FINDSTRINGEXACT);
             if (found >= 0 && msg == LB_SELECTSTRING) {
                 s.items.Select(found);
@@ -659,7 +659,7 @@ LRESULT ListMessage(HWND hwnd, ListBoxState& s, UINT msg, WPARAM wParam, LPARAM 
             SetTop(hwnd, s, index);
             return 0;
         case LB_GETITEMRECT: {
-            auto* out = reinterpret_cast<RECT*>(lParam);
+            auto* out = LParamPointer<RECT>(lParam);
             if (!s.items.Valid(index) || out == nullptr) {
                 return LB_ERR;
             }

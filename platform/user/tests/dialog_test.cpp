@@ -18,7 +18,9 @@ namespace {
 // Ends the dialog with `result` on Cancel and leaves every other message.
 DialogFn EndsOnCancelWith(int result) {
     return [result](HWND d, UINT m, WPARAM w, LPARAM) -> BOOL {
-        if (m == WM_INITDIALOG) return TRUE;
+        if (m == WM_INITDIALOG) {
+            return TRUE;
+        }
         if (m == WM_COMMAND && w == IDCANCEL) {
             EndDialog(d, result);
             return TRUE;
@@ -55,9 +57,15 @@ TEST_F(WindowTest, NestedModalDialogsEachReturnTheirOwnResult) {
             outerDialog = d;
             return TRUE;
         }
-        if (m != WM_COMMAND) return FALSE;
-        if (w == IDC_MORE) inner = Modal("PLAIN", d, innerFn);
-        if (w == IDCANCEL) EndDialog(d, inner * 10);
+        if (m != WM_COMMAND) {
+            return FALSE;
+        }
+        if (w == IDC_MORE) {
+            inner = Modal("PLAIN", d, innerFn);
+        }
+        if (w == IDCANCEL) {
+            EndDialog(d, inner * 10);
+        }
         return TRUE;
     };
     Script script;
@@ -114,8 +122,12 @@ TEST_F(WindowTest, EnterAndEscGiveCommandsOneAndTwoAndTheDialogStaysOpen) {
     HWND owner = MakeOwner();
     std::vector<WPARAM> commands;
     DialogFn fn = [&](HWND, UINT m, WPARAM w, LPARAM) -> BOOL {
-        if (m == WM_INITDIALOG) return TRUE;
-        if (m == WM_COMMAND && (w == IDOK || w == IDCANCEL)) commands.push_back(w);
+        if (m == WM_INITDIALOG) {
+            return TRUE;
+        }
+        if (m == WM_COMMAND && (w == IDOK || w == IDCANCEL)) {
+            commands.push_back(w);
+        }
         return FALSE;  // leaves them all to the dialog manager
     };
     Script script;
@@ -140,7 +152,9 @@ TEST_F(WindowTest, EnterPressesTheFocusedPushButtonOrElseTheDefaultOne) {
         SCOPED_TRACE(c.focus);
         std::vector<WPARAM> commands;
         DialogFn fn = [&](HWND, UINT m, WPARAM w, LPARAM lp) -> BOOL {
-            if (m == WM_COMMAND && HIWORD(lp) == BN_CLICKED) commands.push_back(w);
+            if (m == WM_COMMAND && HIWORD(lp) == BN_CLICKED) {
+                commands.push_back(w);
+            }
             return m == WM_INITDIALOG;
         };
         Script script;
@@ -159,8 +173,9 @@ TEST_F(WindowTest, TabAndShiftTabVisitTheTabStopsThatCanTakeTheFocus) {
     auto note = [&] { visited.push_back(FocusId()); };
     Script script;
     script.Check(note);
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
         script.Key(VK_TAB).Check(note);
+    }
     script.Key(VK_TAB, kShift).Check(note).Do([] { EndDialog(ActiveDialog(), 0); });
     RunScript(script, [&] { return Modal("FORM", owner, fn); });
     // The disabled and the hidden edit are passed over.
@@ -211,10 +226,14 @@ TEST_F(WindowTest, InitDialogFocusRule) {
     for (Case c : {Case{true, IDC_NAME}, Case{false, IDC_CITY}}) {
         SCOPED_TRACE(c.returnTrue);
         DialogFn fn = [&](HWND d, UINT m, WPARAM w, LPARAM) -> BOOL {
-            if (m != WM_INITDIALOG) return FALSE;
+            if (m != WM_INITDIALOG) {
+                return FALSE;
+            }
             EXPECT_EQ(GetDlgCtrlID(static_cast<HWND>(w)), IDC_NAME);  // the first tab stop
             SetDlgItemText(d, IDC_NAME, "abc");
-            if (c.returnTrue) return TRUE;
+            if (c.returnTrue) {
+                return TRUE;
+            }
             SetFocus(GetDlgItem(d, IDC_CITY));
             return FALSE;
         };
@@ -234,7 +253,9 @@ TEST_F(WindowTest, InitDialogFocusRule) {
 TEST_F(WindowTest, DlgItemTextIsCutAtTheBufferSize) {
     HWND owner = MakeOwner();
     DialogFn fn = [](HWND d, UINT m, WPARAM, LPARAM) -> BOOL {
-        if (m == WM_INITDIALOG) SetDlgItemText(d, IDC_NAME, "abcdefgh");
+        if (m == WM_INITDIALOG) {
+            SetDlgItemText(d, IDC_NAME, "abcdefgh");
+        }
         return m == WM_INITDIALOG;
     };
     Script script;
@@ -376,7 +397,9 @@ TEST_F(WindowTest, DialogFrameAndCaptionHaveTheWindows31Look) {
             EXPECT_GT(CountColor(0, caption, GetSysColor(COLOR_CAPTIONTEXT)), 10);
             // The client area is erased in the window colour (no WM_CTLCOLOR answer).
             EXPECT_EQ(WindowPixel(d, 2, 2), GetSysColor(COLOR_WINDOW));
-            if (const char* shot = std::getenv("USER_TEST_SCREENSHOT")) SaveScreenshot(shot);
+            if (const char* shot = std::getenv("USER_TEST_SCREENSHOT")) {
+                SaveScreenshot(shot);
+            }
         })
         .Do([] { EndDialog(ActiveDialog(), 0); });
     RunScript(script, [&] { return Modal("FORM", owner, fn); });

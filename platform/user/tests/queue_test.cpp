@@ -17,7 +17,9 @@ std::vector<UINT> Drain() {
     MSG msg;
     while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
         got.push_back(msg.message);
-        if (msg.message == WM_QUIT) break;
+        if (msg.message == WM_QUIT) {
+            break;
+        }
         TranslateMessage(&msg);
         DispatchMessage(&msg);
     }
@@ -42,8 +44,12 @@ TEST_F(WindowTest, PostedMessagesComeBeforePaintAndQuitEndsGetMessage) {
 
 TEST_F(WindowTest, SendMessageIsReentrant) {
     HWND w = MakeWindow(WS_POPUP, 0, 0, 10, 10, 0, 0, [](HWND h, UINT m, WPARAM wp, LPARAM) {
-        if (m != WM_USER) return std::optional<LRESULT>();
-        if (wp == 0) return std::optional<LRESULT>(1);
+        if (m != WM_USER) {
+            return std::optional<LRESULT>();
+        }
+        if (wp == 0) {
+            return std::optional<LRESULT>(1);
+        }
         return std::optional<LRESULT>(wp * SendMessage(h, WM_USER, wp - 1, 0));
     });
     EXPECT_EQ(SendMessage(w, WM_USER, 5, 0), 120);
@@ -55,7 +61,9 @@ TEST_F(WindowTest, PaintErasesWithTheClassBrushAndRedrawCanBeSuspended) {
     EXPECT_EQ(WindowPixel(w, 10, 10), GetSysColor(COLOR_WINDOW));
     int paints = 0;
     Handlers()[w] = [&](HWND h, UINT m, WPARAM, LPARAM) {
-        if (m != WM_PAINT) return std::optional<LRESULT>();
+        if (m != WM_PAINT) {
+            return std::optional<LRESULT>();
+        }
         ++paints;
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(h, &ps);
@@ -84,7 +92,9 @@ TEST_F(WindowTest, ChildPaintsAreClippedToTheParentAndTheScreenShowsThem) {
     HWND top = MakeWindow(WS_POPUP | WS_VISIBLE, 100, 100, 50, 50);
     HWND child = MakeWindow(
         WS_CHILD | WS_VISIBLE, 40, 40, 30, 30, top, 1, [](HWND h, UINT m, WPARAM wp, LPARAM) {
-            if (m != WM_ERASEBKGND) return std::optional<LRESULT>();
+            if (m != WM_ERASEBKGND) {
+                return std::optional<LRESULT>();
+            }
             RECT r{-100, -100, 200, 200};
             FillRect(static_cast<HDC>(wp), &r, static_cast<HBRUSH>(COLOR_HIGHLIGHT + 1));
             return std::optional<LRESULT>(1);
@@ -104,7 +114,9 @@ TEST_F(WindowTest, AColourSchemeChangeIsToldAndRepainted) {
     int told = 0;
     HWND w =
         MakeWindow(WS_POPUP | WS_VISIBLE, 10, 10, 50, 50, 0, 0, [&](HWND, UINT m, WPARAM, LPARAM) {
-            if (m == WM_SYSCOLORCHANGE) ++told;
+            if (m == WM_SYSCOLORCHANGE) {
+                ++told;
+            }
             return std::optional<LRESULT>();
         });
     Drain();
@@ -210,8 +222,12 @@ TEST_F(WindowTest, KeysGoToTheFocusTranslatedIntoCharactersWithTheirKeyState) {
     std::vector<std::pair<UINT, WPARAM>> keys;
     bool ctrlSeen = false;
     HWND w = MakeWindow(kPopup, 0, 0, 100, 100, 0, 0, [&](HWND, UINT m, WPARAM wp, LPARAM) {
-        if (m == WM_KEYDOWN || m == WM_CHAR) keys.push_back({m, wp});
-        if (m == WM_KEYDOWN && wp == 'S') ctrlSeen = GetKeyState(VK_CONTROL) < 0;
+        if (m == WM_KEYDOWN || m == WM_CHAR) {
+            keys.push_back({m, wp});
+        }
+        if (m == WM_KEYDOWN && wp == 'S') {
+            ctrlSeen = GetKeyState(VK_CONTROL) < 0;
+        }
         return std::optional<LRESULT>();
     });
     ASSERT_EQ(GetFocus(), w);
@@ -269,7 +285,9 @@ TEST_F(WindowTest, ClicksOnAWindowsScrollBarBecomeScrollMessages) {
     std::vector<std::pair<WPARAM, int>> scrolls;
     HWND w = MakeWindow(WS_POPUP | WS_VISIBLE | WS_BORDER | WS_VSCROLL, 20, 20, 120, 200, 0, 0,
                         [&](HWND, UINT m, WPARAM wp, LPARAM lp) {
-                            if (m == WM_VSCROLL) scrolls.push_back({wp, LOWORD(lp)});
+                            if (m == WM_VSCROLL) {
+                                scrolls.push_back({wp, LOWORD(lp)});
+                            }
                             return std::optional<LRESULT>();
                         });
     SetScrollRange(w, SB_VERT, 0, 10, FALSE);

@@ -17,11 +17,18 @@ inline std::map<HWND, DialogFn*>& DialogFns() {
 
 // The lambda travels in the creation parameter and is found by window later.
 inline BOOL CALLBACK ThunkDlgProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_INITDIALOG) DialogFns()[dlg] = reinterpret_cast<DialogFn*>(lParam);
+    if (msg == WM_INITDIALOG) {
+        DialogFns()[dlg] =
+            reinterpret_cast<DialogFn*>(lParam);  // NOLINT(performance-no-int-to-ptr)
+    }
     auto it = DialogFns().find(dlg);
-    if (it == DialogFns().end()) return FALSE;
+    if (it == DialogFns().end()) {
+        return FALSE;
+    }
     DialogFn* fn = it->second;
-    if (msg == WM_NCDESTROY) DialogFns().erase(it);
+    if (msg == WM_NCDESTROY) {
+        DialogFns().erase(it);
+    }
     return (*fn)(dlg, msg, wParam, lParam);
 }
 

@@ -36,9 +36,13 @@ inline LRESULT CALLBACK TestWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
     auto it = Handlers().find(hwnd);
     if (it != Handlers().end()) {
         Handler h = it->second;  // the handler may destroy the window
-        if (auto r = h(hwnd, msg, wParam, lParam)) return *r;
+        if (auto r = h(hwnd, msg, wParam, lParam)) {
+            return *r;
+        }
     }
-    if (msg == WM_NCDESTROY) Handlers().erase(hwnd);
+    if (msg == WM_NCDESTROY) {
+        Handlers().erase(hwnd);
+    }
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
@@ -48,7 +52,9 @@ constexpr int kTestExtra = 12;
 
 inline void RegisterTestClasses() {
     static bool done = false;
-    if (done) return;
+    if (done) {
+        return;
+    }
     done = true;
     WNDCLASS wc{};
     wc.lpfnWndProc = TestWndProc;

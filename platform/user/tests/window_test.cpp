@@ -14,7 +14,9 @@ TEST_F(WindowTest, CreationSendsItsMessagesInOrder) {
     MessageSequence seq;
     seq.Only({WM_NCCREATE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW, WM_ACTIVATE, WM_SETFOCUS});
     HWND w = MakeWindow(kPopup, 10, 20, 200, 100, 0, 0, [&](HWND h, UINT m, WPARAM, LPARAM) {
-        if (m == WM_NCCREATE) seq.Watch(h);
+        if (m == WM_NCCREATE) {
+            seq.Watch(h);
+        }
         return std::optional<LRESULT>();
     });
     ASSERT_TRUE(w);
@@ -35,8 +37,12 @@ TEST_F(WindowTest, CreationSendsItsMessagesInOrder) {
 TEST_F(WindowTest, CreateReturningMinusOneRefusesTheWindow) {
     bool destroyed = false;
     HWND w = MakeWindow(WS_POPUP, 0, 0, 10, 10, 0, 0, [&](HWND, UINT m, WPARAM, LPARAM) {
-        if (m == WM_CREATE) return std::optional<LRESULT>(-1);
-        if (m == WM_DESTROY) destroyed = true;
+        if (m == WM_CREATE) {
+            return std::optional<LRESULT>(-1);
+        }
+        if (m == WM_DESTROY) {
+            destroyed = true;
+        }
         return std::optional<LRESULT>();
     });
     EXPECT_EQ(w, 0);
@@ -47,7 +53,9 @@ TEST_F(WindowTest, CreateReturningMinusOneRefusesTheWindow) {
 TEST_F(WindowTest, DestroyTakesChildrenAndOwnedWindowsInWindowsOrder) {
     std::vector<std::pair<HWND, UINT>> log;
     auto logger = [&](HWND h, UINT m, WPARAM, LPARAM) {
-        if (m == WM_DESTROY || m == WM_NCDESTROY) log.push_back({h, m});
+        if (m == WM_DESTROY || m == WM_NCDESTROY) {
+            log.push_back({h, m});
+        }
         return std::optional<LRESULT>();
     };
     HWND top = MakeWindow(kPopup, 0, 0, 300, 200, 0, 0, logger);
@@ -69,7 +77,9 @@ TEST_F(WindowTest, DestroyTakesChildrenAndOwnedWindowsInWindowsOrder) {
 
 TEST_F(WindowTest, WindowDestroyedInsideItsOwnProcedureLivesUntilItReturns) {
     HWND w = MakeWindow(kPopup, 0, 0, 100, 100, 0, 0, [](HWND h, UINT m, WPARAM, LPARAM) {
-        if (m != WM_USER) return std::optional<LRESULT>();
+        if (m != WM_USER) {
+            return std::optional<LRESULT>();
+        }
         DestroyWindow(h);
         // The record is still there under the stale handle, which now names nothing.
         EXPECT_FALSE(IsWindow(h));
@@ -111,7 +121,9 @@ LRESULT CALLBACK Doubling(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LONG gOldProc = 0;
 
 LRESULT CALLBACK Doubling(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_USER) return 2 * CallWindowProc(gOldProc, hwnd, msg, wParam, lParam);
+    if (msg == WM_USER) {
+        return 2 * CallWindowProc(gOldProc, hwnd, msg, wParam, lParam);
+    }
     return CallWindowProc(gOldProc, hwnd, msg, wParam, lParam);
 }
 
@@ -228,7 +240,9 @@ TEST_F(WindowTest, OwnedWindowsStayAboveTheirOwner) {
 TEST_F(WindowTest, SystemMenuCloseCanBeGreyedSoAltF4DoesNothing) {
     bool closed = false;
     HWND w = MakeWindow(kPopup, 0, 0, 100, 100, 0, 0, [&](HWND, UINT m, WPARAM, LPARAM) {
-        if (m == WM_CLOSE) closed = true;
+        if (m == WM_CLOSE) {
+            closed = true;
+        }
         return std::optional<LRESULT>();
     });
     HMENU menu = GetSystemMenu(w, FALSE);

@@ -76,6 +76,7 @@ int Chars(std::string_view run) {
 
 std::vector<std::string> Shown(const EditBuffer& b, const std::vector<EditRow>& rows) {
     std::vector<std::string> out;
+    out.reserve(rows.size());
     for (const EditRow& r : rows) {
         out.push_back(b.Text().substr(r.start, r.length));
     }
