@@ -20,7 +20,8 @@ LRESULT DialogCtlColor(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     if (brush) {
         return brush;
     }
-    return DefDlgProc(hwnd, WM_CTLCOLOR, wParam, lParam);
+    // The dialog procedure has had its say: DefDlgProc would ask it again.
+    return DefWindowProc(hwnd, WM_CTLCOLOR, wParam, lParam);
 }
 
 LRESULT CALLBACK BorDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

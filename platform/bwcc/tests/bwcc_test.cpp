@@ -146,6 +146,36 @@ TEST_F(BwccTest, DialogProcedureColoursWinAndLowerCaseClassWorks) {
         7);
 }
 
+// The class asks the dialog procedure first and falls back on its own
+// colours, but never asks the procedure twice about one control.
+int g_ctlColorAsks = 0;
+
+BOOL CALLBACK CountingProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_CTLCOLOR) {
+        ++g_ctlColorAsks;
+        return FALSE;
+    }
+    return ShadesProc(dlg, msg, wParam, lParam);
+}
+
+TEST_F(BwccTest, DialogProcedureIsAskedOnceForEachColour) {
+    Script s;
+    s.Check([] {
+         HWND dlg = wintest::ActiveDialog();
+         HDC hdc = GetDC(dlg);
+         for (WORD type : {CTLCOLOR_DLG, CTLCOLOR_STATIC, CTLCOLOR_EDIT, CTLCOLOR_LISTBOX}) {
+             g_ctlColorAsks = 0;
+             EXPECT_NE(SendMessage(dlg, WM_CTLCOLOR, hdc, MAKELPARAM(dlg, type)), 0) << type;
+             EXPECT_EQ(g_ctlColorAsks, 1) << type;
+         }
+         ReleaseDC(dlg, hdc);
+     }).Click(IDCANCEL);
+    EXPECT_EQ(
+        wintest::RunScript(
+            s, [] { return DialogBoxParam(GetProgramInstance(), "SHADES", 0, CountingProc, 0); }),
+        7);
+}
+
 TEST_F(BwccTest, DefaultWindowProcedureColours) {
     HWND w = CreateWindow("STATIC", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
     HDC hdc = GetDC(w);
