@@ -77,6 +77,28 @@ WORD IdOf(HWND hwnd) {
     return static_cast<WORD>(GetWindowWord(hwnd, GWW_ID));
 }
 
+std::optional<int> ScrollTarget(WORD code, int pos, int line, int page, int thumb, int last) {
+    switch (code) {
+        case SB_LINEUP:
+            return pos - line;
+        case SB_LINEDOWN:
+            return pos + line;
+        case SB_PAGEUP:
+            return pos - page;
+        case SB_PAGEDOWN:
+            return pos + page;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION:
+            return thumb;
+        case SB_TOP:
+            return 0;
+        case SB_BOTTOM:
+            return last;
+        default:
+            return std::nullopt;
+    }
+}
+
 void RegisterControlClass(const char* name, WNDPROC proc, UINT style, LPCSTR cursor) {
     WNDCLASS wc{};
     wc.style = CS_GLOBALCLASS | style;

@@ -2,6 +2,7 @@
 // font, its colours from WM_CTLCOLOR, and text measurement.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,12 @@ int CopyToBuffer(std::string_view src, char* dest, int size);
 // Registers a standard control class: global, with the given class style
 // and cursor, its procedure taking all the state it needs from its own table.
 void RegisterControlClass(const char* name, WNDPROC proc, UINT style, LPCSTR cursor);
+
+// Where a scroll request (the SB_ code of WM_VSCROLL or WM_HSCROLL) takes a
+// position whose far end is `last`: by a line or a page, to the thumb, or to
+// either end. Nothing for a request that moves nothing (SB_ENDSCROLL). The
+// caller keeps the result within its range.
+std::optional<int> ScrollTarget(WORD code, int pos, int line, int page, int thumb, int last);
 
 // The pointer a message carries in lParam (a far pointer in the 16-bit API).
 template <typename T>

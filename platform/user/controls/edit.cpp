@@ -235,32 +235,10 @@ void ScrollRows(HWND hwnd, EditState& s, int first) {
 }
 
 void OnVScroll(HWND hwnd, EditState& s, WPARAM code, int thumb) {
-    int page = VisibleLines(hwnd, s);
-    switch (code) {
-        case SB_LINEUP:
-            ScrollRows(hwnd, s, s.firstLine - 1);
-            break;
-        case SB_LINEDOWN:
-            ScrollRows(hwnd, s, s.firstLine + 1);
-            break;
-        case SB_PAGEUP:
-            ScrollRows(hwnd, s, s.firstLine - page);
-            break;
-        case SB_PAGEDOWN:
-            ScrollRows(hwnd, s, s.firstLine + page);
-            break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION:
-            ScrollRows(hwnd, s, thumb);
-            break;
-        case SB_TOP:
-            ScrollRows(hwnd, s, 0);
-            break;
-        case SB_BOTTOM:
-            ScrollRows(hwnd, s, MaxFirstLine(hwnd, s));
-            break;
-        default:
-            break;
+    std::optional<int> to = ScrollTarget(static_cast<WORD>(code), s.firstLine, 1,
+                                         VisibleLines(hwnd, s), thumb, MaxFirstLine(hwnd, s));
+    if (to) {
+        ScrollRows(hwnd, s, *to);
     }
 }
 

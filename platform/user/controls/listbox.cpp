@@ -422,32 +422,10 @@ void CharSelect(HWND hwnd, ListBoxState& s, char ch) {
 }
 
 void Scroll(HWND hwnd, ListBoxState& s, WORD code, int thumb) {
-    int page = VisibleLines(hwnd, s);
-    switch (code) {
-        case SB_LINEUP:
-            SetTop(hwnd, s, s.top - 1);
-            break;
-        case SB_LINEDOWN:
-            SetTop(hwnd, s, s.top + 1);
-            break;
-        case SB_PAGEUP:
-            SetTop(hwnd, s, s.top - page);
-            break;
-        case SB_PAGEDOWN:
-            SetTop(hwnd, s, s.top + page);
-            break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION:
-            SetTop(hwnd, s, thumb);
-            break;
-        case SB_TOP:
-            SetTop(hwnd, s, 0);
-            break;
-        case SB_BOTTOM:
-            SetTop(hwnd, s, MaxTop(hwnd, s));
-            break;
-        default:
-            break;
+    std::optional<int> to =
+        ScrollTarget(code, s.top, 1, VisibleLines(hwnd, s), thumb, MaxTop(hwnd, s));
+    if (to) {
+        SetTop(hwnd, s, *to);
     }
 }
 
@@ -455,34 +433,11 @@ void HScroll(HWND hwnd, ListBoxState& s, WORD code, int thumb) {
     RECT rc = ClientRect(hwnd);
     int width = rc.right - rc.left;
     int maxX = std::max(0, s.hExtent - width);
-    int x = s.xOffset;
-    switch (code) {
-        case SB_LINEUP:
-            x -= 8;
-            break;
-        case SB_LINEDOWN:
-            x += 8;
-            break;
-        case SB_PAGEUP:
-            x -= width;
-            break;
-        case SB_PAGEDOWN:
-            x += width;
-            break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION:
-            x = thumb;
-            break;
-        case SB_TOP:
-            x = 0;
-            break;
-        case SB_BOTTOM:
-            x = maxX;
-            break;
-        default:
-            return;
+    std::optional<int> to = ScrollTarget(code, s.xOffset, 8, width, thumb, maxX);
+    if (!to) {
+        return;
     }
-    x = std::clamp(x, 0, maxX);
+    int x = std::clamp(*to, 0, maxX);
     if (x == s.xOffset) {
         return;
     }
