@@ -345,28 +345,15 @@ LRESULT ButtonMessage(HWND hwnd, ButtonState& s, UINT msg, WPARAM wParam, LPARAM
 
 LRESULT ButtonWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
                             const std::shared_ptr<ButtonState>& s) {
+    if (std::optional<LRESULT> r = CaptionMessage(hwnd, s->font, msg, wParam, lParam)) {
+        return *r;
+    }
     switch (msg) {
         case WM_PAINT:
             Paint(hwnd, *s);
             return 0;
         case WM_ERASEBKGND:
             return TRUE;
-        case WM_SETTEXT: {
-            LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
-            InvalidateRect(hwnd, nullptr, TRUE);
-            return r;
-        }
-        case WM_SETFONT:
-            s->font = wParam;
-            if (LOWORD(lParam)) {
-                InvalidateRect(hwnd, nullptr, TRUE);
-            }
-            return 0;
-        case WM_GETFONT:
-            return s->font;
-        case WM_ENABLE:
-            InvalidateRect(hwnd, nullptr, TRUE);
-            return 0;
         case WM_GETDLGCODE:
             return DialogCode(hwnd);
         case WM_SETFOCUS:

@@ -77,6 +77,30 @@ WORD IdOf(HWND hwnd) {
     return static_cast<WORD>(GetWindowWord(hwnd, GWW_ID));
 }
 
+std::optional<LRESULT> CaptionMessage(HWND hwnd, HFONT& font, UINT msg, WPARAM wParam,
+                                      LPARAM lParam) {
+    switch (msg) {
+        case WM_SETTEXT: {
+            LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return r;
+        }
+        case WM_SETFONT:
+            font = wParam;
+            if (LOWORD(lParam)) {
+                InvalidateRect(hwnd, nullptr, TRUE);
+            }
+            return 0;
+        case WM_GETFONT:
+            return font;
+        case WM_ENABLE:
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return 0;
+        default:
+            return std::nullopt;
+    }
+}
+
 std::optional<int> ScrollTarget(WORD code, int pos, int line, int page, int thumb, int last) {
     switch (code) {
         case SB_LINEUP:

@@ -38,6 +38,12 @@ int CopyToBuffer(std::string_view src, char* dest, int size);
 // and cursor, its procedure taking all the state it needs from its own table.
 void RegisterControlClass(const char* name, WNDPROC proc, UINT style, LPCSTR cursor);
 
+// The messages a control with a caption and a font answers alike: a new
+// caption or font (when asked to redraw) and being enabled or disabled all
+// repaint it. Nothing for any other message.
+std::optional<LRESULT> CaptionMessage(HWND hwnd, HFONT& font, UINT msg, WPARAM wParam,
+                                      LPARAM lParam);
+
 // Where a scroll request (the SB_ code of WM_VSCROLL or WM_HSCROLL) takes a
 // position whose far end is `last`: by a line or a page, to the thumb, or to
 // either end. Nothing for a request that moves nothing (SB_ENDSCROLL). The

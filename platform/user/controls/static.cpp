@@ -93,6 +93,9 @@ void Paint(HWND hwnd, StaticState& s) {
 
 LRESULT StaticWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
                             const std::shared_ptr<StaticState>& s) {
+    if (std::optional<LRESULT> r = CaptionMessage(hwnd, s->font, msg, wParam, lParam)) {
+        return *r;
+    }
     switch (msg) {
         case WM_PAINT:
             Paint(hwnd, *s);
@@ -109,22 +112,6 @@ LRESULT StaticWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
             }
             return TRUE;
         }
-        case WM_SETTEXT: {
-            LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
-            InvalidateRect(hwnd, nullptr, TRUE);
-            return r;
-        }
-        case WM_SETFONT:
-            s->font = wParam;
-            if (LOWORD(lParam)) {
-                InvalidateRect(hwnd, nullptr, TRUE);
-            }
-            return 0;
-        case WM_GETFONT:
-            return s->font;
-        case WM_ENABLE:
-            InvalidateRect(hwnd, nullptr, TRUE);
-            return 0;
         case WM_GETDLGCODE:
             return DLGC_STATIC;
         case WM_NCHITTEST:
