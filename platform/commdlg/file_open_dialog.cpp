@@ -27,8 +27,8 @@ struct OpenDialog {
 };
 
 OpenDialog* StateOf(HWND dlg) {
-    return reinterpret_cast<OpenDialog*>(
-        GetWindowLongPtr(dlg, DWL_USER));  // NOLINT(performance-no-int-to-ptr)
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
+    return reinterpret_cast<OpenDialog*>(GetWindowLongPtr(dlg, DWL_USER));
 }
 
 std::string Lower(std::string s) {
