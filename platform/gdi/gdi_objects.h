@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/rect_list.h"
 #include "platform/gdi/surface.h"
 
 namespace gdi {
@@ -145,17 +146,8 @@ inline uint32_t MonoOf(uint32_t pixel) {
 // A colour as it lands on a DC's surface (mono surfaces take black or white).
 uint32_t DevicePixel(DCObj& dc, COLORREF color);
 
-// --- rectangle lists (region.cpp)
-bool Intersect(const RECT& a, const RECT& b, RECT& out);
-std::vector<RECT> IntersectLists(const std::vector<RECT>& a, const std::vector<RECT>& b);
-std::vector<RECT> SubtractRect(const std::vector<RECT>& from, const RECT& cut);
-std::vector<RECT> UnionLists(const std::vector<RECT>& a, const std::vector<RECT>& b);
-RECT BoundsOf(const std::vector<RECT>& rects);
+// --- rectangle lists (region.cpp; the list operations are in rect_list.h)
 int Complexity(const std::vector<RECT>& rects);  // NULLREGION, SIMPLEREGION, COMPLEXREGION
-// The area of `from` outside every rectangle of `cut`.
-std::vector<RECT> SubtractLists(std::vector<RECT> from, const std::vector<RECT>& cut);
-// Whether the surface point lies in one of the rectangles.
-bool Contains(const std::vector<RECT>& rects, int x, int y);
 
 // --- brushes (brush.cpp): a row of brush pixels for the surface row y,
 // columns x0..x0+n-1, in the DC's device format. False for the null brush.

@@ -2,6 +2,7 @@
 // update regions, where the lists stay short.
 #include <algorithm>
 
+#include "platform/gdi/rect_list.h"
 #include "platform/user/internal.h"
 
 namespace user {
@@ -20,38 +21,11 @@ RECT IntersectOf(const RECT& a, const RECT& b) {
 }
 
 Region Subtract(const Region& region, const RECT& cut) {
-    Region out;
-    for (const RECT& r : region) {
-        RECT i = IntersectOf(r, cut);
-        if (Empty(i)) {
-            out.push_back(r);
-            continue;
-        }
-        if (r.top < i.top) {
-            out.push_back(RECT{r.left, r.top, r.right, i.top});
-        }
-        if (i.bottom < r.bottom) {
-            out.push_back(RECT{r.left, i.bottom, r.right, r.bottom});
-        }
-        if (r.left < i.left) {
-            out.push_back(RECT{r.left, i.top, i.left, i.bottom});
-        }
-        if (i.right < r.right) {
-            out.push_back(RECT{i.right, i.top, r.right, i.bottom});
-        }
-    }
-    return out;
+    return gdi::SubtractRect(region, cut);
 }
 
 Region Intersect(const Region& region, const RECT& clip) {
-    Region out;
-    for (const RECT& r : region) {
-        RECT i = IntersectOf(r, clip);
-        if (!Empty(i)) {
-            out.push_back(i);
-        }
-    }
-    return out;
+    return gdi::IntersectLists(region, {clip});
 }
 
 RECT Bounds(const Region& region) {
