@@ -1,4 +1,4 @@
-// The store's own description of the seven record sets: table names,
+// The store's own description of the record sets: table names,
 // lengths, and how each key value is built from record fields.
 //
 // This is the server side of the record layouts: the store reads key fields
@@ -29,6 +29,8 @@ struct KeyDef {
     std::uint8_t fieldCount;
     // Key 0 of a set with an ID field: the value is the row id itself.
     bool isRowId;
+    // The store refuses a second record with the same value (status 5).
+    bool unique = false;
 };
 
 struct SetDef {

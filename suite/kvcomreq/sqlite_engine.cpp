@@ -337,7 +337,7 @@ class SqliteEngine final : public Engine {
         if (rc == SQLITE_DONE) {
             return Outcome::Ok;
         }
-        if (rc == SQLITE_CONSTRAINT_PRIMARYKEY) {
+        if (rc == SQLITE_CONSTRAINT_PRIMARYKEY || rc == SQLITE_CONSTRAINT_UNIQUE) {
             return Outcome::Duplicate;
         }
         if (rc == SQLITE_CONSTRAINT_CHECK) {

@@ -1,0 +1,125 @@
+// Workstations: found by key or name, created with both unique, renamed by
+// the name block of a later file.
+#include "suite/export/stations.h"
+
+#include <cstring>
+
+#include "inventory/store/fieldtext.h"
+#include "suite/export/kvd.h"
+#include "suite/export/session.h"
+#include "suite/kvcomreq/kvcomreq.h"
+
+namespace exportdb {
+
+WORD FindStationById(STATION_CURSOR& stations, DWORD id) {
+    stations.Rec() = {};
+    stations.Rec().ID = id;
+    stations.XBUF.KEYNUM = STATION_KEY_ID;
+    return stations.Call(KV_GETEQUAL);
+}
+
+WORD FindStationByKey(STATION_CURSOR& stations, const BYTE* key) {
+    stations.Rec() = {};
+    std::memcpy(stations.Rec().KEY, key, sizeof stations.Rec().KEY);
+    stations.XBUF.KEYNUM = STATION_KEY_WKSTKEY;
+    return stations.Call(KV_GETEQUAL);
+}
+
+WORD FindStationByName(STATION_CURSOR& stations, std::string_view name) {
+    stations.Rec() = {};
+    SETFIELDTEXT(stations.Rec().NAME, name);
+    stations.XBUF.KEYNUM = STATION_KEY_NAME;
+    return stations.Call(KV_GETEQUAL);
+}
+
+std::string_view BoundedName(const char* text) {
+    const void* nul = std::memchr(text, 0, KVD_NAMELENGTH);
+    std::size_t length = nul != nullptr ? static_cast<const char*>(nul) - text : KVD_NAMELENGTH;
+    return {text, length < KVD_NAMELENGTH ? length : KVD_NAMELENGTH - 1};
+}
+
+}  // namespace exportdb
+
+using namespace exportdb;
+
+DWORD EXPORT::IS_WKST_EXIST(const BYTE* key) {
+    // Every file asks for its workstation first: a new file's scan starts.
+    session_->scan.Restart(EXPORT_NOWKST);
+    if (session_->comm == 0 || key == nullptr) {
+        return EXPORT_NOWKST;
+    }
+    STATION_CURSOR stations(session_->comm, STATION_KEY_WKSTKEY);
+    return FindStationByKey(stations, key) == KV_OK ? stations.Rec().ID : EXPORT_NOWKST;
+}
+
+DWORD EXPORT::ID_FROM_NAME(LPCSTR name) {
+    if (session_->comm == 0 || name == nullptr) {
+        return EXPORT_NOWKST;
+    }
+    STATION_CURSOR stations(session_->comm, STATION_KEY_NAME);
+    return FindStationByName(stations, BoundedName(name)) == KV_OK ? stations.Rec().ID
+                                                                   : EXPORT_NOWKST;
+}
+
+DWORD EXPORT::CREATE_WKST(const BYTE* key, LPCSTR name) {
+    if (session_->comm == 0 || key == nullptr || name == nullptr) {
+        return EXPORT_NOWKST;
+    }
+    STATION_CURSOR stations(session_->comm, STATION_KEY_ID);
+    stations.Rec() = {};
+    std::memcpy(stations.Rec().KEY, key, sizeof stations.Rec().KEY);
+    SETFIELDTEXT(stations.Rec().NAME, BoundedName(name));
+    // The unique keys refuse a key or a name that another program stored
+    // meanwhile.
+    if (stations.Call(KV_INSERT) != KV_OK) {
+        return EXPORT_NOWKST;
+    }
+    session_->scan.Restart(stations.Rec().ID);
+    return stations.Rec().ID;
+}
+
+WORD EXPORTDESCRIBE(DWORD wkstId, LPSTR name, WORD nameLength, DWORD* instances) {
+    if (name != nullptr && nameLength > 0) {
+        name[0] = '\0';
+    }
+    if (instances != nullptr) {
+        *instances = 0;
+    }
+    HANDLE comm = 0;
+    WORD status = ConnectChosenStore(&comm);
+    if (status != KV_OK) {
+        return status == EXPORT_NOSTORE ? EXPORT_NOSTORE : StoreFailed(status);
+    }
+    WORD result = EXPORT_OK;
+    {
+        STATION_CURSOR stations(comm, STATION_KEY_ID);
+        status = FindStationById(stations, wkstId);
+        if (status != KV_OK) {
+            result = status == KV_NOTFOUND ? EXPORT_NOWORKSTATION : StoreFailed(status);
+        } else {
+            if (name != nullptr && nameLength > 0) {
+                std::string_view text = FIELDTEXT(stations.Rec().NAME);
+                std::size_t n = text.size() < nameLength ? text.size() : nameLength - 1U;
+                std::memcpy(name, text.data(), n);
+                name[n] = '\0';
+            }
+            DWORD count = 0;
+            WKST_CURSOR found(comm, 0);
+            found.Rec() = {};
+            found.Rec().WKST_ID = wkstId;
+            status = found.Call(KV_GETEQUAL);
+            while (status == KV_OK && found.Rec().WKST_ID == wkstId) {
+                ++count;
+                status = found.Call(KV_GETNEXT);
+            }
+            if (status != KV_OK && status != KV_NOTFOUND && status != KV_EOF) {
+                result = StoreFailed(status);
+            }
+            if (instances != nullptr) {
+                *instances = count;
+            }
+        }
+    }
+    KVDISCONNECT(comm);
+    return result;
+}
