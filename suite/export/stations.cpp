@@ -49,7 +49,11 @@ DWORD EXPORT::IS_WKST_EXIST(const BYTE* key) {
         return EXPORT_NOWKST;
     }
     STATION_CURSOR stations(session_->comm, STATION_KEY_WKSTKEY);
-    return FindStationByKey(stations, key) == KV_OK ? stations.Rec().ID : EXPORT_NOWKST;
+    if (FindStationByKey(stations, key) != KV_OK) {
+        return EXPORT_NOWKST;
+    }
+    DWORD id = stations.Rec().ID;
+    return id;
 }
 
 DWORD EXPORT::ID_FROM_NAME(LPCSTR name) {
@@ -57,8 +61,11 @@ DWORD EXPORT::ID_FROM_NAME(LPCSTR name) {
         return EXPORT_NOWKST;
     }
     STATION_CURSOR stations(session_->comm, STATION_KEY_NAME);
-    return FindStationByName(stations, BoundedName(name)) == KV_OK ? stations.Rec().ID
-                                                                   : EXPORT_NOWKST;
+    if (FindStationByName(stations, BoundedName(name)) != KV_OK) {
+        return EXPORT_NOWKST;
+    }
+    DWORD id = stations.Rec().ID;
+    return id;
 }
 
 DWORD EXPORT::CREATE_WKST(const BYTE* key, LPCSTR name) {
