@@ -20,6 +20,17 @@ void UseConnection(HANDLE comm) {
     USMGTCOMMHANDLE = comm;
 }
 
+namespace {
+EXPORTTRACEPROC traceProc = nullptr;
+}  // namespace
+
+DWORD Traced(const char* member, DWORD wkstId, const BYTE* data, LPCSTR name, DWORD result) {
+    if (traceProc != nullptr) {
+        traceProc({member, wkstId, data, name, result});
+    }
+    return result;
+}
+
 }  // namespace exportdb
 
 using namespace exportdb;
@@ -85,12 +96,16 @@ WORD Dispatch(Session& session, const KVD_HEAD& head, const BYTE* data) {
 
 }  // namespace
 
+void EXPORTSETTRACE(EXPORTTRACEPROC proc) {
+    exportdb::traceProc = proc;
+}
+
 EXPORT::EXPORT() {
     INIT();
 }
 
 EXPORT::~EXPORT() {
-    CLOSE_CONNECT();
+    Disconnect();
     delete session_;
 }
 
@@ -99,20 +114,30 @@ void EXPORT::INIT() {
 }
 
 WORD EXPORT::INIT_CONNECT(HWND, WORD) {
-    CLOSE_CONNECT();
-    return ConnectChosenStore(&session_->comm);
+    Disconnect();
+    WORD status = ConnectChosenStore(&session_->comm);
+    return static_cast<WORD>(Traced("INIT_CONNECT", EXPORT_NOWKST, nullptr, nullptr, status));
 }
 
-WORD EXPORT::CLOSE_CONNECT() {
+void EXPORT::Disconnect() {
     if (session_->comm != 0) {
         KVDISCONNECT(session_->comm);
     }
     session_->comm = 0;
     session_->scan.Restart(EXPORT_NOWKST);
-    return 0;
+}
+
+WORD EXPORT::CLOSE_CONNECT() {
+    Disconnect();
+    return static_cast<WORD>(Traced("CLOSE_CONNECT", EXPORT_NOWKST, nullptr, nullptr, 0));
 }
 
 WORD EXPORT::IMPORT(DWORD wkstId, const BYTE* block) {
+    WORD status = Store(wkstId, block);
+    return static_cast<WORD>(Traced("IMPORT", wkstId, block, nullptr, status));
+}
+
+WORD EXPORT::Store(DWORD wkstId, const BYTE* block) {
     if (session_->comm == 0) {
         return EXPORT_NOSTORE;
     }

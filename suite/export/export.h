@@ -52,6 +52,21 @@ extern "C" EXPORT_API void EXPORTSETSTORE(LPCSTR connectionText);
 extern "C" EXPORT_API WORD EXPORTDESCRIBE(DWORD wkstId, LPSTR name, WORD nameLength,
                                           DWORD* instances);
 
+// Watches the members of every EXPORT object: after each call the procedure
+// gets its name ("INIT_CONNECT", "IS_WKST_EXIST", "ID_FROM_NAME",
+// "CREATE_WKST", "IMPORT", "CLOSE_CONNECT"), the arguments that apply (the
+// workstation identifier, or EXPORT_NOWKST; the block, the key or null; the
+// name or null) and the result. Null stops watching.
+struct EXPORTCALL {
+    const char* member;
+    DWORD wkstId;
+    const BYTE* data;  // IMPORT: the block; IS_WKST_EXIST, CREATE_WKST: the key
+    LPCSTR name;       // ID_FROM_NAME, CREATE_WKST
+    DWORD result;
+};
+using EXPORTTRACEPROC = void (*)(const EXPORTCALL& call);
+extern "C" EXPORT_API void EXPORTSETTRACE(EXPORTTRACEPROC proc);
+
 class EXPORT_API EXPORT {
   public:
     EXPORT();  // INIT
@@ -82,6 +97,8 @@ class EXPORT_API EXPORT {
 
   private:
     void INIT();
+    void Disconnect();
+    WORD Store(DWORD wkstId, const BYTE* block);
     struct SESSION;
     SESSION* session_ = nullptr;
 };

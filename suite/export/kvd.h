@@ -80,9 +80,10 @@ struct KVD_NOTTAKEN {
     BYTE REASON;  // KVD_NOT_...
     char PATH[1];
 };
-constexpr BYTE KVD_NOT_83NAME = 1;    // its name or a directory's does not fit 8.3
-constexpr BYTE KVD_NOT_LONGPATH = 2;  // its directory is longer than 79 characters
-constexpr BYTE KVD_NOT_UNREADABLE = 3;
+constexpr BYTE KVD_NOT_83NAME = 1;      // its name or a directory's does not fit 8.3
+constexpr BYTE KVD_NOT_LONGPATH = 2;    // its directory is longer than 79 characters
+constexpr BYTE KVD_NOT_UNREADABLE = 3;  // it could not be opened or read
+constexpr BYTE KVD_NOT_TOOLARGE = 4;    // 4 GiB or more: its size does not fit 32 bits
 
 // Scan complete: how many blocks of each kind the scan wrote before it.
 struct KVD_SCANDONE {

@@ -41,6 +41,9 @@ WORD ConnectChosenStore(HANDLE* comm);
 template <typename WORK>
 WORD InTransaction(HANDLE comm, WORK work);
 
+// Tells the trace procedure about a member call; answers `result`.
+DWORD Traced(const char* member, DWORD wkstId, const BYTE* data, LPCSTR name, DWORD result);
+
 // The operations reach the store through this module's USMGTCOMMHANDLE.
 void UseConnection(HANDLE comm);
 

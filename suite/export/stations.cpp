@@ -42,30 +42,37 @@ std::string_view BoundedName(const char* text) {
 
 using namespace exportdb;
 
-DWORD EXPORT::IS_WKST_EXIST(const BYTE* key) {
-    // Every file asks for its workstation first: a new file's scan starts.
-    session_->scan.Restart(EXPORT_NOWKST);
-    if (session_->comm == 0 || key == nullptr) {
+namespace {
+
+DWORD StationByKey(HANDLE comm, const BYTE* key) {
+    if (comm == 0 || key == nullptr) {
         return EXPORT_NOWKST;
     }
-    STATION_CURSOR stations(session_->comm, STATION_KEY_WKSTKEY);
-    return FindStationByKey(stations, key) == KV_OK ? stations.Rec().ID : EXPORT_NOWKST;
+    STATION_CURSOR stations(comm, STATION_KEY_WKSTKEY);
+    if (FindStationByKey(stations, key) != KV_OK) {
+        return EXPORT_NOWKST;
+    }
+    DWORD id = stations.Rec().ID;
+    return id;
 }
 
-DWORD EXPORT::ID_FROM_NAME(LPCSTR name) {
-    if (session_->comm == 0 || name == nullptr) {
+DWORD StationByName(HANDLE comm, LPCSTR name) {
+    if (comm == 0 || name == nullptr) {
         return EXPORT_NOWKST;
     }
-    STATION_CURSOR stations(session_->comm, STATION_KEY_NAME);
-    return FindStationByName(stations, BoundedName(name)) == KV_OK ? stations.Rec().ID
-                                                                   : EXPORT_NOWKST;
+    STATION_CURSOR stations(comm, STATION_KEY_NAME);
+    if (FindStationByName(stations, BoundedName(name)) != KV_OK) {
+        return EXPORT_NOWKST;
+    }
+    DWORD id = stations.Rec().ID;
+    return id;
 }
 
-DWORD EXPORT::CREATE_WKST(const BYTE* key, LPCSTR name) {
-    if (session_->comm == 0 || key == nullptr || name == nullptr) {
+DWORD NewStation(HANDLE comm, const BYTE* key, LPCSTR name) {
+    if (comm == 0 || key == nullptr || name == nullptr) {
         return EXPORT_NOWKST;
     }
-    STATION_CURSOR stations(session_->comm, STATION_KEY_ID);
+    STATION_CURSOR stations(comm, STATION_KEY_ID);
     stations.Rec() = {};
     std::memcpy(stations.Rec().KEY, key, sizeof stations.Rec().KEY);
     SETFIELDTEXT(stations.Rec().NAME, BoundedName(name));
@@ -74,8 +81,27 @@ DWORD EXPORT::CREATE_WKST(const BYTE* key, LPCSTR name) {
     if (stations.Call(KV_INSERT) != KV_OK) {
         return EXPORT_NOWKST;
     }
-    session_->scan.Restart(stations.Rec().ID);
-    return stations.Rec().ID;
+    DWORD id = stations.Rec().ID;
+    return id;
+}
+
+}  // namespace
+
+DWORD EXPORT::IS_WKST_EXIST(const BYTE* key) {
+    // Every file asks for its workstation first: a new file's scan starts.
+    session_->scan.Restart(EXPORT_NOWKST);
+    return Traced("IS_WKST_EXIST", EXPORT_NOWKST, key, nullptr, StationByKey(session_->comm, key));
+}
+
+DWORD EXPORT::ID_FROM_NAME(LPCSTR name) {
+    return Traced("ID_FROM_NAME", EXPORT_NOWKST, nullptr, name,
+                  StationByName(session_->comm, name));
+}
+
+DWORD EXPORT::CREATE_WKST(const BYTE* key, LPCSTR name) {
+    DWORD id = NewStation(session_->comm, key, name);
+    session_->scan.Restart(id);
+    return Traced("CREATE_WKST", EXPORT_NOWKST, key, name, id);
 }
 
 WORD EXPORTDESCRIBE(DWORD wkstId, LPSTR name, WORD nameLength, DWORD* instances) {

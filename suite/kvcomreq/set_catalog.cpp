@@ -82,6 +82,16 @@ constexpr SetDef kStation = {
 constexpr const SetDef* kAll[] = {&kPath, &kFile, &kProd, &kVend,
                                   &kWkst, &kLink, &kRule, &kStation};
 
+constexpr bool NumbersInRange() {
+    for (const SetDef* set : kAll) {
+        if (set->number > kMaxSetNumber) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(NumbersInRange());
+
 }  // namespace
 
 const SetDef* FindSet(std::uint16_t number) {

@@ -23,6 +23,8 @@ struct KeyField {
 
 constexpr int kMaxKeyFields = 7;
 constexpr int kMaxKeys = 5;
+// The highest set number; the engines keep their statements per set number.
+constexpr int kMaxSetNumber = 12;
 
 struct KeyDef {
     KeyField fields[kMaxKeyFields];

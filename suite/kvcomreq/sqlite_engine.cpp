@@ -17,7 +17,6 @@
 namespace kv {
 namespace {
 
-constexpr int kMaxSetNumber = 11;
 constexpr int kBusyTimeoutMs = 10000;
 constexpr int kSchemaVersion = 1;
 

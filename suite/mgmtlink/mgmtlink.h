@@ -10,14 +10,12 @@
 
 #define MGMTLINK_API extern "C" __attribute__((visibility("default")))
 
-#pragma pack(push, 1)
 struct MGMTUPDATE {
     DWORD WKST_ID;  // 0xFFFFFFFF: no workstation (its file could not be identified)
     BOOL KNOWN;     // NAME and FILES are filled: the workstation was found in the store
     char NAME[64];
     DWORD FILES;  // its instances
 };
-#pragma pack(pop)
 
 using MGMTLISTENER = void (*)(const MGMTUPDATE* update, void* context);
 
