@@ -2,13 +2,12 @@
 
 #include <filesystem>
 
-#include "inventory/store/cursor.h"
 #include "suite/kvcomreq/connection_text.h"
 #include "suite/kvcomreq/kvcomreq.h"
 
 namespace {
 
-const ConsoleStore* g_sessionStore = nullptr;
+ConsoleStore* g_sessionStore = nullptr;
 
 std::string Describe(const std::string& connection) {
     kv::ConnectionTarget target;
@@ -19,18 +18,6 @@ std::string Describe(const std::string& connection) {
     return target.backend == kv::Backend::Sqlite ? target.target : "PostgreSQL server";
 }
 
-// The status's text, with the database's own message when it has one.
-std::string StatusText(HANDLE comm, WORD status) {
-    std::string text = KVSTATUSTEXT(status);
-    char detail[512] = "";
-    KVLASTERROR(comm, detail, sizeof detail);
-    if (detail[0] != '\0') {
-        text += ": ";
-        text += detail;
-    }
-    return text;
-}
-
 }  // namespace
 
 StoreChoice DefaultStoreChoice() {
@@ -39,11 +26,11 @@ StoreChoice DefaultStoreChoice() {
     return {SqliteConnectionText(path), !std::filesystem::exists(path, ignored)};
 }
 
-bool ConsoleStore::Open(const StoreChoice& choice) {
+bool ConsoleStore::Open(const StoreChoice& choice, bool count) {
     Close();
     where_ = Describe(choice.connection);
     error_.clear();
-    products_ = 0;
+    census_ = StoreCensus{};
     seeded_ = SAMPLECOUNTS{};
     char message[512] = "";
     WORD status = KVCONNECT(choice.connection.c_str(), &comm_, message, sizeof message);
@@ -59,7 +46,9 @@ bool ConsoleStore::Open(const StoreChoice& choice) {
     if (choice.seed && !Seed()) {
         return false;
     }
-    CountProducts();
+    if (count) {
+        Recount();
+    }
     return true;
 }
 
@@ -69,23 +58,18 @@ bool ConsoleStore::Seed() {
     if (status == SAMPLE_BADTABLE) {
         error_ = "the built-in sample inventory is damaged";
     } else if (status != KV_OK) {
-        error_ = "the sample inventory could not be stored: " + StatusText(comm_, status);
+        error_ = "the sample inventory could not be stored: " + StoreFailureText(comm_, status);
     } else {
         seeded_ = added;
         return true;
     }
     // Nothing of the seeding was stored; the store itself stays usable.
-    CountProducts();
+    Recount();
     return false;
 }
 
-void ConsoleStore::CountProducts() {
-    products_ = 0;
-    PROD_CURSOR cursor(comm_, 0);
-    for (WORD status = cursor.Call(KV_GETFIRST); status == KV_OK;
-         status = cursor.Call(KV_GETNEXT)) {
-        ++products_;
-    }
+void ConsoleStore::Recount() {
+    census_ = isOpen() ? TakeStoreCensus(comm_) : StoreCensus{};
 }
 
 void ConsoleStore::Close() {
@@ -95,10 +79,10 @@ void ConsoleStore::Close() {
     }
 }
 
-void SetSessionStore(const ConsoleStore* store) {
+void SetSessionStore(ConsoleStore* store) {
     g_sessionStore = store;
 }
 
-const ConsoleStore* SessionStore() {
+ConsoleStore* SessionStore() {
     return g_sessionStore;
 }

@@ -121,8 +121,8 @@ TEST_F(SampleInventory, LinkQueriesListEachProductsFilesAndVendor) {
 }
 
 // Files of one name that belong to different products: the rules link each
-// COMMAND.COM to its DOS by date and Quattro Pro's Q.EXE by size, and leave
-// Quicken's Q.EXE to its hand-made link.
+// COMMAND.COM to its DOS by date and Quadrant's Q.EXE by size, and leave
+// Ledgerline's Q.EXE to its hand-made link.
 TEST_F(SampleInventory, RulesTellFilesOfOneNameApart) {
     ASSERT_EQ(SEEDSAMPLEINVENTORY(store_->COMM()), KV_OK);
     std::map<std::string, DWORD> products = ProductIds();
@@ -132,11 +132,11 @@ TEST_F(SampleInventory, RulesTellFilesOfOneNameApart) {
         const char* product;
         bool byRule;
     } cases[] = {
-        {"COMMAND.COM 47845", "MS-DOS 5.0", true},
-        {"COMMAND.COM 54619", "MS-DOS 6.2", true},
-        {"Q.EXE 334726", "Quattro Pro 4.0", true},
-        {"Q.EXE 181408", "Quicken 6.0", false},
-        {"WIN.COM 50904", "Microsoft Windows 3.1", false},
+        {"COMMAND.COM 47845", "Northgate DOS 5.0", true},
+        {"COMMAND.COM 54619", "Northgate DOS 6.2", true},
+        {"Q.EXE 334726", "Quadrant Spreadsheet 4.0", true},
+        {"Q.EXE 181408", "Ledgerline Home 6.0", false},
+        {"NGW.COM 50904", "Northgate Windowing 3.1", false},
     };
     std::vector<Link> links = ALLLINKS();
     for (const Case& c : cases) {
@@ -160,8 +160,8 @@ TEST_F(SampleInventory, SharedFilesAreStoredOnceWithAnInstancePerWorkstation) {
     for (const WKST_RECORD& w : ALLINSTANCES()) {
         workstationsOf[labels[DWORD{w.FILE_ID}]].insert(DWORD{w.WKST_ID});
     }
-    EXPECT_EQ(workstationsOf["WIN.COM 50904"].size(), Workstations().size());
-    EXPECT_EQ(workstationsOf["VLM.EXE 43286"], (std::set<DWORD>{101, 102, 103}));
+    EXPECT_EQ(workstationsOf["NGW.COM 50904"].size(), Workstations().size());
+    EXPECT_EQ(workstationsOf["MESHNET.EXE 43286"], (std::set<DWORD>{101, 102, 103}));
 }
 
 TEST_F(SampleInventory, SeedingTwiceChangesNothing) {
@@ -195,7 +195,7 @@ TEST_F(SampleInventory, AStoreHoldingAProductIsLeftAlone) {
 // is new is reported as added.
 TEST_F(SampleInventory, FilesAlreadyStoredAreReusedAndNotCounted) {
     const FileEntry& win = *std::find_if(Files().begin(), Files().end(), [](const FileEntry& f) {
-        return std::string_view(f.name) == "WIN";
+        return std::string_view(f.name) == "NGW";
     });
     FILE_RECORD file{};
     SETFIELDTEXT(file.NAME, win.name);
@@ -208,7 +208,7 @@ TEST_F(SampleInventory, FilesAlreadyStoredAreReusedAndNotCounted) {
     file.SIZE = win.size;
     file.ATTR = win.attr;
     file.CHECKSUM = SampleChecksum(win);
-    ASSERT_EQ(ADD_INST(900, MAKEPATH("C:\\WINDOWS"), file), KV_OK);
+    ASSERT_EQ(ADD_INST(900, MAKEPATH("C:\\NGWIN"), file), KV_OK);
 
     SAMPLECOUNTS added;
     ASSERT_EQ(SEEDSAMPLEINVENTORY(store_->COMM(), &added), KV_OK);

@@ -1,4 +1,4 @@
-// The console's sample dialog: an edit field, a combo box, a list box with
+// The sample dialog of the platform's controls: an edit field, a combo box, a list box with
 // tab stops and a scroll bar on a BWCC dialog, with an Open button that runs
 // the common file-open dialog, and the virtual list box of the session's
 // products by title (VBROWSE.DLL must be loaded while the dialog is open).

@@ -1,4 +1,4 @@
-#include "suite/console/sample_dialog.h"
+#include "suite/console/demo/sample_dialog.h"
 
 #include <algorithm>
 #include <cstdint>
