@@ -226,6 +226,27 @@ HWND WindowFromPoint(POINT point) {
     return desk->handle;
 }
 
+HWND user::WindowBeneath(HWND hwnd, POINT screen) {
+    Window* w = Find(hwnd);
+    Window* parent = w && !IsTopLevel(w) ? Find(w->parent) : nullptr;
+    if (!parent) {
+        return 0;
+    }
+    const auto& siblings = parent->children;
+    auto below = std::find(siblings.begin(), siblings.end(), hwnd);
+    if (below != siblings.end()) {
+        ++below;
+    }
+    for (; below != siblings.end(); ++below) {
+        Window* s = Find(*below);
+        if (!s || !(s->style & WS_VISIBLE) || !WindowContains(s, screen)) {
+            continue;
+        }
+        return (s->style & WS_DISABLED) ? parent->handle : DeepestChildAt(s, screen);
+    }
+    return parent->handle;
+}
+
 HWND ChildWindowFromPoint(HWND parent, POINT point) {
     Window* p = Find(parent);
     if (!p) {

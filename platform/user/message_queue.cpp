@@ -153,11 +153,11 @@ void MouseEvent(const InputEvent& e) {
             if (hit != HTTRANSPARENT) {
                 break;
             }
-            HWND parent = GetParent(target);
-            if (!parent || !IsChild(parent, target)) {
+            HWND beneath = WindowBeneath(target, pt);
+            if (!beneath) {
                 break;
             }
-            target = parent;
+            target = beneath;
         }
     }
     if (!target || !IsWindow(target)) {
