@@ -41,9 +41,11 @@ class FilePage : public RecordPage<FILE_CURSOR> {
         std::snprintf(text, sizeof text, "%.*s.%.*s", static_cast<int>(name.size()), name.data(),
                       static_cast<int>(ext.size()), ext.data());
         SetDlgItemText(dialog(), IDC_FILE_NAME, text);
-        GETDATESTRING(&r.DATE, text);
+        const DWORD date = r.DATE;  // the record is packed: values are copied out
+        GETDATESTRING(&date, text);
         SetDlgItemText(dialog(), IDC_FILE_DATE, text);
-        GETTIMESTRING(&r.TIME, text, 0);
+        const DWORD time = r.TIME;
+        GETTIMESTRING(&time, text, 0);
         SetDlgItemText(dialog(), IDC_FILE_TIME, text);
         std::snprintf(text, sizeof text, "%lu", static_cast<unsigned long>(r.SIZE));
         SetDlgItemText(dialog(), IDC_FILE_SIZE, text);
@@ -61,18 +63,24 @@ class FilePage : public RecordPage<FILE_CURSOR> {
             RefuseField(dialog(), IDC_FILE_NAME, NAME_TOO_LONG_TEXT);
             return false;
         }
+        DWORD value = r.DATE;  // the record is packed: values are copied in and out
         GetDlgItemText(dialog(), IDC_FILE_DATE, text, sizeof text);
-        if (PARSEDATESTRING(&r.DATE, text) != 0) {
+        if (PARSEDATESTRING(&value, text) != 0) {
             RefuseField(dialog(), IDC_FILE_DATE, "Invalid Date Format");
             return false;
         }
+        r.DATE = value;
+        value = r.TIME;
         GetDlgItemText(dialog(), IDC_FILE_TIME, text, sizeof text);
-        if (PARSETIMESTRING(&r.TIME, text) != 0) {
+        if (PARSETIMESTRING(&value, text) != 0) {
             RefuseField(dialog(), IDC_FILE_TIME, "Invalid Time Format");
             return false;
         }
+        r.TIME = value;
+        value = r.SIZE;
         GetDlgItemText(dialog(), IDC_FILE_SIZE, text, sizeof text);
-        ScanUnsigned(text, r.SIZE);  // a text that is no number keeps the size
+        ScanUnsigned(text, value);  // a text that is no number keeps the size
+        r.SIZE = value;
         GetDlgItemText(dialog(), IDC_FILE_ATTR, text, sizeof text);
         if (PARSEATTRSTRING(&r.ATTR, text) != 0) {
             RefuseField(dialog(), IDC_FILE_ATTR, "Invalid Attributes");

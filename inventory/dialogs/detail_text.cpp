@@ -20,7 +20,7 @@ void RefuseField(HWND dialog, int fieldId, LPCSTR text) {
 bool SplitFileName(LPCSTR text, char (&name)[9], char (&ext)[4]) {
     const char* dot = std::strchr(text, '.');
     std::string_view base = dot != nullptr ? std::string_view(text, dot - text) : text;
-    std::string_view extension = dot != nullptr ? std::string_view(dot + 1) : std::string_view();
+    std::string_view extension = dot != nullptr ? dot + 1 : "";
     if (base.size() >= sizeof name || extension.size() >= sizeof ext) {
         return false;
     }

@@ -65,7 +65,7 @@ TEST_F(ProductPage, TypingATitleAndClosingWithYesInsertsTheProduct) {
     EXPECT_TRUE(BoxesAre(ui(), {{"Save Changes?", kAskSave}}));
     auto products = opstest::ALLPRODUCTS();
     ASSERT_EQ(products.size(), 1u);
-    EXPECT_NE(products[0].ID, 0u);
+    EXPECT_NE(DWORD{products[0].ID}, 0u);
     EXPECT_EQ(FIELDTEXT(products[0].TITLE), "Tally Sheet");
     EXPECT_EQ(FIELDTEXT(products[0].CATEGORY), "");
 }
@@ -186,7 +186,7 @@ TEST_F(ProductPage, DeleteAsksThenRemovesTheProductAndItsLinks) {
                                 {"Delete Record Permanently?", kAskDelete}}));
     auto products = opstest::ALLPRODUCTS();
     ASSERT_EQ(products.size(), 1u);
-    EXPECT_EQ(products[0].ID, other);
+    EXPECT_EQ(DWORD{products[0].ID}, other);
     EXPECT_EQ(opstest::ALLLINKS(), (std::vector<opstest::Link>{{'f', 5, other, 0}}));
 }
 
