@@ -81,13 +81,7 @@ BOOL DetailPage::Open(DWORD id) {
 // The dialog's font at normal weight for the fields; they keep the dialog's
 // own font when it cannot be made.
 void DetailPage::MakeFieldFont() {
-    auto dialogFont = static_cast<HFONT>(SendMessage(dialog_, WM_GETFONT, 0, 0));
-    LOGFONT lf{};
-    if (dialogFont == 0 || GetObject(dialogFont, sizeof lf, &lf) != sizeof lf) {
-        return;
-    }
-    lf.lfWeight = FW_NORMAL;
-    fieldFont_ = CreateFontIndirect(&lf);
+    fieldFont_ = NormalWeightCopy(static_cast<HFONT>(SendMessage(dialog_, WM_GETFONT, 0, 0)));
     if (fieldFont_ == 0) {
         return;
     }

@@ -4,11 +4,11 @@
 
 #include <array>
 
-#include "inventory/dialogs/detail_choices.h"
 #include "inventory/dialogs/detail_entries.h"
 #include "inventory/dialogs/detail_ids.h"
 #include "inventory/dialogs/detail_page.h"
-#include "inventory/dialogs/detail_text.h"
+#include "inventory/dialogs/edit_fields.h"
+#include "inventory/dialogs/edit_record.h"
 #include "inventory/dialogs/entry_point.h"
 #include "inventory/dialogs/rule_dialog.h"
 #include "inventory/dialogs/select_dialog.h"
@@ -35,28 +35,36 @@ class ProductPage : public RecordPage<PROD_CURSOR> {
         return notification == EN_CHANGE;
     }
 
+    // The same fixed texts as the product edit dialog offers.
     void PrepareFields() override {
-        FillProductChoices(dialog(), IDC_PROD_CATEGORY, IDC_PROD_PLATFORM);
+        for (const char* text : PRODUCTCATEGORIES) {
+            SendDlgItemMessage(dialog(), IDC_PROD_CATEGORY, CB_ADDSTRING, 0,
+                               reinterpret_cast<LPARAM>(text));
+        }
+        for (const char* text : PRODUCTPLATFORMS) {
+            SendDlgItemMessage(dialog(), IDC_PROD_PLATFORM, CB_ADDSTRING, 0,
+                               reinterpret_cast<LPARAM>(text));
+        }
     }
 
     void ShowRecord() override {
         const PROD_RECORD& r = Rec();
-        ShowFieldText(dialog(), IDC_PROD_TITLE, r.TITLE);
-        ShowFieldText(dialog(), IDC_PROD_CATEGORY, r.CATEGORY);
-        ShowFieldText(dialog(), IDC_PROD_PLATFORM, r.PLATFORM);
-        ShowFieldText(dialog(), IDC_PROD_CONTACT, r.CONTACT);
-        ShowFieldText(dialog(), IDC_PROD_ADDRESS, r.ADDRESS);
-        ShowFieldText(dialog(), IDC_PROD_NOTES, r.NOTES);
+        SHOWFIELD(dialog(), IDC_PROD_TITLE, r.TITLE);
+        SHOWFIELD(dialog(), IDC_PROD_CATEGORY, r.CATEGORY);
+        SHOWFIELD(dialog(), IDC_PROD_PLATFORM, r.PLATFORM);
+        SHOWFIELD(dialog(), IDC_PROD_CONTACT, r.CONTACT);
+        SHOWFIELD(dialog(), IDC_PROD_ADDRESS, r.ADDRESS);
+        SHOWFIELD(dialog(), IDC_PROD_NOTES, r.NOTES);
     }
 
     bool GatherRecord() override {
         PROD_RECORD& r = Rec();
-        ReadFieldText(dialog(), IDC_PROD_TITLE, r.TITLE);
-        ReadFieldText(dialog(), IDC_PROD_CATEGORY, r.CATEGORY);
-        ReadFieldText(dialog(), IDC_PROD_PLATFORM, r.PLATFORM);
-        ReadFieldText(dialog(), IDC_PROD_CONTACT, r.CONTACT);
-        ReadFieldText(dialog(), IDC_PROD_ADDRESS, r.ADDRESS);
-        ReadFieldText(dialog(), IDC_PROD_NOTES, r.NOTES);
+        READFIELD(dialog(), IDC_PROD_TITLE, r.TITLE);
+        READFIELD(dialog(), IDC_PROD_CATEGORY, r.CATEGORY);
+        READFIELD(dialog(), IDC_PROD_PLATFORM, r.PLATFORM);
+        READFIELD(dialog(), IDC_PROD_CONTACT, r.CONTACT);
+        READFIELD(dialog(), IDC_PROD_ADDRESS, r.ADDRESS);
+        READFIELD(dialog(), IDC_PROD_NOTES, r.NOTES);
         return true;
     }
 

@@ -4,10 +4,6 @@
 // which the inventory dialogs answer.
 #pragma once
 
-#include <cstddef>
-#include <cstring>
-
-#include "inventory/store/fieldtext.h"
 #include "platform/windows.h"
 
 // Every box of the inventory dialogs carries this caption.
@@ -24,6 +20,10 @@ int InventoryBox(HWND owner, LPCSTR text, UINT style);
 // text, then the focus on the field with its whole text selected.
 void RefuseField(HWND dialog, int fieldId, LPCSTR text);
 
+// A copy of the font at normal weight, for fields beside a bold dialog
+// font; 0 when there is no font or no copy can be made.
+HFONT NormalWeightCopy(HFONT font);
+
 // Splits "NAME.EXT" at its first "."; without a "." the extension is empty.
 // Answers false, writing nothing, when the name has more than 8 characters
 // or the extension more than 3.
@@ -34,19 +34,3 @@ bool SplitFileName(LPCSTR text, char (&name)[9], char (&ext)[4]);
 // other character. Answers false, leaving value alone, when the text does
 // not begin with a number. A value beyond 32 bits reads as 4294967295.
 bool ScanUnsigned(LPCSTR text, DWORD& value);
-
-// A record's text field shown in a control, and read back from it: at most
-// the field's width less one characters, zeros after the terminator.
-template <std::size_t N>
-void ShowFieldText(HWND dialog, int id, const char (&field)[N]) {
-    char text[N + 1] = {};
-    const auto shown = FIELDTEXT(field);
-    std::memcpy(text, shown.data(), shown.size());
-    SetDlgItemText(dialog, id, text);
-}
-template <std::size_t N>
-void ReadFieldText(HWND dialog, int id, char (&field)[N]) {
-    char text[N] = {};
-    GetDlgItemText(dialog, id, text, N);
-    SETFIELDTEXT(field, text);
-}

@@ -5,7 +5,7 @@
 #include "inventory/dialogs/detail_entries.h"
 #include "inventory/dialogs/detail_ids.h"
 #include "inventory/dialogs/detail_page.h"
-#include "inventory/dialogs/detail_text.h"
+#include "inventory/dialogs/edit_fields.h"
 #include "inventory/dialogs/entry_point.h"
 #include "inventory/dialogs/select_dialog.h"
 #include "inventory/dialogs/selids_state.h"
@@ -27,18 +27,18 @@ class VendorPage : public RecordPage<VEND_CURSOR> {
 
     void ShowRecord() override {
         const VEND_RECORD& r = Rec();
-        ShowFieldText(dialog(), IDC_VEND_NAME, r.NAME);
-        ShowFieldText(dialog(), IDC_VEND_CONTACT, r.CONTACT);
-        ShowFieldText(dialog(), IDC_VEND_ADDRESS, r.ADDRESS);
-        ShowFieldText(dialog(), IDC_VEND_NOTES, r.NOTES);
+        SHOWFIELD(dialog(), IDC_VEND_NAME, r.NAME);
+        SHOWFIELD(dialog(), IDC_VEND_CONTACT, r.CONTACT);
+        SHOWFIELD(dialog(), IDC_VEND_ADDRESS, r.ADDRESS);
+        SHOWFIELD(dialog(), IDC_VEND_NOTES, r.NOTES);
     }
 
     bool GatherRecord() override {
         VEND_RECORD& r = Rec();
-        ReadFieldText(dialog(), IDC_VEND_NAME, r.NAME);
-        ReadFieldText(dialog(), IDC_VEND_CONTACT, r.CONTACT);
-        ReadFieldText(dialog(), IDC_VEND_ADDRESS, r.ADDRESS);
-        ReadFieldText(dialog(), IDC_VEND_NOTES, r.NOTES);
+        READFIELD(dialog(), IDC_VEND_NAME, r.NAME);
+        READFIELD(dialog(), IDC_VEND_CONTACT, r.CONTACT);
+        READFIELD(dialog(), IDC_VEND_ADDRESS, r.ADDRESS);
+        READFIELD(dialog(), IDC_VEND_NOTES, r.NOTES);
         return true;
     }
 

@@ -4,6 +4,7 @@
 
 #include "controls/vbrowse/vbrowse.h"
 #include "inventory/dialogs/browse_answers.h"
+#include "inventory/dialogs/detail_text.h"
 #include "inventory/dialogs/file_display_line.h"
 #include "inventory/dialogs/module_state.h"
 #include "inventory/dialogs/rule_commands.h"
@@ -21,14 +22,10 @@ namespace {
 // extension, date, time, size, attributes, checksum.
 constexpr WORD kBrowseKey = 1;
 
+// The normal-weight copy of the dialog's font for the rule list and the
+// fields; they keep the dialog's font when no copy can be made.
 void SetFieldFont(HWND dialog) {
-    auto dialogFont = static_cast<HFONT>(SendMessage(dialog, WM_GETFONT, 0, 0));
-    LOGFONT lf{};
-    if (dialogFont == 0 || GetObject(dialogFont, sizeof lf, &lf) != sizeof lf) {
-        return;
-    }
-    lf.lfWeight = FW_NORMAL;
-    HFONTRULEFIELDS = CreateFontIndirect(&lf);
+    HFONTRULEFIELDS = NormalWeightCopy(static_cast<HFONT>(SendMessage(dialog, WM_GETFONT, 0, 0)));
     if (HFONTRULEFIELDS == 0) {
         return;
     }

@@ -52,10 +52,6 @@ void InvalidateWindowArea(Window* w, const RECT* clientRect, bool erase, bool ch
 HWND NextWindowToPaint(HWND filter);
 void DrawNonClient(Window* w);
 LRESULT NonClientHitTest(Window* w, POINT screen);
-// The window beneath a child that answered WM_NCHITTEST with HTTRANSPARENT:
-// the deepest window at the point among the siblings below it in z-order,
-// else its parent; 0 for a top-level window.
-HWND WindowBeneath(HWND hwnd, POINT screen);
 void NonClientButtonDown(Window* w, WPARAM hit, POINT screen);
 void NonClientDoubleClick(Window* w, WPARAM hit);
 UINT SystemMenuState(Window* w, UINT command);

@@ -153,11 +153,11 @@ void MouseEvent(const InputEvent& e) {
             if (hit != HTTRANSPARENT) {
                 break;
             }
-            HWND beneath = WindowBeneath(target, pt);
-            if (!beneath) {
+            HWND parent = GetParent(target);
+            if (!parent || !IsChild(parent, target)) {
                 break;
             }
-            target = beneath;
+            target = parent;
         }
     }
     if (!target || !IsWindow(target)) {

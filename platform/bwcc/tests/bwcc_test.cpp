@@ -127,18 +127,6 @@ TEST_F(BwccTest, BitmapButtonShowsItsPicturesAndClicks) {
     EXPECT_EQ(g_clicks, (std::vector<WORD>{BN_CLICKED}));
 }
 
-// The panel lies above the field in z-order, as templates put it first; a
-// click passes through the panel to the field beneath it.
-TEST_F(BwccTest, ClicksPassThroughAPanelToTheFieldBeneath) {
-    Script s;
-    s.Do([] { SetFocus(wintest::Control(IDCANCEL)); })
-        .Click(113)
-        .Check([] { EXPECT_EQ(GetDlgCtrlID(GetFocus()), 113); })
-        .Click(IDCANCEL);
-    wintest::RunScript(
-        s, [] { return DialogBoxParam(GetProgramInstance(), "SHADES", 0, ShadesProc, 0); });
-}
-
 TEST_F(BwccTest, DialogProcedureColoursWinAndLowerCaseClassWorks) {
     g_ownBrush = CreateSolidBrush(RGB(128, 128, 128));
     Script s;
