@@ -1,0 +1,64 @@
+#include "inventory/dialogs/detail_text.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+#include "inventory/store/fieldtext.h"
+
+int InventoryBox(HWND owner, LPCSTR text, UINT style) {
+    return MessageBox(owner, text, INVENTORY_CAPTION, style);
+}
+
+void RefuseField(HWND dialog, int fieldId, LPCSTR text) {
+    InventoryBox(dialog, text, MB_OK | MB_ICONEXCLAMATION);
+    HWND field = GetDlgItem(dialog, fieldId);
+    SetFocus(field);
+    SendMessage(field, EM_SETSEL, 0, MAKELONG(0, -1));
+}
+
+HFONT NormalWeightCopy(HFONT font) {
+    LOGFONT lf{};
+    if (font == 0 || GetObject(font, sizeof lf, &lf) != sizeof lf) {
+        return 0;
+    }
+    lf.lfWeight = FW_NORMAL;
+    return CreateFontIndirect(&lf);
+}
+
+bool SplitFileName(LPCSTR text, char (&name)[9], char (&ext)[4]) {
+    const char* dot = std::strchr(text, '.');
+    std::string_view base = dot != nullptr ? std::string_view(text, dot - text) : text;
+    std::string_view extension = dot != nullptr ? dot + 1 : "";
+    if (base.size() >= sizeof name || extension.size() >= sizeof ext) {
+        return false;
+    }
+    SETFIELDTEXT(name, base);
+    SETFIELDTEXT(ext, extension);
+    return true;
+}
+
+bool ScanUnsigned(LPCSTR text, DWORD& value) {
+    const char* p = text;
+    while (std::isspace(static_cast<unsigned char>(*p))) {
+        ++p;
+    }
+    const bool negative = *p == '-';
+    if (*p == '+' || *p == '-') {
+        ++p;
+    }
+    if (!std::isdigit(static_cast<unsigned char>(*p))) {
+        return false;
+    }
+    unsigned long long number = 0;
+    for (; std::isdigit(static_cast<unsigned char>(*p)) && number <= 0xFFFFFFFFULL; ++p) {
+        number = number * 10 + static_cast<unsigned>(*p - '0');
+    }
+    if (number > 0xFFFFFFFFULL) {
+        value = 0xFFFFFFFFUL;
+        return true;
+    }
+    // As in the C library, a minus sign negates in the unsigned type.
+    value = static_cast<DWORD>(negative ? 0x100000000ULL - number : number);
+    return true;
+}
