@@ -28,7 +28,9 @@ void AppendNumber(char* text, std::size_t size, long value) {
     Append(text, size, digits);
 }
 
-const BYTE* BufferOf(const void* desc) { return static_cast<const BYTE*>(desc); }
+const BYTE* BufferOf(const void* desc) {
+    return static_cast<const BYTE*>(desc);
+}
 
 // The text 2 bytes after `offset`, up to its NUL or the end of the buffer.
 std::string_view TextAt(const BYTE* buffer, WORD offset) {

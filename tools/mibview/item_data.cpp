@@ -68,5 +68,9 @@ void MibFailure(HWND hDlg, const char* text) {
     EndDialog(hDlg, 1);
 }
 
-bool MibDialogEnding() { return g_ending; }
-void ResetMibDialogEnding() { g_ending = false; }
+bool MibDialogEnding() {
+    return g_ending;
+}
+void ResetMibDialogEnding() {
+    g_ending = false;
+}

@@ -33,9 +33,9 @@ constexpr std::size_t kFlipSize = 1024;
 // Program state, reused by every call to MIBDB.
 extern BYTE ObjDesc[MIB_DESCRIPTION_SIZE];
 extern BYTE FldDesc[MIB_DESCRIPTION_SIZE];
-extern int iSelection;   // the line last reported as selected
-extern HBRUSH hMibBrush; // the grey dialog background, made on first use
-extern HFONT hFont;      // the list's font
+extern int iSelection;    // the line last reported as selected
+extern HBRUSH hMibBrush;  // the grey dialog background, made on first use
+extern HFONT hFont;       // the list's font
 
 // Program entry: BWCC and UTILW, the main window, the message loop; returns
 // the exit code. `dialogParam` reaches the dialog's WM_INITDIALOG.

@@ -11,7 +11,7 @@ constexpr const char* kClassName = "Vantor DB Layer for Windows";
 }
 
 int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR /*lpszCmdLine*/, int nCmdShow) {
-    BWCCGetVersion();  // BWCC's "bordlg" and "BorBtn" for the dialog
+    BWCCGetVersion();          // BWCC's "bordlg" and "BorBtn" for the dialog
     LoadLibrary("UTILW.DLL");  // "CustomDateTime"; kept for the program's life
     if (hPrevInstance == 0) {
         WNDCLASS wc{};

@@ -71,7 +71,9 @@ bool Screenshot(const std::string& path) {
 
 }  // namespace
 
-void SetStartActions(const StartActions& actions) { g_actions = actions; }
+void SetStartActions(const StartActions& actions) {
+    g_actions = actions;
+}
 
 void QueueStartActions(HWND hDlg) {
     if (!g_actions.open.empty() || !g_actions.screenshot.empty()) {
