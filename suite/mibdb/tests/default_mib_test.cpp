@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "inventory/store/records.h"
+#include "suite/export/kvd.h"
 #include "suite/mibdb/mibdb.h"
 #include "suite/mibdb/tests/mib_fixture.h"
 
@@ -131,6 +132,23 @@ class DefaultMib : public ::testing::Test {
         }
         return fields;
     }
+    // The object and its fields (no more, no fewer) are where `layout` has them.
+    void ExpectLayout(const std::string& oid, const Layout& layout) {
+        ASSERT_EQ(
+            MibGetObjectDescription(Id(oid).data(), MIB_EXACT, buffer_, sizeof buffer_, nullptr),
+            MIB_OK);
+        EXPECT_EQ(+Object().usMOD_Length, layout.length);
+        EXPECT_EQ(Text(Object().usMOD_NameOffset).rfind(layout.name, 0), 0U)
+            << Text(Object().usMOD_NameOffset);
+        std::vector<Place> fields = Fields(oid);
+        ASSERT_EQ(fields.size(), layout.fields.size());
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            EXPECT_EQ(fields[i].fid, layout.fields[i].fid);
+            EXPECT_EQ(fields[i].name, layout.fields[i].name);
+            EXPECT_EQ(fields[i].offset, layout.fields[i].offset) << fields[i].name;
+            EXPECT_EQ(fields[i].length, layout.fields[i].length) << fields[i].name;
+        }
+    }
     // The enumerated values of a field.
     std::vector<std::int32_t> Values(const std::string& oid, const std::string& fid) {
         std::vector<std::int32_t> values;
@@ -193,9 +211,44 @@ TEST_F(DefaultMib, NamedValuesAreTheRecordsConstants) {
                                       ATTR, CHECKSUM_FROM, CHECKSUM_TO}));
 }
 
-TEST_F(DefaultMib, WorkstationFileHeaderBlocks) {
-    EXPECT_EQ(Fields("3.2.1.1.1").front().length, 8U) << "the workstation key";
-    EXPECT_EQ(Fields("3.1.1.1").front().length, 64U) << "63 characters and the terminator";
+TEST_F(DefaultMib, WorkstationFileBlocksAgreeWithTheirLayouts) {
+    const std::map<std::string, Layout> blocks = {
+        {"3.2.1.1.1", {"workstation key", 8, {{"1", "KEY", 0, 8}}}},
+        {"3.1.1.1", {"workstation name", KVD_NAMELENGTH, {{"1", "NAME", 0, KVD_NAMELENGTH}}}},
+        {"3.2.1.2.1", {"scan started", sizeof(KVD_SCANSTART), {FIELD("1", KVD_SCANSTART, STAMP)}}},
+        {"3.2.1.3.1",
+         {"file found",
+          sizeof(KVD_FILEFOUND),
+          {FIELD("1", KVD_FILEFOUND, DATE), FIELD("2", KVD_FILEFOUND, TIME),
+           FIELD("3", KVD_FILEFOUND, SIZE), FIELD("4", KVD_FILEFOUND, ATTR),
+           FIELD("5", KVD_FILEFOUND, CHECKSUM), FIELD("6", KVD_FILEFOUND, NAME),
+           FIELD("7", KVD_FILEFOUND, EXT), FIELD("8", KVD_FILEFOUND, PATH)}}},
+        {"3.2.1.3.2",
+         {"file not taken",
+          KVD_MAXDATA,
+          {FIELD("1", KVD_NOTTAKEN, REASON),
+           {"2", "PATH", offsetof(KVD_NOTTAKEN, PATH),
+            KVD_MAXDATA - offsetof(KVD_NOTTAKEN, PATH)}}}},
+        {"3.2.1.4.1",
+         {"scan complete",
+          sizeof(KVD_SCANDONE),
+          {FIELD("1", KVD_SCANDONE, FILES), FIELD("2", KVD_SCANDONE, NOTTAKEN)}}},
+    };
+    for (const auto& [oid, layout] : blocks) {
+        SCOPED_TRACE(oid);
+        ExpectLayout(oid, layout);
+    }
+    std::vector<std::string> files;
+    for (const std::string& id : ObjectIds()) {
+        if (id.rfind("3.", 0) == 0) {
+            files.push_back(id);
+        }
+    }
+    EXPECT_EQ(files.size(), blocks.size()) << "every block of the file is described";
+    using V = std::vector<std::int32_t>;
+    EXPECT_EQ(Values("3.2.1.3.2", "1"),
+              (V{KVD_NOT_83NAME, KVD_NOT_LONGPATH, KVD_NOT_UNREADABLE, KVD_NOT_TOOLARGE}));
+    EXPECT_EQ(Values("3.2.1.3.1", "4"), (V{ATTR_READONLY, ATTR_HIDDEN, ATTR_SYSTEM, ATTR_ARCHIVE}));
 }
 
 }  // namespace
