@@ -63,8 +63,10 @@ LRESULT InsertButtons(HWND hwnd, int pos, int count, const TBBUTTON* records) {
         const int n = inst->nButtons;
         pos = (pos < 0 || pos > n) ? n : pos;
         TBBUTTON* buttons = inst.buttons();
-        std::memmove(buttons + pos + count, buttons + pos, sizeof(TBBUTTON) * (n - pos));
-        std::memcpy(buttons + pos, records, sizeof(TBBUTTON) * count);
+        if (count > 0) {
+            std::memmove(buttons + pos + count, buttons + pos, sizeof(TBBUTTON) * (n - pos));
+            std::memcpy(buttons + pos, records, sizeof(TBBUTTON) * count);
+        }
         for (int i = pos; i < pos + count; ++i) {
             if ((buttons[i].bStyle & TBSTYLE_SEP) && buttons[i].iGlyph <= 0) {
                 buttons[i].iGlyph = kSeparatorWidth;

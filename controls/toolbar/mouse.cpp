@@ -14,6 +14,21 @@ void Notify(HWND hwnd, HWND owner, WORD idCmd, WORD code) {
                 MAKELPARAM(idCmd, code));
 }
 
+// What a completed click does to the captured button: false when nothing is
+// to be reported (a radio button that was checked already).
+bool Complete(TBBUTTON& b) {
+    b.bState &= static_cast<BYTE>(~TBSTATE_PRESSED);
+    if ((b.bStyle & TBSTYLE_CHECKGROUP) == TBSTYLE_CHECKGROUP) {
+        if (b.bState & TBSTATE_CHECKED) {
+            return false;
+        }
+        b.bState |= TBSTATE_CHECKED;
+    } else if (b.bStyle & TBSTYLE_CHECK) {
+        b.bState ^= TBSTATE_CHECKED;
+    }
+    return true;
+}
+
 }  // namespace
 
 void LeftButtonDown(HWND hwnd, int x, int y) {
@@ -63,21 +78,6 @@ void MouseMove(HWND hwnd, int x, int y) {
         captured = inst->iCapture;
     }
     RedrawButton(hwnd, captured);
-}
-
-// What a completed click does to the captured button: false when nothing is
-// to be reported (a radio button that was checked already).
-bool Complete(TBBUTTON& b) {
-    b.bState &= static_cast<BYTE>(~TBSTATE_PRESSED);
-    if ((b.bStyle & TBSTYLE_CHECKGROUP) == TBSTYLE_CHECKGROUP) {
-        if (b.bState & TBSTATE_CHECKED) {
-            return false;
-        }
-        b.bState |= TBSTATE_CHECKED;
-    } else if (b.bStyle & TBSTYLE_CHECK) {
-        b.bState ^= TBSTATE_CHECKED;
-    }
-    return true;
 }
 
 void LeftButtonUp(HWND hwnd, int x, int y) {

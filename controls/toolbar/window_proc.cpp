@@ -26,6 +26,11 @@ LRESULT ToOwner(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
+HWND ParentOf(LPARAM createStruct) {
+    return reinterpret_cast<const CREATESTRUCT*>(createStruct)  // NOLINT(performance-no-int-to-ptr)
+        ->hwndParent;
+}
+
 int X(LPARAM lParam) {
     return static_cast<INT16>(LOWORD(lParam));
 }
@@ -43,7 +48,7 @@ int GlyphCount(WPARAM wParam) {
 extern "C" LRESULT TOOLBARWNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_CREATE:
-            return CreateToolbar(hwnd, reinterpret_cast<const CREATESTRUCT*>(lParam)->hwndParent);
+            return CreateToolbar(hwnd, ParentOf(lParam));
         case WM_DESTROY:
             DestroyToolbar(hwnd);
             return 0;
