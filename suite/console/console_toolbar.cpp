@@ -9,6 +9,31 @@
 
 namespace {
 
+// The toolbar's buttons by the glyphs of the console's strip; -1 is a gap.
+struct ToolbarEntry {
+    INT16 glyph;
+    WORD command;
+};
+constexpr int kGlyphs = 12;
+constexpr ToolbarEntry kToolbar[] = {
+    {0, IDM_PRODUCTS},
+    {1, IDM_VENDORS},
+    {6, IDM_FILES},
+    {-1, 0},
+    {2, IDM_NEWPRODUCT},
+    {3, IDM_NEWVENDOR},
+    {4, IDM_NEWFILE},
+    {5, IDM_OPEN},
+    {-1, 0},
+    {7, IDM_RULES},
+    {8, IDM_IMPORT},
+    {-1, 0},
+    {9, IDM_MIBBROWSER},
+    {11, IDM_REPORT},
+    {-1, 0},
+    {10, IDM_HELP},
+};
+
 constexpr int kButtonWidth = 46;
 constexpr int kButtonHeight = 26;
 
@@ -70,7 +95,7 @@ void CreateConsoleToolbar(HWND main) {
 }
 
 int ToolbarHeight(HWND main) {
-    return Toolbar(main) != 0 ? TOOLBAR_HEIGHT : kButtonHeight + 6;
+    return Toolbar(main) != 0 ? TBC_HEIGHT : kButtonHeight + 6;
 }
 
 void SizeConsoleToolbar(HWND main, WPARAM type, LPARAM size) {
@@ -85,7 +110,7 @@ void UpdateToolbarStates(HWND main) {
         std::string why;
         bool on = CommandAvailable(c.id, why);
         if (toolbar != 0) {
-            SendMessage(toolbar, TBC_ENABLE, c.id, on ? 1 : 0);
+            SendMessage(toolbar, TBC_ENABLE, c.id, on ? 1 : 0);  // 0 for one it lacks (F5)
         } else if (HWND button = GetDlgItem(main, c.id)) {
             EnableWindow(button, on);
         }

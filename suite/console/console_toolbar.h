@@ -8,7 +8,7 @@
 #include "platform/windows.h"
 
 // The glyph strip of the console's buttons, in the program's resources.
-constexpr WORD IDB_CONSOLEGLYPHS = 1;
+constexpr WORD IDB_CONSOLEGLYPHS = 300;
 
 void CreateConsoleToolbar(HWND main);
 // The height the toolbar takes at the top of the main window.

@@ -15,34 +15,9 @@ using DETAILPROC = INT16 (*)(HWND parent, HANDLE commHandle, DWORD id);
 // IMPORT.DLL: chooses workstation data files and imports them.
 using IMPORTPROC = void (*)(HWND owner);
 
-#pragma pack(push, 1)
-// A toolbar button as TBCTL.DLL takes it.
-struct TBBUTTON {
-    INT16 iGlyph;  // a separator's width
-    WORD idCmd;
-    BYTE bState;
-    BYTE bStyle;
-};
-#pragma pack(pop)
-static_assert(sizeof(TBBUTTON) == 6);
-
-constexpr BYTE TBSTATE_ENABLED = 0x04;
-constexpr BYTE TBSTYLE_SEP = 0x01;
-constexpr UINT TBC_ENABLE = 0x401;
-constexpr UINT TBC_ISENABLED = 0x409;
-constexpr WORD TBCN_BUTTONDOWN = 0x0201;
-constexpr int TOOLBAR_HEIGHT = 32;
-
-// TBCTL.DLL: a toolbar across the top of `parent`.
-using CREATETOOLBARPROC = HWND (*)(HWND parent, DWORD style, WORD id, WORD glyphs,
-                                   HINSTANCE stripInstance, WORD stripId, const TBBUTTON* buttons,
-                                   WORD count);
-// POPINFO.DLL: the quick help popup.
-using CREATEQUICKHELPPROC = HWND (*)(WORD ignored, const POINT* at, WORD help);
-using SHOWQUICKHELPPROC = void (*)(WORD command, WORD help);
-constexpr WORD QH_HIDE = 1;
-constexpr WORD QH_SHOW = 2;
-constexpr WORD QH_DESTROY = 8;
+// TBCTL.DLL's toolbar and POPINFO.DLL's quick help, with their types.
+#include "controls/quickhelp/popinfo.h"
+#include "controls/toolbar/tbctl.h"
 
 // One loaded module (or the reason it is not there).
 class SuiteModule {

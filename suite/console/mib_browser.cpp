@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/kernel/kernel.h"
+
 extern char** environ;
 
 namespace {
@@ -22,10 +24,16 @@ void ReapEndedBrowsers() {
 
 }  // namespace
 
+// Beside the running program, else in the programs' folder next to the
+// module folder (where a test or a program elsewhere finds it).
 std::string MibBrowserPath() {
     std::error_code error;
     std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return (self.parent_path() / "mibview").string();
+    std::filesystem::path beside = self.parent_path() / "mibview";
+    if (access(beside.c_str(), X_OK) == 0) {
+        return beside.string();
+    }
+    return (std::filesystem::path(ModuleDirectory()).parent_path() / "bin" / "mibview").string();
 }
 
 bool MibBrowserAvailable(std::string& why) {

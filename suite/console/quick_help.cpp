@@ -100,7 +100,7 @@ void ShowQuickHelpFor(HWND focus) {
     g_popup = create(0, &at, help);
     // An existing popup keeps its place: it is moved to the pointer.
     if (existed) {
-        if (auto move = Export<void (*)(const POINT*)>("MOVEQUICKHELP")) {
+        if (auto move = Export<MOVEQUICKHELPPROC>("MOVEQUICKHELP")) {
             move(&at);
         }
         if (auto show = Export<SHOWQUICKHELPPROC>("SHOWQUICKHELP")) {

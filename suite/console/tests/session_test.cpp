@@ -22,6 +22,7 @@
 #include "suite/console/console_commands.h"
 #include "suite/console/console_session.h"
 #include "suite/console/console_window.h"
+#include "suite/console/entry_points.h"
 #include "suite/console/report.h"
 
 namespace {
@@ -174,7 +175,10 @@ TEST_F(ConsoleSession, AStoreThatCannotBeOpenedIsToldAndTheConsoleOpensWithoutIt
         std::string why;
         EXPECT_FALSE(CommandAvailable(IDM_PRODUCTS, why));
         EXPECT_EQ(why, "No inventory store is open");
-        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(main, IDM_REPORT)));
+        HWND toolbar = GetDlgItem(main, IDC_TOOLBAR);
+        ASSERT_NE(toolbar, 0) << "TBCTL.DLL from " << ModuleDirectory();
+        EXPECT_EQ(SendMessage(toolbar, TBC_ISENABLED, IDM_REPORT, 0), 0);
+        EXPECT_EQ(SendMessage(toolbar, TBC_ISENABLED, IDM_MIBBROWSER, 0), TBSTATE_ENABLED);
         EXPECT_FALSE(RunCommand(main, IDM_REPORT));
         EXPECT_EQ(Text(GetDlgItem(main, IDC_MESSAGE)), "No inventory store is open");
         CloseWindows();
