@@ -63,8 +63,8 @@ HWND StartConsole(HINSTANCE inst, const StoreChoice& choice, ConsoleStore& store
     bool opened = store.Open(choice);
     SetSessionStore(&store);
     if (store.seeded().PRODUCTS != 0) {
-        std::printf("corvane: added the sample inventory (%u products) to %s\n",
-                    store.seeded().PRODUCTS, store.where().c_str());
+        std::printf("corvane: added the sample inventory (%u products, %u workstations) to %s\n",
+                    store.seeded().PRODUCTS, store.seeded().WORKSTATIONS, store.where().c_str());
     }
     // The import writes into the store the console has open.
     EXPORTSETSTORE(store.isOpen() ? choice.connection.c_str() : nullptr);

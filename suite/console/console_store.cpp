@@ -1,6 +1,9 @@
 #include "suite/console/console_store.h"
 
+#include <cstdio>
 #include <filesystem>
+
+#include "suite/console/sample_import.h"
 
 #include "suite/kvcomreq/connection_text.h"
 #include "suite/kvcomreq/kvcomreq.h"
@@ -43,7 +46,7 @@ bool ConsoleStore::Open(const StoreChoice& choice, bool count) {
         }
         return false;
     }
-    if (choice.seed && !Seed()) {
+    if (choice.seed && !Seed(choice.connection)) {
         return false;
     }
     if (count) {
@@ -52,7 +55,7 @@ bool ConsoleStore::Open(const StoreChoice& choice, bool count) {
     return true;
 }
 
-bool ConsoleStore::Seed() {
+bool ConsoleStore::Seed(const std::string& connection) {
     SAMPLECOUNTS added;
     WORD status = SEEDSAMPLEINVENTORY(comm_, &added);
     if (status == SAMPLE_BADTABLE) {
@@ -61,6 +64,14 @@ bool ConsoleStore::Seed() {
         error_ = "the sample inventory could not be stored: " + StoreFailureText(comm_, status);
     } else {
         seeded_ = added;
+        // A store that had products already got nothing, and no workstation.
+        if (added.PRODUCTS != 0) {
+            std::string failure;
+            seeded_.WORKSTATIONS = ImportSampleWorkstations(connection, failure);
+            if (!failure.empty()) {
+                std::fprintf(stderr, "corvane: %s\n", failure.c_str());
+            }
+        }
         return true;
     }
     // Nothing of the seeding was stored; the store itself stays usable.

@@ -40,11 +40,12 @@ class ConsoleStore {
     const StoreCensus& census() const { return census_; }
     unsigned products() const { return census_.products; }
     void Recount();
-    // What seeding added in this session (all zero when nothing was seeded).
+    // What seeding added in this session (all zero when nothing was seeded);
+    // WORKSTATIONS counts the sample scans imported.
     const SAMPLECOUNTS& seeded() const { return seeded_; }
 
   private:
-    bool Seed();
+    bool Seed(const std::string& connection);
 
     HANDLE comm_ = 0;
     std::string where_;

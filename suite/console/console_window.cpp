@@ -59,14 +59,24 @@ void ResetList(HWND hwnd) {
     SendDlgItemMessage(hwnd, IDC_WORKSTATIONS, VLB_RESET, 0, 0);
 }
 
+int StatusTop(int height) {
+    return height - kStatusLines * kLineHeight - kMargin / 2;
+}
+
+RECT ListPlace(HWND hwnd, int width, int height) {
+    int top = ToolbarHeight(hwnd) + kMargin + kLineHeight;
+    int bottom = std::max(StatusTop(height) - kMargin, top + kLineHeight);
+    return {static_cast<INT16>(kMargin), static_cast<INT16>(top),
+            static_cast<INT16>(width - kMargin), static_cast<INT16>(bottom)};
+}
+
 void Layout(HWND hwnd, int width, int height) {
-    int top = ToolbarHeight(hwnd) + kMargin;
-    int statusTop = height - kStatusLines * kLineHeight - kMargin / 2;
-    MoveWindow(GetDlgItem(hwnd, IDC_LISTTITLE), kMargin, top, width - 2 * kMargin, kLineHeight,
-               TRUE);
-    top += kLineHeight;
-    MoveWindow(GetDlgItem(hwnd, IDC_WORKSTATIONS), kMargin, top, width - 2 * kMargin,
-               std::max(statusTop - top - kMargin, kLineHeight), TRUE);
+    int statusTop = StatusTop(height);
+    MoveWindow(GetDlgItem(hwnd, IDC_LISTTITLE), kMargin, ToolbarHeight(hwnd) + kMargin,
+               width - 2 * kMargin, kLineHeight, TRUE);
+    RECT list = ListPlace(hwnd, width, height);
+    MoveWindow(GetDlgItem(hwnd, IDC_WORKSTATIONS), list.left, list.top, list.right - list.left,
+               list.bottom - list.top, TRUE);
     const int lines[] = {IDC_STOREPLACE, IDC_CENSUS, IDC_MESSAGE};
     for (int i = 0; i < kStatusLines; ++i) {
         MoveWindow(GetDlgItem(hwnd, lines[i]), kMargin, statusTop + i * kLineHeight,
@@ -79,15 +89,21 @@ LRESULT OnCreate(HWND hwnd) {
     CreateConsoleToolbar(hwnd);
     Child(hwnd, "STATIC", "Workstations (double click one to see its software):", SS_LEFT,
           IDC_LISTTITLE);
-    HWND list = Child(hwnd, VLB_CLASSNAME, "", WS_TABSTOP | WS_BORDER, IDC_WORKSTATIONS);
+    // The list lays out its own children when it is made: it is made at
+    // its place.
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    RECT place = ListPlace(hwnd, client.right, client.bottom);
+    HWND list =
+        CreateWindow(VLB_CLASSNAME, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER, place.left,
+                     place.top, place.right - place.left, place.bottom - place.top, hwnd,
+                     static_cast<HMENU>(IDC_WORKSTATIONS), InstanceOf(hwnd), nullptr);
     SendMessage(list, VLB_SETTABSTOPS, std::size(kWorkstationTabs),
                 reinterpret_cast<LPARAM>(kWorkstationTabs));
     Child(hwnd, "STATIC", "", SS_LEFTNOWORDWRAP, IDC_STOREPLACE);
     Child(hwnd, "STATIC", "", SS_LEFTNOWORDWRAP, IDC_CENSUS);
     Child(hwnd, "STATIC", "", SS_LEFTNOWORDWRAP, IDC_MESSAGE);
-    RECT client{};
-    GetClientRect(hwnd, &client);
-    Layout(hwnd, client.right, client.bottom);  // the list fills its page at its real size
+    Layout(hwnd, client.right, client.bottom);
     FillStatus(hwnd);
     ShowConsoleMessage(hwnd, UnavailableSummary());
     ResetList(hwnd);

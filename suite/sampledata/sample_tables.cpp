@@ -96,33 +96,60 @@ const FileEntry FILES[] = {
     {TAMSHEET, "C:\\TSHEET", "TSHEET", "EXE", 153088, "1992-08-21", "02:40:00", A},
     {TAMWRITER, "C:\\TWRITER", "TWRITER", "EXE", 1107456, "1992-11-05", "03:00:00", A},
     {GALLEY, "C:\\GALLEY", "GALLEY", "EXE", 1421168, "1991-04-16", "04:00:00", A},
-    {COPPERKIT, "C:\\COPPERKIT", "CFSHELL", "EXE", 366432, "1992-06-01", "08:00:00", A},
-    {COPPERKIT, "C:\\COPPERKIT", "CFBACKUP", "EXE", 397040, "1992-06-01", "08:00:00", A},
+    {COPPERKIT, "C:\\COPPER", "CFSHELL", "EXE", 366432, "1992-06-01", "08:00:00", A},
+    {COPPERKIT, "C:\\COPPER", "CFBACKUP", "EXE", 397040, "1992-06-01", "08:00:00", A},
     {BRIGHTCHART, "C:\\BCHART", "BCHART", "EXE", 577536, "1991-09-23", "03:00:00", A},
     {LEDGER, "C:\\LEDGER", "Q", "EXE", 181408, "1992-09-15", "06:00:00", A},
     {DIALTERM, "C:\\DIALTERM", "DIALTERM", "EXE", 512384, "1992-02-11", "01:00:00", A},
     {FAXDESK, "C:\\FAXDESK", "FAXDESK", "EXE", 356352, "1993-01-20", "03:00:00", A},
 };
 
-const WorkstationEntry WORKSTATIONS[] = {
-    {101, "ACCT-01", {NGDOS5, NGWINDOWS, NGCALC, LEDGER, TAMSHEET, MESHCLIENT, FAXDESK}},
-    {102,
-     "DEV-01",
-     {NGDOS6, NGWINDOWS, LARKCPP, LARKPASCAL, NGBASIC, TABLETOP, KEELTOOLS, MESHCLIENT}},
-    {103,
-     "OFFICE-01",
-     {NGDOS6, NGWINDOWS, NGWRITE, TAMWRITER, QUILLWIN, GALLEY, KEELGUARD, MESHCLIENT, FAXDESK}},
-    {104, "SALES-01", {NGDOS5, NGWINDOWS, QUILLDOS, QUADRANT, BRIGHTCHART, COPPERKIT, DIALTERM}},
-};
-
-// The two DOS versions ship files of the same names; the rules tell their
-// COMMAND.COM apart by date, and Quadrant's Q.EXE from Ledgerline's by size.
+// Every file of the sample is recognised by name. Where two products ship
+// files of one name (the two DOS versions' COMMAND.COM and MEM.EXE, the two
+// Q.EXE), the rules tell them apart by date.
 const RuleEntry RULES[] = {
     {NGDOS5, "COMMAND", "COM", RULEFLAG::DATE_FROM, "1991-04-09", nullptr, 0, 0},
     {NGDOS6, "COMMAND", "COM", RULEFLAG::DATE_FROM | RULEFLAG::DATE_TO, "1993-09-01", "1993-12-31",
      0, 0},
-    {QUADRANT, "Q", "EXE", RULEFLAG::SIZE_FROM | RULEFLAG::SIZE_TO, nullptr, nullptr, 300000,
-     400000},
+    {NGDOS5, "MEM", "EXE", RULEFLAG::DATE_FROM, "1991-04-09", nullptr, 0, 0},
+    {NGDOS6, "MEM", "EXE", RULEFLAG::DATE_FROM | RULEFLAG::DATE_TO, "1993-09-01", "1993-12-31", 0,
+     0},
+    {QUADRANT, "Q", "EXE", RULEFLAG::DATE_FROM, "1992-05-28", nullptr, 0, 0},
+    {LEDGER, "Q", "EXE", RULEFLAG::DATE_FROM, "1992-09-15", nullptr, 0, 0},
+    {LARKCPP, "LC", "EXE", 0, nullptr, nullptr, 0, 0},
+    {LARKCPP, "LCC", "EXE", 0, nullptr, nullptr, 0, 0},
+    {LARKCPP, "LLINK", "EXE", 0, nullptr, nullptr, 0, 0},
+    {LARKPASCAL, "LPAS", "EXE", 0, nullptr, nullptr, 0, 0},
+    {LARKPASCAL, "LPC", "EXE", 0, nullptr, nullptr, 0, 0},
+    {TABLETOP, "TABLETOP", "EXE", 0, nullptr, nullptr, 0, 0},
+    {NGWINDOWS, "NGW", "COM", 0, nullptr, nullptr, 0, 0},
+    {NGWINDOWS, "NGSHELL", "EXE", 0, nullptr, nullptr, 0, 0},
+    {NGWINDOWS, "NGKRNL", "EXE", 0, nullptr, nullptr, 0, 0},
+    {NGWINDOWS, "NGUSER", "EXE", 0, nullptr, nullptr, 0, 0},
+    {NGWINDOWS, "NGGDI", "EXE", 0, nullptr, nullptr, 0, 0},
+    {NGDOS5, "EDIT", "COM", 0, nullptr, nullptr, 0, 0},
+    {NGDOS6, "DEFRAG", "EXE", 0, nullptr, nullptr, 0, 0},
+    {NGWRITE, "NGWRITE", "EXE", 0, nullptr, nullptr, 0, 0},
+    {NGCALC, "NGCALC", "EXE", 0, nullptr, nullptr, 0, 0},
+    {NGBASIC, "NGB", "EXE", 0, nullptr, nullptr, 0, 0},
+    {NGBASIC, "NGBRUN30", "DLL", 0, nullptr, nullptr, 0, 0},
+    {MESHCLIENT, "MESHNET", "EXE", 0, nullptr, nullptr, 0, 0},
+    {MESHCLIENT, "MESHODI", "COM", 0, nullptr, nullptr, 0, 0},
+    {MESHCLIENT, "MESHLSL", "COM", 0, nullptr, nullptr, 0, 0},
+    {KEELTOOLS, "KEEL", "EXE", 0, nullptr, nullptr, 0, 0},
+    {KEELTOOLS, "KDD", "EXE", 0, nullptr, nullptr, 0, 0},
+    {KEELTOOLS, "KSPEED", "EXE", 0, nullptr, nullptr, 0, 0},
+    {KEELGUARD, "KGUARD", "EXE", 0, nullptr, nullptr, 0, 0},
+    {QUILLDOS, "QUILL", "EXE", 0, nullptr, nullptr, 0, 0},
+    {QUILLWIN, "QUILLWIN", "EXE", 0, nullptr, nullptr, 0, 0},
+    {TAMSHEET, "TSHEET", "EXE", 0, nullptr, nullptr, 0, 0},
+    {TAMWRITER, "TWRITER", "EXE", 0, nullptr, nullptr, 0, 0},
+    {GALLEY, "GALLEY", "EXE", 0, nullptr, nullptr, 0, 0},
+    {COPPERKIT, "CFSHELL", "EXE", 0, nullptr, nullptr, 0, 0},
+    {COPPERKIT, "CFBACKUP", "EXE", 0, nullptr, nullptr, 0, 0},
+    {BRIGHTCHART, "BCHART", "EXE", 0, nullptr, nullptr, 0, 0},
+    {DIALTERM, "DIALTERM", "EXE", 0, nullptr, nullptr, 0, 0},
+    {FAXDESK, "FAXDESK", "EXE", 0, nullptr, nullptr, 0, 0},
 };
 
 // FNV-1a over the bytes of a text.
@@ -138,8 +165,10 @@ DWORD Fnv1a(DWORD hash, std::string_view text) {
 std::span<const FileEntry> Files() {
     return FILES;
 }
+// The sample's workstations are imported from the sample tree (tree/), as
+// an administrator imports a workstation's scan; seeding adds none.
 std::span<const WorkstationEntry> Workstations() {
-    return WORKSTATIONS;
+    return {};
 }
 std::span<const RuleEntry> Rules() {
     return RULES;

@@ -103,6 +103,8 @@ struct RuleEntry {
 extern const VendorEntry VENDORS[VENDOR_COUNT];
 extern const ProductEntry PRODUCTS[PRODUCT_COUNT];
 std::span<const FileEntry> Files();
+// Workstations whose instances seeding adds (none: the sample's
+// workstations come from importing the scans of the sample tree).
 std::span<const WorkstationEntry> Workstations();
 std::span<const RuleEntry> Rules();
 

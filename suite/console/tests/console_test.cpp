@@ -126,8 +126,10 @@ TEST(Console, AnOptionIsNeverTakenForAValue) {
     EXPECT_FALSE(std::filesystem::exists(home.path() / "--seed"));
 }
 
-// Who has what on the seeded default store, as CSV: one row per product in
-// title order with the number of workstations that hold one of its files.
+// Who has what on the seeded default store, whose workstations are the
+// sample tree's scans imported: one row per product in title order with the
+// workstations that hold one of its files, as the rules recognised them
+// (the two DOS versions' COMMAND.COM told apart by date).
 TEST(Console, TheReportOfTheSampleInventory) {
     DataHome home;
     std::string env = "XDG_DATA_HOME=" + home.path().string() + " ";
@@ -135,11 +137,12 @@ TEST(Console, TheReportOfTheSampleInventory) {
     ASSERT_EQ(csv.status, 0) << csv.out;
     const char* rows[] = {
         "Product,Workstations,Held by\r\n",
-        "Brightslide Charts 3.0,1,Workstation 104\r\n",
-        "Northgate DOS 5.0,2,Workstation 101; Workstation 104\r\n",
-        "Northgate Windowing 3.1,4,Workstation 101; Workstation 102; Workstation 103; "
-        "Workstation 104\r\n",
-        "Quadrant Spreadsheet 4.0,1,Workstation 104\r\n",
+        "Brightslide Charts 3.0,1,SALES-01\r\n",
+        "Ledgerline Home 6.0,1,ACCT-01\r\n",
+        "Northgate DOS 5.0,2,ACCT-01; SALES-01\r\n",
+        "Northgate DOS 6.2,2,DEV-01; OFFICE-01\r\n",
+        "Northgate Windowing 3.1,4,ACCT-01; DEV-01; OFFICE-01; SALES-01\r\n",
+        "Quadrant Spreadsheet 4.0,1,SALES-01\r\n",
     };
     size_t at = 0;
     for (const char* row : rows) {
@@ -148,7 +151,12 @@ TEST(Console, TheReportOfTheSampleInventory) {
         at = found == std::string::npos ? at : found;
     }
     Outcome one = Execute(env + CORVANE_PROGRAM + " report --product 'Ledgerline Home 6.0'");
-    EXPECT_EQ(one.out, "Product,Workstations,Held by\r\nLedgerline Home 6.0,1,Workstation 101\r\n");
+    EXPECT_EQ(one.out, "Product,Workstations,Held by\r\nLedgerline Home 6.0,1,ACCT-01\r\n");
+    Outcome station = Execute(env + CORVANE_PROGRAM + " report --workstation SALES-01");
+    EXPECT_EQ(station.out,
+              "Workstation,Files,Products,Has\r\nSALES-01,14,7,Brightslide Charts 3.0; Copperfield "
+              "Toolkit 8.0; Dialtone Terminal 1.0; Northgate DOS 5.0; Northgate Windowing 3.1; "
+              "Quadrant Spreadsheet 4.0; Quill 5.1\r\n");
     Outcome none = Execute(env + CORVANE_PROGRAM + " report --product 'No Such Title'");
     EXPECT_EQ(none.status, 1);
     EXPECT_NE(none.out.find("there is no product \"No Such Title\""), std::string::npos);

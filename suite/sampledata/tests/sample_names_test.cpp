@@ -2,6 +2,8 @@
 // change to them shows here for a reviewer to check that it stays so.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,11 +54,13 @@ TEST(SampleNames, EveryFileAndWorkstationNameIsOneOfTheInventedOnes) {
               "MESHLSL.COM KEEL.EXE KDD.EXE KSPEED.EXE KGUARD.EXE QUILL.EXE QUILLWIN.EXE "
               "TSHEET.EXE TWRITER.EXE GALLEY.EXE CFSHELL.EXE CFBACKUP.EXE BCHART.EXE Q.EXE "
               "DIALTERM.EXE FAXDESK.EXE");
-    std::string stations;
-    for (const WorkstationEntry& w : Workstations()) {
-        stations += std::string(stations.empty() ? "" : " ") + w.name;
+    std::set<std::string> stations;
+    for (const auto& entry : std::filesystem::directory_iterator(CORVANE_SAMPLE_TREE)) {
+        if (entry.is_directory()) {
+            stations.insert(entry.path().filename().string());
+        }
     }
-    EXPECT_EQ(stations, "ACCT-01 DEV-01 OFFICE-01 SALES-01");
+    EXPECT_EQ(stations, (std::set<std::string>{"ACCT-01", "DEV-01", "OFFICE-01", "SALES-01"}));
 }
 
 }  // namespace
