@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "controls/vbrowse/vbrowse.h"
 #include "suite/console/console_commands.h"
 #include "suite/console/console_window.h"
 #include "suite/console/entry_points.h"
@@ -29,10 +30,28 @@ void TellOpenFailure(HWND main, const ConsoleStore& store, FailureReport report)
          store.error(), report);
 }
 
+// Enter in the workstation list opens the selected workstation's software.
+bool OpenSelectedWorkstation(HWND main, const MSG& msg) {
+    HWND list = GetDlgItem(main, IDC_WORKSTATIONS);
+    if (msg.wParam != VK_RETURN || (msg.hwnd != list && !IsChild(list, msg.hwnd))) {
+        return false;
+    }
+    VLBITEM item{};
+    if (SendMessage(list, VLB_GETSELECTION, 0, reinterpret_cast<LPARAM>(&item)) == -1) {
+        MessageBeep(0);
+    } else {
+        SendMessage(main, VLBN_DBLCLK, IDC_WORKSTATIONS, reinterpret_cast<LPARAM>(&item));
+    }
+    return true;
+}
+
 // A keyboard shortcut of the main window (or one of its children).
 bool TakeShortcut(HWND main, const MSG& msg) {
     if (msg.message != WM_KEYDOWN || (msg.hwnd != main && !IsChild(main, msg.hwnd))) {
         return false;
+    }
+    if (OpenSelectedWorkstation(main, msg)) {
+        return true;
     }
     bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
     bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
