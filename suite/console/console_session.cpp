@@ -89,6 +89,7 @@ HWND StartConsole(HINSTANCE inst, const StoreChoice& choice, ConsoleStore& store
     EXPORTSETSTORE(store.isOpen() ? choice.connection.c_str() : nullptr);
     MGMTSETLISTENER(OnWorkstationUpdate, nullptr);
     LoadSuiteModules();
+    InstallQuickHelpFilter();
     if (!RegisterConsoleClass(inst)) {
         std::fprintf(stderr, "corvane: cannot register the main window class\n");
         return 0;
@@ -122,6 +123,7 @@ int RunConsoleLoop(HWND main) {
 }
 
 void EndConsole() {
+    RemoveQuickHelpFilter();
     MGMTSETLISTENER(nullptr, nullptr);
     EXPORTSETSTORE(nullptr);
     CloseQuickHelp();

@@ -34,6 +34,15 @@ constexpr CaptionHelp kByCaption[] = {
 };
 
 HWND g_popup = 0;
+HHOOK g_filter = 0;
+
+LRESULT CALLBACK ModalLoopFilter(int code, WPARAM wParam, LPARAM lParam) {
+    const MSG* msg = reinterpret_cast<const MSG*>(lParam);  // NOLINT(performance-no-int-to-ptr)
+    if (code >= 0 && msg != nullptr && QuickHelpFilter(*msg)) {
+        return 1;
+    }
+    return CallNextHookEx(g_filter, code, wParam, lParam);
+}
 
 template <typename PROC>
 PROC Export(const char* name) {
@@ -127,6 +136,23 @@ bool QuickHelpFilter(const MSG& msg) {
         Hide();  // the click still does what it does
     }
     return false;
+}
+
+void InstallQuickHelpFilter() {
+    if (g_filter == 0) {
+        g_filter = SetWindowsHookEx(WH_MSGFILTER, ModalLoopFilter, 0, 0);
+    }
+}
+
+void RemoveQuickHelpFilter() {
+    if (g_filter != 0) {
+        UnhookWindowsHookEx(g_filter);
+        g_filter = 0;
+    }
+}
+
+HWND QuickHelpWindow() {
+    return g_popup != 0 && IsWindow(g_popup) ? g_popup : 0;
 }
 
 void CloseQuickHelp() {

@@ -20,5 +20,13 @@ void ShowQuickHelpFor(HWND focus);
 // the message was taken (it is then not dispatched).
 bool QuickHelpFilter(const MSG& msg);
 
+// Installs the filter in every modal loop (the dialogs of the console and
+// of the modules it calls), and removes it again.
+void InstallQuickHelpFilter();
+void RemoveQuickHelpFilter();
+
+// The popup, 0 when none was made.
+HWND QuickHelpWindow();
+
 // Destroys the popup (the console is closing).
 void CloseQuickHelp();

@@ -23,6 +23,7 @@
 #include "suite/console/console_window.h"
 #include "suite/console/entry_points.h"
 #include "suite/console/holdings.h"
+#include "suite/console/quick_help.h"
 #include "suite/console/sample_import.h"
 #include "suite/kvcomreq/kvcomreq.h"
 #include "suite/sampledata/sampledata.h"
@@ -205,6 +206,47 @@ TEST_F(ConsoleFlow, AnImportedWorkstationsSoftwareAndARuleThatCountsIt) {
             EXPECT_EQ(GetActiveWindow(), main);
             EXPECT_EQ(HoldersOf("Quill 5.1"), 2u) << "the rule recognises QUILLWIN.EXE";
         });
+    Run(script);
+}
+
+}  // namespace
+
+namespace {
+
+// F1 shows the help of the window that has the focus at the pointer, in the
+// main window and in a dialog over it; Esc hides it without closing the
+// dialog.
+TEST_F(ConsoleFlow, F1ShowsTheHelpOfTheWindowWithTheFocus) {
+    std::string why;
+    if (!QuickHelpAvailable(why)) {
+        GTEST_SKIP() << why;
+    }
+    HWND main = main_;
+    auto title = [] { return Caption(QuickHelpWindow()); };
+    wintest::Script script;
+    script.Do([main] { SetFocus(GetDlgItem(main, IDC_WORKSTATIONS)); })
+        .Key(VK_F1)
+        .Check([&] {
+            ASSERT_NE(QuickHelpWindow(), 0);
+            EXPECT_TRUE(IsWindowVisible(QuickHelpWindow()));
+            EXPECT_EQ(title(), "Welcome to Corvane");
+            EXPECT_EQ(GetActiveWindow(), main) << "the popup takes no activation";
+        })
+        .Key(VK_ESCAPE)
+        .Check([] { EXPECT_FALSE(IsWindowVisible(QuickHelpWindow())); });
+    Press(script, IDM_REPORT)
+        .Key(VK_F1)
+        .Check([&] {
+            EXPECT_TRUE(IsWindowVisible(QuickHelpWindow()));
+            EXPECT_EQ(title(), "Print Query Details");
+        })
+        .Key(VK_ESCAPE)
+        .Check([] {
+            EXPECT_FALSE(IsWindowVisible(QuickHelpWindow()));
+            EXPECT_EQ(Caption(GetActiveWindow()), "Who Has What") << "the dialog stays";
+        })
+        .Key(VK_ESCAPE)
+        .Check([main] { EXPECT_EQ(GetActiveWindow(), main); });
     Run(script);
 }
 
