@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <set>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include <strings.h>
 
@@ -106,7 +108,25 @@ class HoldingsReader {
         return s;
     }
 
+    // The products of a file, read once per walk while the files seen stay
+    // few: the workstations of one site share most of their files.
     WORD ProductsOf(DWORD fileId, std::set<DWORD>& products) {
+        auto known = productsOfFile_.find(fileId);
+        if (known == productsOfFile_.end()) {
+            std::vector<DWORD> ids;
+            if (WORD s = ReadProductsOf(fileId, ids); !EndsScanNormally(s)) {
+                return s;
+            }
+            if (productsOfFile_.size() >= kFilesRemembered) {
+                productsOfFile_.clear();
+            }
+            known = productsOfFile_.emplace(fileId, std::move(ids)).first;
+        }
+        products.insert(known->second.begin(), known->second.end());
+        return KV_OK;
+    }
+
+    WORD ReadProductsOf(DWORD fileId, std::vector<DWORD>& products) {
         LINK_RECORD& link = fileLinks_.Rec();
         link = {};
         link.TYPE = LINK_TYPE_FILE;
@@ -116,7 +136,7 @@ class HoldingsReader {
         for (; s == KV_OK && link.TYPE == LINK_TYPE_FILE && link.ITEM_ID == fileId;
              s = fileLinks_.Call(KV_GETNEXT)) {
             DWORD product = link.PROD_ID;
-            products.insert(product);
+            products.push_back(product);
         }
         return s;
     }
@@ -127,6 +147,8 @@ class HoldingsReader {
     WKST_CURSOR byWorkstation_;
     PROD_CURSOR titles_;
     WorkstationNames names_;
+    static constexpr size_t kFilesRemembered = 16384;
+    std::unordered_map<DWORD, std::vector<DWORD>> productsOfFile_;
 };
 
 WORD ProductRowOf(HoldingsReader& reader, const PROD_RECORD& product, const ProductRow& row) {
