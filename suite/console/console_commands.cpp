@@ -61,11 +61,6 @@ bool NeedsStore(WORD command) {
     return command != IDM_MIBBROWSER && command != IDM_HELP;
 }
 
-HANDLE Comm() {
-    ConsoleStore* store = SessionStore();
-    return store != nullptr ? store->comm() : 0;
-}
-
 template <typename PROC>
 PROC Entry(WORD command) {
     std::string ignored;
@@ -73,7 +68,7 @@ PROC Entry(WORD command) {
 }
 
 void OpenDetail(HWND main, WORD kindCommand, DWORD id) {
-    Entry<DETAILPROC>(kindCommand)(main, Comm(), id);
+    Entry<DETAILPROC>(kindCommand)(main, SessionComm(), id);
 }
 
 }  // namespace
@@ -97,7 +92,7 @@ const CommandInfo* CommandOfKey(UINT key, bool control, bool shift) {
 
 bool CommandAvailable(WORD id, std::string& why) {
     why.clear();
-    if (NeedsStore(id) && Comm() == 0) {
+    if (NeedsStore(id) && SessionComm() == 0) {
         why = "No inventory store is open";
         return false;
     }
@@ -124,7 +119,7 @@ bool RunCommand(HWND main, WORD id) {
     switch (id) {
         case IDM_PRODUCTS:
         case IDM_VENDORS:
-            Entry<MAINTPROC>(id)(main, Comm());
+            Entry<MAINTPROC>(id)(main, SessionComm());
             break;
         case IDM_NEWPRODUCT:
         case IDM_NEWVENDOR:
@@ -176,7 +171,7 @@ bool RunCommand(HWND main, WORD id) {
 
 void OpenProductPage(HWND owner, DWORD product) {
     if (DETAILPROC page = Entry<DETAILPROC>(IDM_NEWPRODUCT)) {
-        page(owner, Comm(), product);
+        page(owner, SessionComm(), product);
     } else {
         MessageBeep(0);
     }

@@ -97,3 +97,7 @@ void SetSessionStore(ConsoleStore* store) {
 ConsoleStore* SessionStore() {
     return g_sessionStore;
 }
+
+HANDLE SessionComm() {
+    return g_sessionStore != nullptr ? g_sessionStore->comm() : 0;
+}

@@ -57,3 +57,5 @@ class ConsoleStore {
 // The store the windows of this session browse (null: none).
 void SetSessionStore(ConsoleStore* store);
 ConsoleStore* SessionStore();
+// Its communication handle, 0 when no store is open.
+HANDLE SessionComm();

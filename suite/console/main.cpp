@@ -5,6 +5,7 @@
 // writes who has what without a window.
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <string>
 
 #include "import/import_command.h"
@@ -90,9 +91,7 @@ int RunConsole(const Options& options) {
     return code;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "report") == 0) {
         return ReportMain(argc - 1, argv + 1);
     }
@@ -104,4 +103,15 @@ int main(int argc, char** argv) {
         return code;
     }
     return RunConsole(options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Main(argc, argv);
+    } catch (const std::exception& e) {  // out of memory, mostly
+        std::fprintf(stderr, "corvane: %s\n", e.what());
+        return 1;
+    }
 }

@@ -129,6 +129,16 @@ void WriteCsv(HANDLE comm, const ReportRequest& r, ReportOutcome& outcome, std::
                                        : FindProductHolders(comm, r.product, row);
 }
 
+// The failure that broke the report off, as its last line says it.
+bool NoteFailure(HANDLE comm, ReportOutcome& outcome) {
+    if (EndsScanNormally(outcome.status)) {
+        return false;
+    }
+    outcome.failure =
+        "The store failed, so this report is incomplete: " + StoreFailureText(comm, outcome.status);
+    return true;
+}
+
 }  // namespace
 
 std::string CsvField(const std::string& text) {
@@ -176,25 +186,20 @@ ReportOutcome WriteReport(HANDLE comm, const ReportRequest& r, std::FILE* out) {
     ReportOutcome outcome;
     if (r.format == ReportFormat::Csv) {
         WriteCsv(comm, r, outcome, out);
-    } else {
-        HtmlReport page(out);
-        if (r.workstation.empty()) {
-            page.ProductTable(comm, r, outcome);
-        }
-        if (r.product.empty() && EndsScanNormally(outcome.status) && outcome.status == 0) {
-            page.WorkstationTable(comm, r, outcome);
-        }
-        if (!EndsScanNormally(outcome.status)) {
-            outcome.failure = "The store failed, so this report is incomplete: " +
-                              StoreFailureText(comm, outcome.status);
-            page.Failure(outcome.failure);
+        if (NoteFailure(comm, outcome)) {
+            CsvLine(out, {outcome.failure});
         }
         return outcome;
     }
-    if (!EndsScanNormally(outcome.status)) {
-        outcome.failure = "The store failed, so this report is incomplete: " +
-                          StoreFailureText(comm, outcome.status);
-        CsvLine(out, {outcome.failure});
+    HtmlReport page(out);
+    if (r.workstation.empty()) {
+        page.ProductTable(comm, r, outcome);
+    }
+    if (r.product.empty() && outcome.status == 0) {
+        page.WorkstationTable(comm, r, outcome);
+    }
+    if (NoteFailure(comm, outcome)) {
+        page.Failure(outcome.failure);
     }
     return outcome;
 }

@@ -21,20 +21,15 @@ std::vector<Row> g_rows;  // of the dialog that is open (it is modal)
 
 const WORD kRowTabs[] = {116};
 
-HANDLE Comm() {
-    ConsoleStore* store = SessionStore();
-    return store != nullptr ? store->comm() : 0;
-}
-
 WORD ReadRows(bool byProduct) {
     g_rows.clear();
     auto line = [](const std::string& name, size_t n) { return name + "\t" + std::to_string(n); };
     if (byProduct) {
-        return WalkProductHolders(Comm(), [&](const ProductHolders& p) {
+        return WalkProductHolders(SessionComm(), [&](const ProductHolders& p) {
             g_rows.push_back({line(p.title, p.workstations.size()), p.workstations});
         });
     }
-    return WalkWorkstationHoldings(Comm(), [&](const WorkstationHoldings& w) {
+    return WalkWorkstationHoldings(SessionComm(), [&](const WorkstationHoldings& w) {
         Row row{line(w.name, w.products.size()), {}};
         for (const auto& product : w.products) {
             row.members.push_back(product.title);
@@ -66,8 +61,8 @@ void Fill(HWND dlg, bool byProduct) {
     }
     std::string title = byProduct ? "Workstations that have it:" : "Its products:";
     if (!EndsScanNormally(status)) {
-        title =
-            "The store failed, so this report is incomplete: " + StoreFailureText(Comm(), status);
+        title = "The store failed, so this report is incomplete: " +
+                StoreFailureText(SessionComm(), status);
         MessageBox(dlg, title.c_str(), "Who Has What", MB_OK | MB_ICONEXCLAMATION);
     }
     SetDlgItemText(dlg, IDC_RPTMEMBERTITLE, title.c_str());

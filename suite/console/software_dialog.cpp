@@ -15,21 +15,16 @@ namespace {
 
 DWORD g_workstation = 0;  // of the dialog that is open (it is modal)
 
-HANDLE Comm() {
-    ConsoleStore* store = SessionStore();
-    return store != nullptr ? store->comm() : 0;
-}
-
 void Fill(HWND dlg) {
     WorkstationHoldings holdings;
-    WORD status = ReadWorkstationHoldings(Comm(), g_workstation, holdings);
-    std::string name = WorkstationNames(Comm()).Of(g_workstation);
+    WORD status = ReadWorkstationHoldings(SessionComm(), g_workstation, holdings);
+    std::string name = WorkstationNames(SessionComm()).Of(g_workstation);
     std::string caption = "Software of " + name;
     SetWindowText(dlg, caption.c_str());
     char summary[200];
     if (status != 0) {
         std::snprintf(summary, sizeof summary, "The store failed: %s",
-                      StoreFailureText(Comm(), status).c_str());
+                      StoreFailureText(SessionComm(), status).c_str());
     } else {
         std::snprintf(summary, sizeof summary, "%u files, %zu recognised products", holdings.files,
                       holdings.products.size());
