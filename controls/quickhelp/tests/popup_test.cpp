@@ -119,13 +119,7 @@ TEST_F(QuickHelp, MovesKeepTheSizeAndNeverTheFocus) {
     Exports().move(nullptr);
     EXPECT_EQ(WindowRect(help).left, 120);
 
-    wintest::Script script;
-    script.ClickWindow([help] { return help; }, 30, 20);
-    wintest::ScriptRunner runner(std::move(script));
-    while (!runner.finished() && !runner.failed()) {
-        wintest::PumpMessages();
-    }
-    wintest::PumpMessages();
+    wintest::Drive(wintest::Script().ClickWindow([help] { return help; }, 30, 20));
     EXPECT_EQ(GetActiveWindow(), main_) << "a click on the popup";
     EXPECT_EQ(GetFocus(), field_);
 }

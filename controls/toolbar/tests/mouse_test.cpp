@@ -10,6 +10,7 @@ constexpr BYTE kOn = TBSTATE_ENABLED;
 constexpr int kMid = 15;  // a row inside the buttons
 
 using MouseInput = ToolbarTest;
+using wintest::Drive;
 using wintest::Script;
 
 // Only the completed clicks among the owner's commands.
