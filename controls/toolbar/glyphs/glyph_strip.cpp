@@ -54,6 +54,9 @@ bool ReadDrawing(const std::string& path, std::vector<Glyph>& glyphs) {
     int number = 0;
     while (std::getline(in, line)) {
         ++number;
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();  // a drawing saved with DOS line ends
+        }
         if (line.empty() || line[0] == '#') {
             continue;
         }
