@@ -131,4 +131,23 @@ TEST_F(MibViewTest, ASelectionNotificationWithoutASelectionIsAFailure) {
     EXPECT_EQ(ui.boxes()[0].text, "Get Current Selection Failed.");
 }
 
+TEST_F(MibViewTest, TheProgramRunsTheDialogWhileItsMainWindowIsCreated) {
+    UseMib(kLocationMib);
+    wintest::Script s;
+    s.Check([] {
+        HWND main = GetParent(wintest::ActiveDialog());
+        char text[64];
+        GetWindowText(main, text, sizeof text);
+        EXPECT_STREQ(text, "A Windows Vantor MIB Access Application");
+        GetClassName(main, text, sizeof text);
+        EXPECT_STREQ(text, "Vantor DB Layer for Windows");
+        EXPECT_FALSE(IsWindowVisible(main)) << "shown only after its creation";
+    });
+    s.Click(IDC_MIBOK);
+    char commandLine[] = "";
+    EXPECT_EQ(wintest::RunScript(
+                  s, [&] { return WinMain(GetProgramInstance(), 0, commandLine, SW_SHOWNORMAL); }),
+              0);
+}
+
 }  // namespace
