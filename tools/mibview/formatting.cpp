@@ -138,6 +138,6 @@ void MibTabStops(int averageCharWidth, int baseUnitWidth, INT16 (&tabs)[kTabStop
     tabs[0] = 0;
     for (int k = 1; k < kTabStopCount; ++k) {
         pixels += piFieldWidths[k - 1] * averageCharWidth;
-        tabs[k] = static_cast<INT16>(baseUnitWidth > 0 ? pixels * 4 / baseUnitWidth : pixels);
+        tabs[k] = static_cast<INT16>(baseUnitWidth > 0 ? pixels * 5 / baseUnitWidth : pixels);
     }
 }

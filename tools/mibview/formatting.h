@@ -26,7 +26,8 @@ int format_enumeration(const _MibFieldDescription* desc, char* text, std::size_t
 
 // The list's 15 tab stops: the columns' widths in characters times the
 // average character width give the stops in pixels, which are handed to the
-// list in dialog units (a quarter of the dialog base width each), so that
-// every column lands inside the list.
+// list in dialog units (a quarter of the dialog base width each) so that
+// every column lands inside the list, widened by a quarter because the
+// capitals and digits of the columns are wider than the average character.
 constexpr int kTabStopCount = 15;
 void MibTabStops(int averageCharWidth, int baseUnitWidth, INT16 (&tabs)[kTabStopCount]);

@@ -137,11 +137,11 @@ TEST_F(Parts, ValuesAndTheOtherwiseLine) {
 TEST(Formatting, TabStopsFollowTheColumnWidthsInDialogUnits) {
     INT16 tabs[kTabStopCount];
     MibTabStops(8, 8, tabs);  // a dialog unit is 2 pixels here
-    const INT16 expected[kTabStopCount] = {0,   4,   8,   32,  44,  56,  152, 160,
-                                           180, 196, 208, 220, 232, 244, 256};
+    const INT16 expected[kTabStopCount] = {0,   5,   10,  40,  55,  70,  190, 200,
+                                           225, 245, 260, 275, 290, 305, 320};
     EXPECT_TRUE(std::equal(std::begin(tabs), std::end(tabs), std::begin(expected)));
     MibTabStops(6, 8, tabs);
-    EXPECT_EQ(tabs[6], 38 * 6 / 2) << "from the average width read from the list";
+    EXPECT_EQ(tabs[6], 38 * 6 * 5 / 8) << "from the average width read from the list";
 }
 
 }  // namespace
