@@ -9,6 +9,9 @@
 
 #include "suite/mibdb/mibdb.h"
 
+// The number of components of an identifier: the bytes before its first zero.
+int IdComponents(const BYTE* id);
+
 // The dotted form of an 8-byte identifier, components up to and including
 // the first zero, and a blank: "3.1.1.9.0 "; nothing for an all-zero one.
 int ObjectId_to_ascii(const BYTE* id, char* text, std::size_t size);
