@@ -149,7 +149,7 @@ class DefaultMib : public ::testing::Test {
                   MIB_OK);
         for (DWORD i = 0; i < Field().ulMFD_NumberOfEnums; ++i) {
             std::int32_t v = 0;
-            std::memcpy(&v, buffer_ + Field().usMFD_EnumValuesOffset + 4 * i, 4);
+            std::memcpy(&v, buffer_ + Field().usMFD_EnumValuesOffset + std::size_t{4} * i, 4);
             values.push_back(v);
         }
         return values;

@@ -3,6 +3,7 @@
 // list's tab stops.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -18,7 +19,7 @@ std::string IdText(const std::string& bytes, const std::string& before = "") {
     char text[64];
     std::strcpy(text, before.c_str());
     BYTE id[8] = {};
-    std::memcpy(id, bytes.data(), std::min<std::size_t>(8, bytes.size()));
+    std::copy_n(bytes.begin(), std::min<std::size_t>(8, bytes.size()), id);
     EXPECT_EQ(ObjectId_to_ascii(id, text, sizeof text), 0);
     return text;
 }
