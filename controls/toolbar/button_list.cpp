@@ -34,8 +34,12 @@ void ChangeState(HWND hwnd, int pos, BYTE state) {
     BYTE old = 0;
     {
         InstanceRef inst(hwnd);
-        old = inst.buttons()[pos].bState;
-        inst.buttons()[pos].bState = state;
+        TBBUTTON* b = inst ? inst.at(pos) : nullptr;
+        if (b == nullptr) {
+            return;
+        }
+        old = b->bState;
+        b->bState = state;
     }
     if ((old ^ state) & TBSTATE_HIDDEN) {
         RedrawAll(hwnd);
@@ -126,14 +130,15 @@ LRESULT ButtonCount(HWND hwnd) {
 
 LRESULT SetStateBit(HWND hwnd, UINT msg, WORD id, bool set) {
     const WORD mask = MaskOf(msg, TBC_ENABLE);
-    const int pos = POSITIONFROMID(hwnd, id);
-    if (pos < 0) {
-        return 0;
-    }
+    int pos = -1;
     BYTE old = 0;
     BYTE style = 0;
     {
         InstanceRef inst(hwnd);
+        pos = inst ? FindId(inst, id) : -1;
+        if (pos < 0) {
+            return 0;
+        }
         old = inst.buttons()[pos].bState;
         style = inst.buttons()[pos].bStyle;
     }

@@ -9,6 +9,7 @@
 #include "suite/mibdb/descriptions.h"
 #include "suite/mibdb/mib_file.h"
 #include "suite/mibdb/mibdb.h"
+#include "suite/mibdb/smi_source.h"
 
 namespace {
 
@@ -71,6 +72,15 @@ const Field* FieldAt(const Object& object, WORD offset) {
     return found;
 }
 
+// Copies an error text, cut to the buffer and always terminated.
+void CopyError(const std::string& error, LPSTR lpError, WORD wErrorSize) {
+    if (lpError && wErrorSize) {
+        std::size_t n = std::min<std::size_t>(error.size(), wErrorSize - 1U);
+        std::memcpy(lpError, error.data(), n);
+        lpError[n] = '\0';
+    }
+}
+
 }  // namespace
 
 extern "C" {
@@ -86,12 +96,28 @@ MIBDB_EXPORT WORD MibOpen(LPCSTR lpPath, LPSTR lpError, WORD wErrorSize) {
     Mib mib;
     std::string error;
     if (!ReadMibFile(lpPath, mib, error)) {
-        if (lpError && wErrorSize) {
-            std::size_t n = std::min<std::size_t>(error.size(), wErrorSize - 1U);
-            std::memcpy(lpError, error.data(), n);
-            lpError[n] = '\0';
-        }
+        CopyError(error, lpError, wErrorSize);
         return MIB_BADFILE;
+    }
+    g_mib = std::move(mib);
+    return MIB_OK;
+}
+
+MIBDB_EXPORT WORD MibOpenSmi(LPCSTR lpModules, LPCSTR lpRoot, LPSTR lpError, WORD wErrorSize,
+                             LPDWORD lpNotShown) {
+    CopyError("", lpError, wErrorSize);
+    if (lpModules == nullptr || lpRoot == nullptr) {
+        return MIB_BADARGUMENT;
+    }
+    Mib mib;
+    std::string error;
+    std::size_t notShown = 0;
+    if (!ReadSmiModules(lpModules, lpRoot, mib, error, notShown)) {
+        CopyError(error, lpError, wErrorSize);
+        return MIB_BADFILE;
+    }
+    if (lpNotShown) {
+        *lpNotShown = static_cast<DWORD>(notShown);
     }
     g_mib = std::move(mib);
     return MIB_OK;

@@ -14,6 +14,7 @@
 //   MibGetObjectDescription  4
 //   MibGetFieldDescription   5
 //   MibFieldIdFromOffset     7
+//   MibOpenSmi               8
 //
 // Descriptions are written at the start of the caller's buffer, followed by
 // their texts and tables; the 16-bit offsets in a description count from
@@ -131,7 +132,17 @@ extern "C" {
 // always terminated; lpError may be null).
 MIBDB_EXPORT WORD MibOpen(LPCSTR lpPath, LPSTR lpError, WORD wErrorSize);
 
-// Drops a MIB read by MibOpen; the MIB compiled in is used again.
+// Makes the subtree under lpRoot (a node name or a dotted number) of the
+// comma-separated SMIv2 modules lpModules (names on libsmi's path, or file
+// paths) the MIB in use: a node with scalars or columns below it is an
+// object, identified relative to lpRoot, and those leaves are its fields
+// (field identifier: the leaf's last sub-identifier), laid out one after the
+// other. Nodes that do not fit identifiers of 8 components of 1 to 255 are
+// left out and counted in *lpNotShown (may be null). Errors as MibOpen.
+MIBDB_EXPORT WORD MibOpenSmi(LPCSTR lpModules, LPCSTR lpRoot, LPSTR lpError, WORD wErrorSize,
+                             LPDWORD lpNotShown);
+
+// Drops a MIB read by MibOpen or MibOpenSmi; the MIB compiled in is used again.
 MIBDB_EXPORT WORD MibClose();
 
 // Mode MIB_NEXT: the first object after lpOID in MIB order (all zero: the

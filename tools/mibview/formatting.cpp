@@ -54,21 +54,21 @@ DWORD EntryAt(const BYTE* buffer, std::size_t at, std::size_t bytes) {
     return value;
 }
 
-int Depth(const BYTE* id) {
+void AppendIndent(char* text, std::size_t size, const BYTE* fid) {
+    for (int i = IdComponents(fid); i > 0; --i) {
+        Append(text, size, kDepthIndent);
+    }
+}
+
+}  // namespace
+
+int IdComponents(const BYTE* id) {
     int n = 0;
     while (n < 8 && id[n] != 0) {
         ++n;
     }
     return n;
 }
-
-void AppendIndent(char* text, std::size_t size, const BYTE* fid) {
-    for (int i = Depth(fid); i > 0; --i) {
-        Append(text, size, kDepthIndent);
-    }
-}
-
-}  // namespace
 
 int ObjectId_to_ascii(const BYTE* id, char* text, std::size_t size) {
     BYTE c = id[0];
@@ -138,6 +138,6 @@ void MibTabStops(int averageCharWidth, int baseUnitWidth, INT16 (&tabs)[kTabStop
     tabs[0] = 0;
     for (int k = 1; k < kTabStopCount; ++k) {
         pixels += piFieldWidths[k - 1] * averageCharWidth;
-        tabs[k] = static_cast<INT16>(baseUnitWidth > 0 ? pixels * 4 / baseUnitWidth : pixels);
+        tabs[k] = static_cast<INT16>(baseUnitWidth > 0 ? pixels * 5 / baseUnitWidth : pixels);
     }
 }

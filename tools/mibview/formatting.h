@@ -9,6 +9,9 @@
 
 #include "suite/mibdb/mibdb.h"
 
+// The number of components of an identifier: the bytes before its first zero.
+int IdComponents(const BYTE* id);
+
 // The dotted form of an 8-byte identifier, components up to and including
 // the first zero, and a blank: "3.1.1.9.0 "; nothing for an all-zero one.
 int ObjectId_to_ascii(const BYTE* id, char* text, std::size_t size);
@@ -26,7 +29,8 @@ int format_enumeration(const _MibFieldDescription* desc, char* text, std::size_t
 
 // The list's 15 tab stops: the columns' widths in characters times the
 // average character width give the stops in pixels, which are handed to the
-// list in dialog units (a quarter of the dialog base width each), so that
-// every column lands inside the list.
+// list in dialog units (a quarter of the dialog base width each) so that
+// every column lands inside the list, widened by a quarter because the
+// capitals and digits of the columns are wider than the average character.
 constexpr int kTabStopCount = 15;
 void MibTabStops(int averageCharWidth, int baseUnitWidth, INT16 (&tabs)[kTabStopCount]);

@@ -10,7 +10,8 @@ namespace {
 
 void Usage(FILE* out) {
     std::fputs(
-        "usage: mibview [--mib FILE] [--open OID] [--screenshot FILE.png]\n"
+        "usage: mibview [--mib FILE | --smi MODULE[,MODULE...] --root OID] [--open OID]\n"
+        "               [--screenshot FILE.png]\n"
         "\n"
         "Browses the MIB of the database layer as a tree of objects, fields and\n"
         "enumerated values: double-click a line marked \"+\" to open it, again to close\n"
@@ -18,6 +19,10 @@ void Usage(FILE* out) {
         "\n"
         "  --mib FILE         the MIB file to show (format: suite/mibdb/README.md);\n"
         "                     default: the MIB of this system, built into MIBDB\n"
+        "  --smi MODULES      SMIv2 modules to show instead (names on libsmi's path, or\n"
+        "                     files), with --root: the node (name or number) whose\n"
+        "                     subtree is shown; objects are numbered from it, and nodes\n"
+        "                     that do not fit 8 components of 1 to 255 are counted\n"
         "  --open OID         open the object OID (as 1.11) when the dialog starts\n"
         "  --screenshot FILE  write the screen to FILE (PNG) once the dialog is drawn,\n"
         "                     and exit\n"
@@ -30,6 +35,8 @@ void Usage(FILE* out) {
 
 struct Options {
     std::string mib;
+    std::string smi;
+    std::string root;
     StartActions actions;
 };
 
@@ -44,6 +51,10 @@ int Parse(int argc, char** argv, Options& o) {
         }
         if (arg == "--mib" && hasValue) {
             o.mib = argv[++i];
+        } else if (arg == "--smi" && hasValue) {
+            o.smi = argv[++i];
+        } else if (arg == "--root" && hasValue) {
+            o.root = argv[++i];
         } else if (arg == "--open" && hasValue) {
             o.actions.open = argv[++i];
         } else if (arg == "--screenshot" && hasValue) {
@@ -54,7 +65,34 @@ int Parse(int argc, char** argv, Options& o) {
             return 2;
         }
     }
+    if (o.smi.empty() != o.root.empty() || (!o.smi.empty() && !o.mib.empty())) {
+        std::fputs("mibview: --smi and --root go together, and not with --mib\n", stderr);
+        return 2;
+    }
     return -1;
+}
+
+// Makes the MIB the options name the MIB in use; false after saying why not.
+bool OpenMib(const Options& o) {
+    char error[512];
+    if (!o.mib.empty() && MibOpen(o.mib.c_str(), error, sizeof error) != MIB_OK) {
+        std::fprintf(stderr, "mibview: %s\n", error);
+        return false;
+    }
+    if (!o.smi.empty()) {
+        DWORD notShown = 0;
+        if (MibOpenSmi(o.smi.c_str(), o.root.c_str(), error, sizeof error, &notShown) != MIB_OK) {
+            std::fprintf(stderr, "mibview: %s\n", error);
+            return false;
+        }
+        if (notShown > 0) {
+            std::fprintf(stderr,
+                         "mibview: %lu nodes under %s do not fit identifiers of 8 components of "
+                         "1 to 255 and are not shown\n",
+                         static_cast<unsigned long>(notShown), o.root.c_str());
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -64,12 +102,8 @@ int main(int argc, char** argv) {
     if (int code = Parse(argc, argv, options); code >= 0) {
         return code;
     }
-    if (!options.mib.empty()) {
-        char error[512];
-        if (MibOpen(options.mib.c_str(), error, sizeof error) != MIB_OK) {
-            std::fprintf(stderr, "mibview: %s\n", error);
-            return 1;
-        }
+    if (!OpenMib(options)) {
+        return 1;
     }
     SetStartActions(options.actions);
     char commandLine[] = "";

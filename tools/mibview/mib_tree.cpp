@@ -10,14 +10,6 @@
 
 namespace {
 
-int Components(const BYTE* id) {
-    int n = 0;
-    while (n < 8 && id[n] != 0) {
-        ++n;
-    }
-    return n;
-}
-
 // Reads line `index` into a kFlipSize buffer; a longer text is cut.
 bool ReadLine(HWND list, int index, char (&text)[kFlipSize]) {
     LRESULT length = SendMessage(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
@@ -101,7 +93,7 @@ void FlipMibItem(HWND hDlg, int idList, int index, _MibItemData* pMibItemData) {
 
 int ExpandMibItem(HWND hDlg, int idList, int index, _MibItemData* pMibItemData) {
     HWND list = GetDlgItem(hDlg, idList);
-    const int n = Components(pMibItemData->ucMIB_FID);
+    const int n = IdComponents(pMibItemData->ucMIB_FID);
     if (n >= 8) {
         return 0;  // an identifier of 8 components has no room for children
     }
@@ -150,7 +142,7 @@ int ExpandMibItem(HWND hDlg, int idList, int index, _MibItemData* pMibItemData) 
 
 void ContractMibItem(HWND hDlg, int idList, int index, _MibItemData* pMibItemData) {
     HWND list = GetDlgItem(hDlg, idList);
-    const auto n = static_cast<std::size_t>(Components(pMibItemData->ucMIB_FID));
+    const auto n = static_cast<std::size_t>(IdComponents(pMibItemData->ucMIB_FID));
     while (_MibItemData* below = MibItemDataAt(list, index + 1)) {
         if (std::memcmp(below->ucMIB_OID, pMibItemData->ucMIB_OID, 8) != 0 ||
             std::memcmp(below->ucMIB_FID, pMibItemData->ucMIB_FID, n) != 0) {

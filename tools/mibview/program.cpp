@@ -40,8 +40,8 @@ int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR /*lpszCmdLine*/,
 LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_CREATE: {
-            auto* create = reinterpret_cast<const CREATESTRUCT*>(lParam);
-            if (DialogBox(create->hInstance, "MIBVIEW", hwnd, MIBVIEWDialog) == -1) {
+            auto instance = static_cast<HINSTANCE>(GetWindowWord(hwnd, GWW_HINSTANCE));
+            if (DialogBox(instance, "MIBVIEW", hwnd, MIBVIEWDialog) == -1) {
                 std::fprintf(stderr, "mibview: the dialog cannot be opened (is UTILW.DLL in %s?)\n",
                              ModuleDirectory().c_str());
                 PostQuitMessage(1);

@@ -3,12 +3,14 @@
 // side in the strip in the order the file gives them.
 //
 // The drawing: lines starting with '#' are comments, "glyph NAME" starts a
-// glyph, and the 23 lines after it hold 22 colour letters each:
-//   k black   r maroon  g green  o olive   n navy  p purple   t teal  . light grey
-//   d grey    R red     G lime   Y yellow  b blue  m magenta  c cyan  w white
+// glyph, and the 23 lines after it hold 22 colour letters each, the letters
+// of the project's other text drawings (upper case for the bright colours):
+//   k black   r maroon  g green  y olive   b navy  m purple   c teal  . or s light grey
+//   d grey    R red     G lime   Y yellow  B blue  M magenta  C cyan  w white
 // Black, grey, light grey, white, blue and magenta follow the colour scheme
 // when the toolbar draws them (button text, shadow, face, highlight,
 // selection and window colour); the others are drawn as they are.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -23,7 +25,7 @@ constexpr int kGlyphWidth = 22;
 constexpr int kGlyphHeight = 23;
 
 // The standard 16-colour palette in table order, and the letter for each.
-constexpr std::string_view kLetters = "krgontp.dRGYbmcw";
+constexpr std::string_view kLetters = "krgybmcsdRGYBMCw";
 constexpr std::array<std::uint32_t, 16> kPalette = {
     0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
     0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
@@ -54,6 +56,9 @@ bool ReadDrawing(const std::string& path, std::vector<Glyph>& glyphs) {
     int number = 0;
     while (std::getline(in, line)) {
         ++number;
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();  // a drawing saved with DOS line ends
+        }
         if (line.empty() || line[0] == '#') {
             continue;
         }
@@ -70,6 +75,7 @@ bool ReadDrawing(const std::string& path, std::vector<Glyph>& glyphs) {
         if (line.size() != kGlyphWidth) {
             return Fail(path, number, "a row must have 22 colour letters");
         }
+        std::replace(line.begin(), line.end(), '.', 's');
         if (line.find_first_not_of(kLetters) != std::string::npos) {
             return Fail(path, number, "unknown colour letter");
         }

@@ -114,4 +114,36 @@ TEST_F(Messages, StripsCountGlyphsInTheOrderTheyWereAdded) {
     EXPECT_EQ(add(1, self, 302), 18);
 }
 
+TEST_F(Messages, InstanceThatCannotBeLockedAnswersLikeAMissingButton) {
+    ASSERT_NE(Make({{kSquare, 1, kOn, TBSTYLE_CHECKGROUP}, {kSquare, 2, kOn, TBSTYLE_CHECKGROUP}}),
+              0);
+    TBBUTTON b{};
+    struct Row {
+        UINT msg;
+        WPARAM wParam;
+        LPARAM lParam;
+        LRESULT result;
+    };
+    const Row rows[] = {
+        {TBC_CHECK, 1, 1, 0},
+        {TBC_ISCHECKED, 1, 0, -1},
+        {TBC_SETSTATE, 2, 0, 0},
+        {TBC_GETSTATE, 2, 0, -1},
+        {TBC_POSITIONFROMID, 2, 0, -1},
+        {TBC_GETBUTTON, 0, TbButtonParam(&b), 0},
+        {TBC_DELETEBUTTON, 0, 0, 0},
+        {TBC_ADDBUTTONS, 1, TbButtonParam(&b), 0},
+        {TBC_ADDBITMAP, 1, MAKELPARAM(0, 1), -1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.msg);
+        SetLockFailureCountdown(1);
+        EXPECT_EQ(Send(r.msg, r.wParam, r.lParam), r.result);
+        SetLockFailureCountdown(0);
+    }
+    EXPECT_EQ(Send(TBC_BUTTONCOUNT), 2);
+    EXPECT_EQ(Send(TBC_GETSTATE, 2), kOn);
+    EXPECT_EQ(Send(TBC_ISCHECKED, 1), 0);
+}
+
 }  // namespace

@@ -10,6 +10,7 @@ constexpr BYTE kOn = TBSTATE_ENABLED;
 constexpr int kMid = 15;  // a row inside the buttons
 
 using MouseInput = ToolbarTest;
+using wintest::Drive;
 using wintest::Script;
 
 // Only the completed clicks among the owner's commands.
@@ -125,6 +126,9 @@ TEST_F(MouseInput, RadioGroupKeepsExactlyOneChecked) {
     EXPECT_EQ(checked(), (std::vector<WORD>{3, 4}));
     EXPECT_EQ(Clicks(Commands()), (std::vector<WORD>{3})) << "a checked member sends nothing";
     EXPECT_EQ(Send(TBC_ISPRESSED, 3), 0);
+    Paint();
+    EXPECT_EQ(Pixel(CellLeft(2) + 1, 10), GetSysColor(COLOR_BTNHIGHLIGHT))
+        << "and comes up again: drawn checked, not pressed";
 
     EXPECT_EQ(Send(TBC_CHECK, 1, 1), 1);
     EXPECT_EQ(checked(), (std::vector<WORD>{1, 4})) << "TBC_CHECK keeps the group too";

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "controls/toolbar/tests/toolbar_fixture.h"
+#include "platform/gdi/surface_dc.h"
 
 namespace {
 
@@ -163,6 +164,28 @@ TEST_F(Painting, StripColoursFollowTheScheme) {
         EXPECT_EQ(Cell(1, 1), RGB(255, 255, 0)) << "highlight edge";
         EXPECT_EQ(Cell(1, 0), RGB(128, 0, 0)) << "frame";
     }
+}
+
+TEST_F(Painting, DiscardedStripIsRemadeAndACallersBitmapIsNeverDeleted) {
+    Button(kOn);
+    EXPECT_GT(DiscardBitmaps(), 0);
+    InvalidateRect(bar_, nullptr, TRUE);
+    Paint();
+    EXPECT_EQ(Glyph(6, 6, 1), Sys(COLOR_BTNTEXT)) << "remade after it was discarded";
+
+    HBITMAP own = LoadBitmap(GetProgramInstance(), MAKEINTRESOURCE(kStripId));
+    ASSERT_NE(own, 0);
+    const LRESULT first = Send(TBC_ADDBITMAP, kStripGlyphs, MAKELPARAM(0, own));
+    EXPECT_EQ(first, kStripGlyphs);
+    const TBBUTTON b{static_cast<INT16>(first + kColours), 2, kOn, 0};
+    Send(TBC_ADDBUTTONS, 1, TbButtonParam(&b));
+    Paint();
+    EXPECT_EQ(Pixel(CellLeft(1) + 2 + 4, kCellTop + 3 + 4), RGB(0, 0, 255))
+        << "a caller's bitmap is drawn as it is, without the colour map";
+    DestroyWindow(bar_);
+    BITMAP info{};
+    EXPECT_GT(GetObject(own, sizeof info, &info), 0) << "and left to the caller";
+    DeleteObject(own);
 }
 
 }  // namespace

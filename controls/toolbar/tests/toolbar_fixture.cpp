@@ -108,12 +108,3 @@ void ToolbarTest::Mouse(HWND bar, InputEvent::Kind kind, int x, int y) {
     }
     InjectInputEvent(e);
 }
-
-void ToolbarTest::Drive(wintest::Script script) {
-    user::ForgetLastClick();
-    wintest::ScriptRunner runner(std::move(script));
-    while (!runner.finished() && !runner.failed()) {
-        wintest::PumpMessages();
-    }
-    wintest::PumpMessages();
-}

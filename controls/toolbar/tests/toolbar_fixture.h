@@ -43,8 +43,6 @@ class ToolbarTest : public ::testing::Test {
     void Down(int x, int y) const { Mouse(bar_, InputEvent::MouseDown, x, y); }
     void Move(int x, int y) const { Mouse(bar_, InputEvent::MouseMove, x, y); }
     void Up(int x, int y) const { Mouse(bar_, InputEvent::MouseUp, x, y); }
-    // Takes the script's steps, dispatching what they cause.
-    static void Drive(wintest::Script script);
 
   public:
     // WM_COMMAND messages the owner received, as (wParam, lParam).

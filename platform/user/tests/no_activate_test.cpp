@@ -20,13 +20,7 @@ TEST_F(WindowTest, NoActivateWindowNeverTakesTheActivationOrTheFocus) {
     EXPECT_EQ(SetActiveWindow(help), main);
     EXPECT_EQ(SetFocus(help), 0);
 
-    wintest::Script script;
-    script.ClickWindow([help] { return help; }, 20, 20);
-    wintest::ScriptRunner runner(std::move(script));
-    while (!runner.finished() && !runner.failed()) {
-        wintest::PumpMessages();
-    }
-    wintest::PumpMessages();
+    wintest::Drive(wintest::Script().ClickWindow([help] { return help; }, 20, 20));
     EXPECT_EQ(GetActiveWindow(), main) << "a click on it";
     EXPECT_EQ(GetFocus(), field);
 

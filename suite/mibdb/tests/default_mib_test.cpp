@@ -108,11 +108,7 @@ class DefaultMib : public ::testing::Test {
         BYTE oid[8] = {};
         while (MibGetObjectDescription(oid, MIB_NEXT, buffer_, sizeof buffer_, nullptr) == MIB_OK) {
             std::memcpy(oid, Object().bMOD_OID, 8);
-            std::string id;
-            for (int i = 0; i < 8 && oid[i]; ++i) {
-                id += (i ? "." : "") + std::to_string(oid[i]);
-            }
-            ids.push_back(id);
+            ids.push_back(mibtest::Dotted(oid));
         }
         return ids;
     }
@@ -123,12 +119,8 @@ class DefaultMib : public ::testing::Test {
         while (MibGetFieldDescription(Id(oid).data(), fid, MIB_NEXT, buffer_, sizeof buffer_,
                                       nullptr, 0) == MIB_OK) {
             std::memcpy(fid, Field().bMFD_FID, 8);
-            std::string id;
-            for (int i = 0; i < 8 && fid[i]; ++i) {
-                id += (i ? "." : "") + std::to_string(fid[i]);
-            }
-            fields.push_back({id, Text(Field().usMFD_NameOffset), Field().usMFD_FieldOffset,
-                              Field().usMFD_Length});
+            fields.push_back({mibtest::Dotted(fid), Text(Field().usMFD_NameOffset),
+                              Field().usMFD_FieldOffset, Field().usMFD_Length});
         }
         return fields;
     }
@@ -157,7 +149,7 @@ class DefaultMib : public ::testing::Test {
                   MIB_OK);
         for (DWORD i = 0; i < Field().ulMFD_NumberOfEnums; ++i) {
             std::int32_t v = 0;
-            std::memcpy(&v, buffer_ + Field().usMFD_EnumValuesOffset + 4 * i, 4);
+            std::memcpy(&v, buffer_ + Field().usMFD_EnumValuesOffset + std::size_t{4} * i, 4);
             values.push_back(v);
         }
         return values;

@@ -124,10 +124,10 @@ TEST_F(Descriptions, EnumeratedValuesSitInTheirTables) {
     const std::int32_t values[] = {1, -2};
     for (int i = 0; i < 2; ++i) {
         WORD nameOffset = 0;
-        std::memcpy(&nameOffset, buffer_ + d.usMFD_EnumOffsetsOffset + 2 * i, 2);
+        std::memcpy(&nameOffset, buffer_ + d.usMFD_EnumOffsetsOffset + std::size_t{2} * i, 2);
         EXPECT_EQ(TextAt(nameOffset), names[i]);
         std::int32_t value = 0;
-        std::memcpy(&value, buffer_ + d.usMFD_EnumValuesOffset + 4 * i, 4);
+        std::memcpy(&value, buffer_ + d.usMFD_EnumValuesOffset + std::size_t{4} * i, 4);
         EXPECT_EQ(value, values[i]);
     }
     EXPECT_EQ(TextAt(d.usMFD_EnumMissingOffset), "other");

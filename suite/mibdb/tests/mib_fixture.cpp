@@ -28,4 +28,12 @@ mibdb::Identifier Id(const std::string& dotted) {
     return id;
 }
 
+std::string Dotted(const BYTE* id) {
+    std::string text;
+    for (int i = 0; i < 8 && id[i]; ++i) {
+        text += (i ? "." : "") + std::to_string(id[i]);
+    }
+    return text;
+}
+
 }  // namespace mibtest

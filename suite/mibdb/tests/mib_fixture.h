@@ -22,7 +22,8 @@ class MibFile {
     std::string path_;
 };
 
-// "3.1.1" as 8 identifier bytes.
+// "3.1.1" as 8 identifier bytes, and back.
 mibdb::Identifier Id(const std::string& dotted);
+std::string Dotted(const BYTE* id);
 
 }  // namespace mibtest

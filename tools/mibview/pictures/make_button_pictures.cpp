@@ -209,7 +209,7 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "%s: cannot write %s.bmp\n", argv[1], name.c_str());
                 return 1;
             }
-            script += name + " BITMAP \"" + name + ".bmp\"\n";
+            script.append(name).append(" BITMAP \"").append(name).append(".bmp\"\n");
         }
     }
     std::ofstream(outDir / "pictures.rc") << script;

@@ -99,6 +99,28 @@ TEST_F(MibViewTest, TheDialogIsGreyWithItsPicturesOnTheButtons) {
     EXPECT_EQ(Run(s), 0);
 }
 
+TEST(MibViewPictures, EveryButtonHasItsThreePicturesInSixteenColours) {
+    for (int id = IDC_DISC; id <= IDC_OPENALL; ++id) {
+        for (int form : {1000, 3000, 5000}) {
+            HBITMAP bitmap =
+                LoadBitmap(GetProgramInstance(), MAKEINTRESOURCE(static_cast<WORD>(form + id)));
+            ASSERT_NE(bitmap, 0) << form + id;
+            BITMAP info{};
+            GetObject(bitmap, sizeof info, &info);
+            EXPECT_EQ(info.bmWidth, id == IDC_EXPORT ? 66 : 22) << form + id;
+            EXPECT_EQ(info.bmHeight, 22) << form + id;
+            DeleteObject(bitmap);
+            HINSTANCE inst = GetProgramInstance();
+            HGLOBAL dib = LoadResource(
+                inst, FindResource(inst, MAKEINTRESOURCE(static_cast<WORD>(form + id)), RT_BITMAP));
+            const auto* header = static_cast<const BYTE*>(LockResource(dib));
+            ASSERT_NE(header, nullptr);
+            EXPECT_EQ(header[14], 4) << "bits a pixel of " << form + id;
+            FreeResource(dib);
+        }
+    }
+}
+
 TEST_F(MibViewTest, AnAllocationFailureIsShownAndEndsTheDialogWithOne) {
     UseMib(kLocationMib);
     wintest::UiRecord ui;
@@ -129,6 +151,25 @@ TEST_F(MibViewTest, ASelectionNotificationWithoutASelectionIsAFailure) {
     EXPECT_EQ(Run(s), 1);
     ASSERT_EQ(ui.boxes().size(), 1U);
     EXPECT_EQ(ui.boxes()[0].text, "Get Current Selection Failed.");
+}
+
+TEST_F(MibViewTest, TheProgramRunsTheDialogWhileItsMainWindowIsCreated) {
+    UseMib(kLocationMib);
+    wintest::Script s;
+    s.Check([] {
+        HWND main = GetParent(wintest::ActiveDialog());
+        char text[64];
+        GetWindowText(main, text, sizeof text);
+        EXPECT_STREQ(text, "A Windows Vantor MIB Access Application");
+        GetClassName(main, text, sizeof text);
+        EXPECT_STREQ(text, "Vantor DB Layer for Windows");
+        EXPECT_FALSE(IsWindowVisible(main)) << "shown only after its creation";
+    });
+    s.Click(IDC_MIBOK);
+    char commandLine[] = "";
+    EXPECT_EQ(wintest::RunScript(
+                  s, [&] { return WinMain(GetProgramInstance(), 0, commandLine, SW_SHOWNORMAL); }),
+              0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // list's tab stops.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -18,7 +19,7 @@ std::string IdText(const std::string& bytes, const std::string& before = "") {
     char text[64];
     std::strcpy(text, before.c_str());
     BYTE id[8] = {};
-    std::memcpy(id, bytes.data(), std::min<std::size_t>(8, bytes.size()));
+    std::copy_n(bytes.begin(), std::min<std::size_t>(8, bytes.size()), id);
     EXPECT_EQ(ObjectId_to_ascii(id, text, sizeof text), 0);
     return text;
 }
@@ -137,11 +138,11 @@ TEST_F(Parts, ValuesAndTheOtherwiseLine) {
 TEST(Formatting, TabStopsFollowTheColumnWidthsInDialogUnits) {
     INT16 tabs[kTabStopCount];
     MibTabStops(8, 8, tabs);  // a dialog unit is 2 pixels here
-    const INT16 expected[kTabStopCount] = {0,   4,   8,   32,  44,  56,  152, 160,
-                                           180, 196, 208, 220, 232, 244, 256};
+    const INT16 expected[kTabStopCount] = {0,   5,   10,  40,  55,  70,  190, 200,
+                                           225, 245, 260, 275, 290, 305, 320};
     EXPECT_TRUE(std::equal(std::begin(tabs), std::end(tabs), std::begin(expected)));
     MibTabStops(6, 8, tabs);
-    EXPECT_EQ(tabs[6], 38 * 6 / 2) << "from the average width read from the list";
+    EXPECT_EQ(tabs[6], 38 * 6 * 5 / 8) << "from the average width read from the list";
 }
 
 }  // namespace
