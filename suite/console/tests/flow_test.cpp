@@ -214,8 +214,8 @@ TEST_F(ConsoleFlow, AnImportedWorkstationsSoftwareAndARuleThatCountsIt) {
 namespace {
 
 // F1 shows the help of the window that has the focus at the pointer, in the
-// main window and in a dialog over it; Esc hides it without closing the
-// dialog.
+// main window, in a dialog of the console and in one of INVMAINT.DLL; Esc
+// hides it without closing the dialog, and so does a click elsewhere.
 TEST_F(ConsoleFlow, F1ShowsTheHelpOfTheWindowWithTheFocus) {
     std::string why;
     if (!QuickHelpAvailable(why)) {
@@ -247,6 +247,16 @@ TEST_F(ConsoleFlow, F1ShowsTheHelpOfTheWindowWithTheFocus) {
         })
         .Key(VK_ESCAPE)
         .Check([main] { EXPECT_EQ(GetActiveWindow(), main); });
+    // In a dialog of INVMAINT.DLL, and hidden by a click elsewhere.
+    Press(script, IDM_PRODUCTS)
+        .Key(VK_F1)
+        .Check([&] {
+            EXPECT_TRUE(IsWindowVisible(QuickHelpWindow()));
+            EXPECT_EQ(title(), "New Product");
+        })
+        .Click(IDC_MAINT_LIST)
+        .Check([] { EXPECT_FALSE(IsWindowVisible(QuickHelpWindow())); })
+        .Click(IDC_MAINT_CLOSE);
     Run(script);
 }
 
