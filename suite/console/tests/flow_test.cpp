@@ -157,6 +157,62 @@ TEST_F(ConsoleFlow, EveryToolbarButtonOpensItsDialogAndReturnsToTheConsole) {
     Run(script);
 }
 
+// The keyboard reaches the same functions from the main window.
+TEST_F(ConsoleFlow, TheShortcutsOpenTheirFunctions) {
+    struct KeyCase {
+        int key;
+        uint16_t modifiers;
+        const char* caption;
+        int closeButton;
+    };
+    const KeyCase cases[] = {
+        {'P', wintest::kCtrl, "Product Maintanance", IDC_MAINT_CLOSE},
+        {'D', wintest::kCtrl, "Vendor Maintanance", IDC_MAINT_CLOSE},
+        {'D', wintest::kCtrl | wintest::kShift, "Vendor Details", IDC_DETAIL_CLOSE},
+        {'F', wintest::kCtrl, "Files of the Inventory", IDCANCEL},
+        {'T', wintest::kCtrl, "Who Has What", IDCANCEL},
+    };
+    HWND main = main_;
+    wintest::Script script;
+    script.Do([main] { SetFocus(GetDlgItem(main, IDC_WORKSTATIONS)); });
+    for (const KeyCase& c : cases) {
+        script.Key(c.key, c.modifiers)
+            .Check([c] { EXPECT_EQ(Caption(GetActiveWindow()), c.caption); })
+            .Click(c.closeButton)
+            .Check([c, main] { EXPECT_EQ(GetActiveWindow(), main) << c.caption; });
+    }
+    Run(script);
+}
+
+// "Open a Record" refuses what is not an identifier and keeps the text
+// selected for another try; a product's identifier opens its page.
+TEST_F(ConsoleFlow, OpenARecordByItsIdentifier) {
+    DWORD product = 0;
+    FindProductHolders(store_.comm(), "Quill 5.1",
+                       [&](const ProductHolders& p) { product = p.productId; });
+    ASSERT_NE(product, 0u);
+    wintest::UiRecord ui;
+    wintest::Script script;
+    Press(script, IDM_OPEN).Type("12x").Key(VK_RETURN).Answer(IDOK);
+    script.Check([&] {
+        ASSERT_EQ(ui.boxes().size(), 1u);
+        EXPECT_EQ(ui.boxes()[0].text,
+                  "Type the record's identifier: a whole number from 1 to 4294967295.");
+        EXPECT_EQ(GetDlgCtrlID(GetFocus()), IDC_RECORDID);
+    });
+    script.Type(std::to_string(product))
+        .Key(VK_RETURN)
+        .Check([] {
+            HWND page = GetActiveWindow();
+            EXPECT_EQ(Caption(page), "Product Details");
+            char title[64] = "";
+            GetDlgItemText(page, IDC_PROD_TITLE, title, sizeof title);
+            EXPECT_STREQ(title, "Quill 5.1");
+        })
+        .Click(IDC_DETAIL_CLOSE);
+    Run(script);
+}
+
 TEST_F(ConsoleFlow, AnImportedWorkstationsSoftwareAndARuleThatCountsIt) {
     const std::string scans = SampleScanDirectory();
     ASSERT_TRUE(std::filesystem::exists(scans + "/SALES-01.kvd")) << scans;
