@@ -36,10 +36,17 @@ TEST(AttributeText, ParsesLettersInAnyOrderAndCaseAndRefusesOthers) {
         BYTE attr;
     };
     const Case cases[] = {
-        {"ar", 0, 0x21}, {"ARHS", 0, 0x27}, {"SHRA", 0, 0x27}, {"rr", 0, 0x01}, {"----", 0, 0x00},
-        {"", 0, 0x00},   {"A-H-", 0, 0x22}, {"A R", 1, 0x20},  // stops at the blank, keeping the
-                                                               // letters before it
-        {"AX", 1, 0x20}, {"D", 1, 0x00},
+        {"ar", 0, 0x21},
+        {"ARHS", 0, 0x27},
+        {"SHRA", 0, 0x27},
+        {"rr", 0, 0x01},
+        {"----", 0, 0x00},
+        {"", 0, 0x00},
+        {"A-H-", 0, 0x22},
+        {"A R", 1, 0x20},  // stops at the blank, keeping the
+                           // letters before it
+        {"AX", 1, 0x20},
+        {"D", 1, 0x00},
     };
     for (const Case& c : cases) {
         BYTE attr = 0xEE;
