@@ -61,6 +61,25 @@ TEST(InvmaintLibrary, MissingVbrowseIsReportedOnceAndTheLibraryStillLoads) {
     FreeLibrary(lib);
 }
 
+// Without the list control the maintenance list cannot be created: the
+// entry point answers -1 and shows no dialog.
+TEST(InvmaintLibrary, WithoutVbrowseMaintprodAnswersMinusOne) {
+    PartialModuleDirectory dir({"invmaint.so", "bwcc.so"});
+    wintest::UiRecord ui;
+    wintest::Script script;
+    script.Answer(IDOK);
+    HINSTANCE lib = wintest::RunScript(script, [] { return LoadLibrary("INVMAINT.DLL"); });
+    ASSERT_GE(lib, HINSTANCE_ERROR);
+    using MAINTPROC = int (*)(HWND, HANDLE);
+    for (const char* name : {"MAINTPROD", "MAINTVEND"}) {
+        auto proc = reinterpret_cast<MAINTPROC>(GetProcAddress(lib, name));
+        ASSERT_NE(proc, nullptr) << name;
+        EXPECT_EQ(proc(0, 1), -1) << name;
+    }
+    EXPECT_EQ(ui.boxes().size(), 1u);
+    FreeLibrary(lib);
+}
+
 TEST(InvmaintLibrary, BothLibrariesMissingGiveTwoBoxesInLoadOrder) {
     PartialModuleDirectory dir({"invmaint.so"});
     wintest::UiRecord ui;
