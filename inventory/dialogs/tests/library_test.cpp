@@ -24,8 +24,9 @@ class PartialModuleDirectory {
         : built_(::ModuleDirectory()),
           path_(fs::temp_directory_path() / ("invmaint-modules-" + std::to_string(getpid()))) {
         fs::create_directories(path_);
-        for (const char* module : modules)
+        for (const char* module : modules) {
             fs::create_symlink(built_ / module, path_ / module);
+        }
         setenv("CORVANE_MODULE_DIR", path_.c_str(), 1);
     }
     ~PartialModuleDirectory() {
@@ -58,18 +59,8 @@ TEST(InvmaintLibrary, MissingVbrowseIsReportedOnceAndTheLibraryStillLoads) {
     EXPECT_EQ(ui.boxes()[0].caption, "Cannot Load VBROWSE.DLL");
     EXPECT_EQ(ui.boxes()[0].text, "Error");
     EXPECT_EQ(ui.boxes()[0].style & 0x0F, MB_OK);
-    FreeLibrary(lib);
-}
-
-// Without the list control the maintenance list cannot be created: the
-// entry point answers -1 and shows no dialog.
-TEST(InvmaintLibrary, WithoutVbrowseMaintprodAnswersMinusOne) {
-    PartialModuleDirectory dir({"invmaint.so", "bwcc.so"});
-    wintest::UiRecord ui;
-    wintest::Script script;
-    script.Answer(IDOK);
-    HINSTANCE lib = wintest::RunScript(script, [] { return LoadLibrary("INVMAINT.DLL"); });
-    ASSERT_GE(lib, HINSTANCE_ERROR);
+    // Without the list control the lists cannot be created: the entry
+    // points answer -1 and show nothing.
     using MAINTPROC = int (*)(HWND, HANDLE);
     for (const char* name : {"MAINTPROD", "MAINTVEND"}) {
         auto proc = reinterpret_cast<MAINTPROC>(GetProcAddress(lib, name));
