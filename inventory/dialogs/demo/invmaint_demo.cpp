@@ -93,8 +93,9 @@ int Main(int argc, char** argv) {
         ->option_text("CONNECTION-TEXT")
         ->required();
     app.add_option("--dialog", dialog,
-                   "products, vendors, edit-product (the product edit dialog over the list) "
-                   "or select-files (a product's files in \"Select an Object\")")
+                   "products or vendors (the list); with --screenshot also edit-product (the "
+                   "product edit dialog over the list) or select-files (a product's files in "
+                   "\"Select an Object\")")
         ->check(CLI::IsMember({"products", "vendors", "edit-product", "select-files"}));
     app.add_option("--screenshot", screenshot, "write the screen with the dialog to FILE.png")
         ->option_text("FILE");
