@@ -123,6 +123,8 @@ void DestroyAllWindows();
 
 // Low-level input, as the steps use it.
 void InjectClick(POINT screen, uint8_t button = 0, uint16_t modifiers = 0);
+// Two left clicks at once, which the window system takes as a double click.
+void InjectDoubleClick(POINT screen);
 void InjectKey(int vk, uint16_t modifiers = 0);
 void InjectChar(char ch, uint16_t modifiers = 0);
 POINT ScreenPointIn(HWND hwnd, int x, int y);  // client point of a window on the screen
