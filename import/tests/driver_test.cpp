@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "import/driver.h"
-#include "import/tests/import_fixture.h"
+#include "suite/export/tests/export_fixture.h"
 
 namespace importtest {
 namespace {

@@ -7,9 +7,9 @@
 
 #include "import/cancel_dialog.h"
 #include "import/import.h"
-#include "import/tests/import_fixture.h"
 #include "import/window_import.h"
 #include "platform/testing/harness.h"
+#include "suite/export/tests/export_fixture.h"
 #include "suite/mgmtlink/mgmtlink.h"
 
 namespace importtest {
