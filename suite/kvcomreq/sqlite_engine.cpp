@@ -210,21 +210,47 @@ class SqliteEngine final : public Engine {
         return outcome;
     }
 
-    Outcome BeginBulk() override { return Exec("BEGIN IMMEDIATE") ? Outcome::Ok : Outcome::Error; }
-    Outcome EndBulk(bool commit) override {
-        if (Exec(commit ? "COMMIT" : "ROLLBACK")) {
+    // A write transaction takes the file's write lock at once (waiting the
+    // busy timeout for another program's), so it never has to give up half
+    // way for a lock, and what it reads is the latest state of the file.
+    Outcome Begin(bool write) override {
+        if (Exec(write ? "BEGIN IMMEDIATE" : "BEGIN")) {
+            inTxn_ = true;
             return Outcome::Ok;
         }
-        Exec("ROLLBACK");
-        return Outcome::Error;
+        return IsBusy(lastCode_) ? Outcome::Conflict : Outcome::Error;
+    }
+
+    Outcome Commit() override {
+        inTxn_ = false;
+        if (Exec("COMMIT")) {
+            return Outcome::Ok;
+        }
+        Outcome outcome = IsBusy(lastCode_) ? Outcome::Conflict : Outcome::Error;
+        if (!sqlite3_get_autocommit(db_)) {
+            Exec("ROLLBACK");
+        }
+        return outcome;
+    }
+
+    void Rollback() override {
+        inTxn_ = false;
+        if (!sqlite3_get_autocommit(db_)) {
+            Exec("ROLLBACK");
+        }
     }
 
     const std::string& LastError() const override { return lastError_; }
 
   private:
+    static bool IsBusy(int code) {
+        return (code & 0xFF) == SQLITE_BUSY || (code & 0xFF) == SQLITE_LOCKED;
+    }
+
     bool Exec(const char* sql) {
         char* message = nullptr;
-        if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) == SQLITE_OK) {
+        lastCode_ = sqlite3_exec(db_, sql, nullptr, nullptr, &message);
+        if (lastCode_ == SQLITE_OK) {
             return true;
         }
         lastError_ = message ? message : sqlite3_errmsg(db_);
@@ -346,13 +372,25 @@ class SqliteEngine final : public Engine {
         return Failed();
     }
 
+    // A failed statement: SQLite rolls back a transaction itself after some
+    // failures (a full disk, an I/O error), and then it is lost.
     Outcome Failed() {
+        int code = sqlite3_extended_errcode(db_);
         lastError_ = sqlite3_errmsg(db_);
+        if (inTxn_ && sqlite3_get_autocommit(db_)) {
+            inTxn_ = false;
+            return Outcome::Lost;
+        }
+        if ((code & 0xFF) == SQLITE_READONLY) {
+            return Outcome::ReadOnly;
+        }
         return Outcome::Error;
     }
 
     sqlite3* db_ = nullptr;
     std::string lastError_;
+    int lastCode_ = SQLITE_OK;
+    bool inTxn_ = false;
     sqlite3_stmt* seek_[kMaxSetNumber + 1][kMaxKeys][kSeekKinds] = {};
     sqlite3_stmt* row_[kMaxSetNumber + 1] = {};
     sqlite3_stmt* insertAuto_[kMaxSetNumber + 1] = {};
