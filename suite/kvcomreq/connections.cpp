@@ -41,7 +41,8 @@ WORD KVCONNECT(LPCSTR connectionText, HANDLE* commHandle, LPSTR errorText, WORD 
         kv::CopyText("no connection text or handle given", errorText, errorTextLength);
         return KV_BADCONNTEXT;
     }
-    if (!kv::ParseConnectionText(connectionText, target, error)) {
+    if (!kv::ParseConnectionText(connectionText, target, error) ||
+        (target.backend == kv::Backend::Postgres && !kv::CheckPostgresText(target.target, error))) {
         kv::CopyText(error, errorText, errorTextLength);
         return KV_BADCONNTEXT;
     }

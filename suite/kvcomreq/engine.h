@@ -94,8 +94,13 @@ class Engine {
 // Opens (creating when needed) a SQLite database file.
 std::unique_ptr<Engine> OpenSqliteEngine(const std::string& path, std::string& error);
 
-// Connects to a PostgreSQL server with a libpq connection string.
+// Connects to a PostgreSQL server with a libpq connection string. No
+// message ever holds the password.
 std::unique_ptr<Engine> OpenPostgresEngine(const std::string& conninfo, std::string& error);
+
+// False, with a message that never quotes the text, when libpq cannot read
+// the connection string.
+bool CheckPostgresText(const std::string& conninfo, std::string& error);
 
 // The first column of `key` in SQL: "rid" or "k<n>".
 std::string KeyColumn(const SetDef& set, int key);
@@ -114,5 +119,9 @@ std::string WriteColumns(const SetDef& set, char marker, std::string* placeholde
 
 // The SQL that creates a set's table and indexes, in either dialect.
 std::string CreateTableSql(const SetDef& set, bool postgres);
+
+// The SQL that creates the set's readable view (views.cpp), and its name.
+std::string CreateViewSql(const SetDef& set, bool postgres);
+const char* ViewName(const SetDef& set);
 
 }  // namespace kv

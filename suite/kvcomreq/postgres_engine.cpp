@@ -657,17 +657,18 @@ class PostgresEngine final : public Engine {
         return false;
     }
 
-    // True when every table is there already, the usual case, which needs
-    // neither the lock nor any DDL.
+    // True when every table and view is there already, the usual case,
+    // which needs neither the lock nor any DDL.
     bool SchemaPresent(const SetDef* const* sets, int count) {
         std::string sql = "SELECT count(*) FROM (VALUES ";
         for (int i = 0; i < count; ++i) {
             sql.append(i ? ", ('" : "('").append(sets[i]->table).append("')");
+            sql.append(", ('").append(ViewName(*sets[i])).append("')");
         }
         sql += ") AS t(name) WHERE to_regclass(name) IS NOT NULL";
         Result res(PQexec(conn_, sql.c_str()));
         return res.status() == PGRES_TUPLES_OK && PQntuples(res.get()) == 1 &&
-               std::atoi(PQgetvalue(res.get(), 0, 0)) == count;
+               std::atoi(PQgetvalue(res.get(), 0, 0)) == 2 * count;
     }
 
     bool CreateSchema() {
@@ -678,7 +679,7 @@ class PostgresEngine final : public Engine {
         }
         std::string sql = std::string("BEGIN; ") + kSchemaLock + ";\n";
         for (int i = 0; i < count; ++i) {
-            sql += CreateTableSql(*sets[i], true);
+            sql += CreateTableSql(*sets[i], true) + CreateViewSql(*sets[i], true);
         }
         sql += "COMMIT;";
         if (Command(sql.c_str())) {
@@ -808,12 +809,35 @@ class PostgresEngine final : public Engine {
 
 }  // namespace
 
+bool CheckPostgresText(const std::string& conninfo, std::string& error) {
+    char* message = nullptr;
+    PQconninfoOption* options = PQconninfoParse(conninfo.c_str(), &message);
+    // libpq's message quotes the text it could not read, password and all.
+    PQfreemem(message);
+    if (!options) {
+        error = "the PostgreSQL connection text is malformed (check its quoting and its %-escapes)";
+        return false;
+    }
+    PQconninfoFree(options);
+    return true;
+}
+
 std::unique_ptr<Engine> OpenPostgresEngine(const std::string& conninfo, std::string& error) {
     auto engine = std::make_unique<PostgresEngine>();
-    if (!engine->Open(conninfo, error)) {
-        return nullptr;
+    if (engine->Open(conninfo, error)) {
+        return engine;
     }
-    return engine;
+    // Whatever libpq said, the password it was given does not go out.
+    PQconninfoOption* options = PQconninfoParse(conninfo.c_str(), nullptr);
+    for (PQconninfoOption* o = options; o && o->keyword; ++o) {
+        if (std::strcmp(o->keyword, "password") == 0 && o->val && *o->val) {
+            for (std::size_t at; (at = error.find(o->val)) != std::string::npos;) {
+                error.replace(at, std::strlen(o->val), "********");
+            }
+        }
+    }
+    PQconninfoFree(options);
+    return nullptr;
 }
 
 }  // namespace kv
