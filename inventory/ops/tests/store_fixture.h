@@ -33,6 +33,8 @@ class TestStore {
     TestStore& operator=(const TestStore&) = delete;
 
     HANDLE COMM() const { return comm_; }
+    // The connection text another program opens this store with.
+    const std::string& CONNECTIONTEXT() const { return text_; }
     const std::string& PGCONNINFO() const { return baseConn_; }
     const std::string& PGSCHEMA() const { return schema_; }
     // The text that opens this store (for other connections and programs).
@@ -41,6 +43,7 @@ class TestStore {
   private:
     TestStore() = default;
     HANDLE comm_ = 0;
+    std::string text_;
     std::string folder_;             // SQLite
     std::string baseConn_, schema_;  // PostgreSQL
     std::string conn_;
