@@ -7,8 +7,6 @@
 
 namespace exportdb {
 
-void NoteInstance(Session& session, DWORD pathId, DWORD fileId);
-
 namespace {
 
 constexpr unsigned short kPathKeyText = 1;
@@ -65,13 +63,13 @@ bool HasInstance(HANDLE comm, DWORD wkst, DWORD pathId, DWORD fileId, WORD* stat
 
 }  // namespace
 
-WORD StoreFileFound(Session& session, const KVD_FILEFOUND& block) {
+WORD StoreFileFound(const Session& session, const KVD_FILEFOUND& block, BlockEffect& effect) {
     PATH_RECORD path;
     FILE_RECORD file;
     if (!ToRecords(block, path, file)) {
         return EXPORT_BADBLOCK;
     }
-    ++session.scan.filesFound;
+    effect.fileFound = true;
     PATH_CURSOR paths(session.comm, kPathKeyText);
     FILE_CURSOR files(session.comm, kFileKeyIdentity);
     DWORD pathId = 0, fileId = 0;
@@ -85,7 +83,8 @@ WORD StoreFileFound(Session& session, const KVD_FILEFOUND& block) {
     const bool newFile = fileId == 0;
     if (pathId != 0 && fileId != 0 &&
         HasInstance(session.comm, session.scan.wkst, pathId, fileId, &status)) {
-        NoteInstance(session, pathId, fileId);
+        effect.hasInstance = true;
+        effect.instance = InstanceKey(pathId, fileId);
         return EXPORT_OK;
     }
     if (status != KV_OK) {
@@ -101,7 +100,8 @@ WORD StoreFileFound(Session& session, const KVD_FILEFOUND& block) {
     if (status != KV_OK) {
         return StoreFailed(status);
     }
-    NoteInstance(session, pathId, fileId);
+    effect.hasInstance = true;
+    effect.instance = InstanceKey(pathId, fileId);
     if (newFile) {
         file.ID = fileId;
         return LinkByRules(session.comm, file);

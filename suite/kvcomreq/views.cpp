@@ -94,6 +94,13 @@ constexpr View kViews[] = {
       {"time_to", Kind::Time, 44, 4},
       {"size_to", Kind::Number, 48, 4},
       {"checksum_to", Kind::Number, 53, 4}}},
+    {12,
+     "workstations",
+     {{"id", Kind::RowId, 0, 4},
+      {"key_low", Kind::Number, 4, 4},
+      {"key_high", Kind::Number, 8, 4},
+      {"name", Kind::Text, 12, 64},
+      {"scanned", Kind::Number, 76, 4}}},
 };
 
 // The SQL of one engine for reading bytes out of the record column.

@@ -141,7 +141,6 @@ std::unique_ptr<TestStore> TestStore::OPEN(Engine engine, std::string& error,
         return nullptr;
     }
     USMGTCOMMHANDLE = store->comm_;
-    store->conn_ = conn;
     return store;
 }
 
