@@ -210,6 +210,33 @@ TEST_P(EndToEndTest, KillingTheImportKeepsEveryBlockStoredBeforeItAndAnotherImpo
     EXPECT_EQ(Stations().size(), 1U);
 }
 
+TEST_P(EndToEndTest, TwoImportsAtOnceStoreEverySharedPathAndFileOnce) {
+    constexpr int kShared = 300;
+    auto scan = [&](BYTE key, const char* name, const char* own) {
+        KvdBytes kvd = KvdBytes().Header({key, 0, 0, 0, 0, 0, 0, 0}, name);
+        for (int i = 0; i < kShared; ++i) {
+            kvd.File(i % 2 ? "C:\\SHARED\\ODD" : "C:\\SHARED", ("F" + std::to_string(i)).c_str(),
+                     "DLL", static_cast<DWORD>(i), 0xC0FFEE);
+        }
+        kvd.File(own, "OWN", "EXE", 1);
+        return Write(std::string(name) + ".kvd", kvd.Done(kShared + 1));
+    };
+    std::string a = scan(1, "WSA", "C:\\ONLYA"), b = scan(2, "WSB", "C:\\ONLYB");
+    pid_t first = Start({CORVANE_PROGRAM, "import", a});
+    pid_t second = Start({CORVANE_PROGRAM, "import", b});
+    EXPECT_EQ(Wait(first).code, 0);
+    EXPECT_EQ(Wait(second).code, 0);
+    std::vector<std::string> paths;
+    for (const PATH_RECORD& p : ALLPATHS()) {
+        paths.emplace_back(p.PATH);
+    }
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(paths, (std::vector<std::string>{"C:\\ONLYA", "C:\\ONLYB", "C:\\SHARED",
+                                               "C:\\SHARED\\ODD"}));
+    EXPECT_EQ(ALLFILES().size(), static_cast<size_t>(kShared + 1));  // OWN.EXE is one file
+    EXPECT_EQ(ALLINSTANCES().size(), static_cast<size_t>(2 * (kShared + 1)));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, EndToEndTest,
                          testing::Values(opstest::Engine::SQLITE, opstest::Engine::POSTGRESQL),
                          EngineName);
