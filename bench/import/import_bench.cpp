@@ -22,7 +22,7 @@
 #include "import/driver.h"
 #include "inventory/ops/dbfunc.h"
 #include "inventory/ops/tests/store_fixture.h"
-#include "inventory/store/fieldtext.h"
+#include "suite/export/file_records.h"
 #include "suite/export/tests/kvd_bytes.h"
 
 namespace {
@@ -60,16 +60,9 @@ const Workload& TheWorkload() {
             kvd.File(Directory(i).c_str(), Name(i).c_str(), "DLL", static_cast<DWORD>(i), 0xBEEF);
             KVD_FILEFOUND found;
             std::memcpy(&found, kvd.bytes.data() + kvd.bytes.size() - sizeof found, sizeof found);
-            PATH_RECORD path{};
-            SETFIELDTEXT(path.PATH, FIELDTEXT(found.PATH));
-            FILE_RECORD file{};
-            SETFIELDTEXT(file.NAME, FIELDTEXT(found.NAME));
-            SETFIELDTEXT(file.EXT, FIELDTEXT(found.EXT));
-            file.DATE = found.DATE;
-            file.TIME = found.TIME;
-            file.SIZE = found.SIZE;
-            file.ATTR = found.ATTR;
-            file.CHECKSUM = found.CHECKSUM;
+            PATH_RECORD path;
+            FILE_RECORD file;
+            KVDFILERECORDS(found, path, file);
             made.paths.push_back(path);
             made.files.push_back(file);
         }

@@ -1,8 +1,8 @@
 // A file found block: the path, the file and the workstation's instance of
 // it, and, for a file the store did not hold, its links by rule.
 #include "inventory/ops/dbfunc.h"
-#include "inventory/store/fieldtext.h"
 #include "suite/export/blocks.h"
+#include "suite/export/file_records.h"
 #include "suite/kvcomreq/kvcomreq.h"
 
 namespace exportdb {
@@ -12,33 +12,6 @@ namespace {
 constexpr unsigned short kPathKeyText = 1;
 constexpr unsigned short kFileKeyIdentity = 1;
 constexpr unsigned short kInstanceKey = 2;  // WKST_ID, PATH_ID, FILE_ID
-
-// A text field of the block: terminated within its field, and not empty
-// unless `mayBeEmpty`.
-template <std::size_t N>
-bool ValidText(const char (&field)[N], bool mayBeEmpty) {
-    std::string_view text = FIELDTEXT(field);
-    return text.size() < N && (mayBeEmpty || !text.empty());
-}
-
-bool ToRecords(const KVD_FILEFOUND& block, PATH_RECORD& path, FILE_RECORD& file) {
-    if (!ValidText(block.NAME, false) || !ValidText(block.EXT, true) ||
-        !ValidText(block.PATH, false)) {
-        return false;
-    }
-    path = {};
-    SETFIELDTEXT(path.PATH, FIELDTEXT(block.PATH));
-    file = {};
-    SETFIELDTEXT(file.NAME, FIELDTEXT(block.NAME));
-    SETFIELDTEXT(file.EXT, FIELDTEXT(block.EXT));
-    // A stored date or time is the DOS value in the low 16 bits.
-    file.DATE = block.DATE;
-    file.TIME = block.TIME;
-    file.SIZE = block.SIZE;
-    file.ATTR = block.ATTR;
-    file.CHECKSUM = block.CHECKSUM;
-    return true;
-}
 
 // The stored record's ID into *id (0 when there is none): 0, or the status
 // of a lookup that failed other than by not finding it.
@@ -66,7 +39,7 @@ bool HasInstance(HANDLE comm, DWORD wkst, DWORD pathId, DWORD fileId, WORD* stat
 WORD StoreFileFound(const Session& session, const KVD_FILEFOUND& block, BlockEffect& effect) {
     PATH_RECORD path;
     FILE_RECORD file;
-    if (!ToRecords(block, path, file)) {
+    if (!KVDFILERECORDS(block, path, file)) {
         return EXPORT_BADBLOCK;
     }
     effect.fileFound = true;
