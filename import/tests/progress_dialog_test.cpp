@@ -221,12 +221,23 @@ TEST_P(ProgressDialogTest, TheSelectionIsLowerCasedAndSplitIntoDirectoryAndNames
     Write("data/two.kvd", LongFile({5, 0, 0, 0, 0, 0, 0, 0}, "TWO", 1));
     struct Case {
         const char* selection;
-        std::vector<std::string> created;
-    } cases[] = {{"C:\\DATA\\ONE.KVD", {"ONE"}}, {"C:\\DATA TWO.KVD ONE.KVD", {"TWO", "ONE"}}};
+        std::vector<std::string> created, shown;
+    } cases[] = {{"C:\\DATA\\ONE.KVD", {"ONE"}, {"one.kvd"}},
+                 {"C:\\DATA TWO.KVD ONE.KVD", {"TWO", "ONE"}, {"two.kvd", "one.kvd"}}};
+    // The file name the dialog shows when each file is announced.
+    static std::vector<std::string> shown;
+    MGMTSETLISTENER(
+        [](const MGMTUPDATE*, void*) {
+            char text[64] = "";
+            GetDlgItemText(wintest::FindTopWindow("Non-Networked Workstation Import"), IDC_FILENAME,
+                           text, sizeof text);
+            shown.emplace_back(text);
+        },
+        nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.selection);
         calls.clear();
-        std::vector<std::string> shown;
+        shown.clear();
         EXPORT exporter;
         char selection[SELECTION_BUFFER];
         std::snprintf(selection, sizeof selection, "%s", c.selection);
@@ -239,6 +250,7 @@ TEST_P(ProgressDialogTest, TheSelectionIsLowerCasedAndSplitIntoDirectoryAndNames
             }
         }
         EXPECT_EQ(created, c.created);
+        EXPECT_EQ(shown, c.shown);
         EXPECT_EQ(calls.front(), "INIT_CONNECT -> 0");
         EXPECT_EQ(calls.back(), "CLOSE_CONNECT -> 0");
     }

@@ -45,16 +45,15 @@ WORD StoreFileFound(const Session& session, const KVD_FILEFOUND& block, BlockEff
     effect.fileFound = true;
     PATH_CURSOR paths(session.comm, kPathKeyText);
     FILE_CURSOR files(session.comm, kFileKeyIdentity);
+    // The file first: a file the store does not hold has no instance yet,
+    // so its path need not be looked up before it is added.
     DWORD pathId = 0, fileId = 0;
-    WORD status = Lookup(paths, path, &pathId);
-    if (status == KV_OK) {
-        status = Lookup(files, file, &fileId);
-    }
-    if (status != KV_OK) {
-        return StoreFailed(status);
-    }
+    WORD status = Lookup(files, file, &fileId);
     const bool newFile = fileId == 0;
-    if (pathId != 0 && fileId != 0 &&
+    if (status == KV_OK && !newFile) {
+        status = Lookup(paths, path, &pathId);
+    }
+    if (status == KV_OK && pathId != 0 &&
         HasInstance(session.comm, session.scan.wkst, pathId, fileId, &status)) {
         effect.hasInstance = true;
         effect.instance = InstanceKey(pathId, fileId);
