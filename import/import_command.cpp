@@ -1,4 +1,4 @@
-// `corvane import`: the import driver on the terminal. The Part's messages
+// `corvane import`: the import driver on the terminal. The import's messages
 // become lines on standard error, the progress dialog a bar on a terminal,
 // and Ctrl+C the Cancel button: the block in hand is finished and the file
 // closed and announced; no further one is opened.
