@@ -172,6 +172,10 @@ TEST_P(EndToEndTest, TheExitCodeIsZeroOnlyWhenEveryFileWasImported) {
                            (folder_ / "missing.kvd").string() + ": Cannot Open File.\n");
     EXPECT_EQ(run.out, "Workstation WS-02 updated: 1 files\nWorkstation data file not imported\n");
     EXPECT_EQ(ImportFiles({}).code, 2);
+    EXPECT_EQ(ImportFiles({"--unknown", good}).code, 2);
+    Outcome help = ImportFiles({"--help"});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_EQ(help.out.rfind("usage: corvane import", 0), 0U) << help.out;
 }
 
 // Blocks reach the importer through a pipe that the test holds open, so it
