@@ -187,6 +187,22 @@ TEST_P(ProgressDialogTest, CancelByButtonOrEscEnablesTheOwnerAtOnceAndStopsAfter
     }
 }
 
+TEST_P(ProgressDialogTest, AQuitDuringTheImportStopsItAndIsLeftForTheProgramsLoop) {
+    Write("a.kvd", LongFile({1, 0, 0, 0, 0, 0, 0, 0}, "WSA", 300));
+    Write("b.kvd", LongFile({2, 0, 0, 0, 0, 0, 0, 0}, "WSB", 3));
+    EXPORT exporter;
+    exporter.INIT_CONNECT(owner_, 1);
+    wintest::Script script;
+    script.Do([] { PostQuitMessage(3); });
+    char list[] = "a.kvd b.kvd";
+    wintest::RunScript(script, [&] { return ImportFiles(owner_, exporter, "c:", list); });
+    exporter.CLOSE_CONNECT();
+    EXPECT_EQ(updates.size(), 1U);  // the second file was never opened
+    MSG msg;
+    ASSERT_TRUE(PeekMessage(&msg, 0, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 3);
+}
+
 TEST_P(ProgressDialogTest, BoxesNameTheirStepAndTheInvalidFileBoxBelongsToTheDialog) {
     Write("bad.kvd", KvdBytes().Raw("not a data file"));
     Write("good.kvd", LongFile({3, 0, 0, 0, 0, 0, 0, 0}, "WSG", 2));
