@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "inventory/dialogs/attribute_text.h"
+#include "inventory/dialogs/detail_boxes.h"
 #include "inventory/dialogs/detail_entries.h"
 #include "inventory/dialogs/detail_ids.h"
 #include "inventory/dialogs/detail_page.h"
