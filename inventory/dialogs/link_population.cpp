@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string_view>
 #include <vector>
 
@@ -31,10 +32,8 @@ constexpr LINKKIND LINKKINDS[] = {
 };
 
 const LINKKIND* KINDOF(char sourceType) {
-    if (sourceType < 0 || sourceType >= static_cast<char>(std::size(LINKKINDS))) {
-        return nullptr;
-    }
-    return &LINKKINDS[static_cast<int>(sourceType)];
+    const auto kind = static_cast<unsigned char>(sourceType);
+    return kind < std::size(LINKKINDS) ? &LINKKINDS[kind] : nullptr;
 }
 
 // The source's current links, as the query lists them (at most
@@ -107,6 +106,7 @@ void LISTLINKED(HWND list, CURSOR& linked, const std::vector<DWORD>& ids) {
 std::vector<DWORD> LISTEDIDS(HWND list) {
     auto count = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
     std::vector<DWORD> ids;
+    ids.reserve(static_cast<std::size_t>(std::max(count, 0)));
     for (int i = 0; i < count; ++i) {
         ids.push_back(static_cast<DWORD>(SendMessage(list, LB_GETITEMDATA, i, 0)));
     }

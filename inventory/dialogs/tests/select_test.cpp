@@ -154,18 +154,27 @@ TEST_F(SelectTest, ProductFilesAddDeleteAndOk) {
     EXPECT_EQ(PFREC, nullptr);  // the cursors went with the dialog
 }
 
-TEST_F(SelectTest, CancelChangesNoLink) {
+// Cancel, or closing the window from its system menu (Alt+F4), after Adds
+// and Deletes changes no link.
+TEST_F(SelectTest, CancelOrCloseChangesNoLink) {
     const auto before = opstest::ALLLINKS();
-    Script script;
-    invtest::ClickLine(script, IDC_SEL_AVAILABLE, 0);
-    script.Click(IDC_SEL_ADD);
-    invtest::ClickListLine(script, IDC_SEL_SELECTED, 0);
-    script.Click(IDC_SEL_DELETE).Check([] {
-        EXPECT_EQ(invtest::ListLines(Selected()).size(), 2u);
-    });
-    script.Click(IDC_SEL_CANCEL);
-    Run(SRC_PROD2FILES, office_, std::move(script));
-    EXPECT_EQ(opstest::ALLLINKS(), before);
+    for (bool byCancel : {true, false}) {
+        Script script;
+        invtest::ClickLine(script, IDC_SEL_AVAILABLE, 0);
+        script.Click(IDC_SEL_ADD);
+        invtest::ClickListLine(script, IDC_SEL_SELECTED, 0);
+        script.Click(IDC_SEL_DELETE).Check([] {
+            EXPECT_EQ(invtest::ListLines(Selected()).size(), 2u);
+        });
+        if (byCancel) {
+            script.Click(IDC_SEL_CANCEL);
+        } else {
+            script.Key(VK_F4, wintest::kAlt);
+        }
+        Run(SRC_PROD2FILES, office_, std::move(script));
+        EXPECT_EQ(opstest::ALLLINKS(), before) << (byCancel ? "Cancel" : "Alt+F4");
+        EXPECT_EQ(PFREC, nullptr);
+    }
 }
 
 // Typing in the file browser splits the text at its last "." into name and
