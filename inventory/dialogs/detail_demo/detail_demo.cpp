@@ -89,6 +89,13 @@ DWORD DemoIdOf(const std::string& page, const DETAILDEMOIDS& ids) {
 }
 
 int Run(const Options& o, HANDLE comm, const DETAILDEMOIDS& ids) {
+    DWORD id = o.id >= 0 ? static_cast<DWORD>(o.id) : DemoIdOf(o.page, ids);
+    if (id == 0 && o.id < 0) {
+        std::fprintf(stderr,
+                     "invmaint-detail-demo: the store holds no demo %s; name one with --id\n",
+                     o.page == "vendor" || o.page == "file" ? o.page.c_str() : "product");
+        return 1;
+    }
     HINSTANCE library = LoadLibrary("INVMAINT.DLL");
     if (library < HINSTANCE_ERROR) {
         std::fprintf(stderr, "invmaint-detail-demo: cannot load INVMAINT.DLL (error %d)\n",
@@ -100,7 +107,6 @@ int Run(const Options& o, HANDLE comm, const DETAILDEMOIDS& ids) {
     if (!o.screenshot.empty()) {
         DriveWithSteps(PictureSteps(o.page, [&] { shotWritten = TakePicture(o.screenshot); }));
     }
-    DWORD id = o.id >= 0 ? static_cast<DWORD>(o.id) : DemoIdOf(o.page, ids);
     int result = entry(0, comm, id);
     user::SetIdleHandler({});
     FreeLibrary(library);
@@ -118,7 +124,8 @@ int Run(const Options& o, HANDLE comm, const DETAILDEMOIDS& ids) {
 int Main(int argc, char** argv) {
     CLI::App app{
         "Opens a detail page of INVMAINT.DLL over an inventory store, as the console does.\n"
-        "The store first gets a small invented product with its files and rules.",
+        "A store without products first gets a small invented inventory, and its demo\n"
+        "product gets file association rules.",
         "invmaint-detail-demo"};
     Options o;
     app.add_option("--store", o.store,

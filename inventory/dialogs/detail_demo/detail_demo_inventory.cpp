@@ -1,5 +1,6 @@
 #include "inventory/dialogs/detail_demo/detail_demo_inventory.h"
 
+#include "inventory/dialogs/demo/demo_inventory.h"
 #include "inventory/ops/dbfunc.h"
 #include "inventory/store/cursor.h"
 
@@ -9,102 +10,72 @@ HANDLE USMGTCOMMHANDLE = 0;
 
 namespace {
 
-constexpr char kTitle[] = "Brightline Paint 3.1";
-constexpr char kVendor[] = "Brightline Software";
-
-// 1993-06-21 and 09:15:00 as DOS directory values.
-constexpr DWORD kDate = (13u << 9) | (6u << 5) | 21u;
-constexpr DWORD kTime = (9u << 11) | (15u << 5);
-
-struct DemoFile {
+// The product's files that its rules recognise, by their date and size.
+struct RuleFile {
     const char* name;
     const char* ext;
-    DWORD size;
-    BYTE attr;
 };
+constexpr RuleFile kRuleFiles[] = {{"BLPAINT", "EXE"}, {"BLPAINT", "HLP"}, {"BLFILTER", "DLL"}};
 
-constexpr DemoFile kFiles[] = {
-    {"BLPAINT", "EXE", 412672, 0x20}, {"BLPAINT", "HLP", 98304, 0x20},
-    {"BLFILTER", "DLL", 65536, 0x21}, {"BLPAINT", "INI", 1024, 0x20},
-    {"README", "", 4096, 0x01},       {"SETUP", "EXE", 52224, 0x20},
-};
-
-template <typename CURSOR, typename FILL>
-DWORD Insert(WORD& status, FILL fill) {
-    CURSOR cursor(USMGTCOMMHANDLE, 0);
-    cursor.Rec() = {};
-    fill(cursor.Rec());
-    WORD s = cursor.Call(KV_INSERT);
-    if (status == KV_OK) {
-        status = s;
-    }
-    return cursor.Rec().ID;
-}
-
-// The demo records already stored, found by their product title, vendor
-// name and the first file's name; 0 for what is not there.
-template <typename CURSOR, typename FILL>
-DWORD Find(WORD key, FILL fill) {
+// The first record at or after the key the filler sets; its ID when `same`
+// accepts it, else 0.
+template <typename CURSOR, typename FILL, typename SAME>
+DWORD Find(WORD key, WORD code, FILL fill, SAME same) {
     CURSOR cursor(USMGTCOMMHANDLE, key);
     cursor.Rec() = {};
     fill(cursor.Rec());
-    return cursor.Call(KV_GETEQUAL) == KV_OK ? cursor.Rec().ID : 0;
+    return cursor.Call(code) == KV_OK && same(cursor.Rec()) ? cursor.Rec().ID : 0;
 }
 
-DETAILDEMOIDS FindDemo() {
-    DETAILDEMOIDS ids;
-    ids.PRODUCT = Find<PROD_CURSOR>(1, [](PROD_RECORD& r) { SETFIELDTEXT(r.TITLE, kTitle); });
-    ids.VENDOR = Find<VEND_CURSOR>(1, [](VEND_RECORD& r) { SETFIELDTEXT(r.NAME, kVendor); });
-    ids.FILE = Find<FILE_CURSOR>(3, [](FILE_RECORD& r) { SETFIELDTEXT(r.NAME, kFiles[0].name); });
-    return ids;
+bool HasRules(DWORD product) {
+    DBRULE rules(USMGTCOMMHANDLE);
+    rules.SETKEY(1);
+    rules.Rec() = {};
+    rules.Rec().PROD_ID = product;
+    return rules.Call(KV_GETEQUAL) == KV_OK;
+}
+
+WORD AddRuleFor(DWORD product, const RuleFile& f) {
+    FILE_CURSOR files(USMGTCOMMHANDLE, 1);
+    files.Rec() = {};
+    SETFIELDTEXT(files.Rec().NAME, f.name);
+    SETFIELDTEXT(files.Rec().EXT, f.ext);
+    if (files.Call(KV_GETGE) != KV_OK || FIELDTEXT(files.Rec().NAME) != f.name ||
+        FIELDTEXT(files.Rec().EXT) != f.ext) {
+        return KV_OK;  // the file is not in this store: no rule for it
+    }
+    RULE_RECORD rule{};
+    rule.PROD_ID = product;
+    SETFIELDTEXT(rule.NAME, f.name);
+    SETFIELDTEXT(rule.EXT, f.ext);
+    rule.FLAGS = RULEFLAG::DATE_FROM | RULEFLAG::SIZE_FROM;
+    rule.DATE_FROM = files.Rec().DATE;
+    rule.SIZE_FROM = files.Rec().SIZE;
+    return ADD_RULE(rule);
 }
 
 }  // namespace
 
 WORD SEEDDETAILDEMO(HANDLE comm, DETAILDEMOIDS& ids) {
     USMGTCOMMHANDLE = comm;
-    ids = FindDemo();
-    if (ids.PRODUCT != 0) {
-        return KV_OK;  // a store seeded before: the pages show what it holds now
+    if (WORD status = SEEDDEMOINVENTORY(comm); status != KV_OK) {
+        return status;
     }
-    WORD status = KV_OK;
-    ids.PRODUCT = Insert<PROD_CURSOR>(status, [](PROD_RECORD& r) {
-        SETFIELDTEXT(r.TITLE, kTitle);
-        SETFIELDTEXT(r.CATEGORY, "Graphics");
-        SETFIELDTEXT(r.PLATFORM, "Windows");
-        SETFIELDTEXT(r.CONTACT, "Design studio, ext. 214");
-        SETFIELDTEXT(r.ADDRESS, "Brightline Software\r\n14 Kiln Yard\r\nMarlow Bridge");
-        SETFIELDTEXT(r.NOTES, "Twelve seat licence, renewed each March.");
-    });
-    ids.VENDOR = Insert<VEND_CURSOR>(status, [](VEND_RECORD& r) {
-        SETFIELDTEXT(r.NAME, kVendor);
-        SETFIELDTEXT(r.CONTACT, "Order desk");
-        SETFIELDTEXT(r.ADDRESS, "14 Kiln Yard\r\nMarlow Bridge");
-    });
-    for (const DemoFile& f : kFiles) {
-        DWORD id = Insert<FILE_CURSOR>(status, [&f](FILE_RECORD& r) {
-            SETFIELDTEXT(r.NAME, f.name);
-            SETFIELDTEXT(r.EXT, f.ext);
-            r.DATE = kDate;
-            r.TIME = kTime;
-            r.SIZE = f.size;
-            r.ATTR = f.attr;
-        });
-        if (ids.FILE == 0) {
-            ids.FILE = id;
+    ids.PRODUCT = Find<PROD_CURSOR>(
+        1, KV_GETEQUAL, [](PROD_RECORD& r) { SETFIELDTEXT(r.TITLE, DEMO_LINKED_PRODUCT); },
+        [](const PROD_RECORD&) { return true; });
+    ids.VENDOR = Find<VEND_CURSOR>(
+        1, KV_GETFIRST, [](VEND_RECORD&) {}, [](const VEND_RECORD&) { return true; });
+    ids.FILE = Find<FILE_CURSOR>(
+        3, KV_GETEQUAL, [](FILE_RECORD& r) { SETFIELDTEXT(r.NAME, kRuleFiles[0].name); },
+        [](const FILE_RECORD&) { return true; });
+    if (ids.PRODUCT == 0 || HasRules(ids.PRODUCT)) {
+        return KV_OK;
+    }
+    for (const RuleFile& f : kRuleFiles) {
+        if (WORD status = AddRuleFor(ids.PRODUCT, f); status != KV_OK) {
+            return status;
         }
     }
-    // Rules recognise the product's own program, help and filter files, by
-    // their date and size, on every workstation.
-    for (int i = 0; i < 3 && status == KV_OK; ++i) {
-        RULE_RECORD rule{};
-        rule.PROD_ID = ids.PRODUCT;
-        SETFIELDTEXT(rule.NAME, kFiles[i].name);
-        SETFIELDTEXT(rule.EXT, kFiles[i].ext);
-        rule.FLAGS = RULEFLAG::DATE_FROM | RULEFLAG::SIZE_FROM;
-        rule.DATE_FROM = kDate;
-        rule.SIZE_FROM = kFiles[i].size;
-        status = ADD_RULE(rule);
-    }
-    return status;
+    return KV_OK;
 }
