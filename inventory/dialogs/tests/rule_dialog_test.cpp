@@ -79,6 +79,11 @@ TEST_F(RuleDialog, AProductWithoutRulesStartsEmptyAndNewStoresAnEmptyName) {
     });
     steps.Click(IDC_RULE_NAME).Type("x").Key(VK_BACK);
     steps.Check([] { ExpectButtons(false, true, false); });
+    steps.Key(VK_RETURN).Key(VK_ESCAPE);  // neither closes the dialog nor stores
+    steps.Check([] {
+        EXPECT_EQ(Caption(), "File Association");
+        EXPECT_TRUE(opstest::ALLRULES().empty());
+    });
     steps.Click(IDC_RULE_NEW);
     steps.Check([] {
         ASSERT_EQ(RuleLines().size(), 1u);
@@ -325,6 +330,24 @@ TEST_F(RuleDialog, DoubleClickDeletesARuleWithoutAsking) {
     ASSERT_EQ(opstest::ALLRULES().size(), 1u);
     EXPECT_NE(DWORD{opstest::ALLRULES()[0].ID}, setup);
     EXPECT_EQ(opstest::ALLLINKS(), (std::vector<Link>{{'f', file, prod_, 0}}));
+}
+
+// A rule removed behind the dialog's back cannot be read when its line is
+// selected; the fields can still be edited into a new rule.
+TEST_F(RuleDialog, ARuleGoneFromTheStoreIsReportedAndTheFieldsStayUsable) {
+    DWORD gone = AddRule("README", "TXT");
+    Script steps;
+    steps.Do([gone] { EXPECT_EQ(DEL_RULE(gone), KV_OK); });
+    invtest::ClickListLine(steps, IDC_RULE_LIST, 0);
+    steps.Answer(IDOK);
+    steps.Click(IDC_RULE_NAME).Type("README.TXT");
+    steps.Check([] { ExpectButtons(true, true, false); });
+    steps.Click(IDC_RULE_UPDATE).Answer(IDOK);  // the selected rule still cannot be found
+    steps.Click(IDC_RULE_NEW);
+    InRules(steps);
+    EXPECT_TRUE(BoxesAre(ui(), {{"Cannot Find Record!", MB_OK}, {"Cannot Find Record!", MB_OK}}));
+    ASSERT_EQ(opstest::ALLRULES().size(), 1u);
+    EXPECT_EQ(FIELDTEXT(opstest::ALLRULES()[0].NAME), "README");
 }
 
 // Update reads back every field it shows: a rule updated without a real
