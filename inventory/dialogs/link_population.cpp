@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "inventory/dialogs/item_text.h"
+#include "inventory/dialogs/select_ids.h"
 #include "inventory/dialogs/selids_state.h"
 #include "inventory/ops/dbfunc.h"
 
@@ -134,7 +135,7 @@ void POPULATELINKS(HWND hDlg) {
         return;
     }
     SETSOURCECAPTION(hDlg);
-    HWND list = GetDlgItem(hDlg, IDC_SELECTEDLIST);
+    HWND list = GetDlgItem(hDlg, IDC_SEL_SELECTED);
     const std::vector<DWORD> ids = CURRENTLINKS(*kind);
     switch (SRCTYPE) {
         case SRC_PROD2FILES:
@@ -155,7 +156,7 @@ void MAKELINKS(HWND hDlg) {
         return;
     }
     const std::vector<DWORD> current = CURRENTLINKS(*kind);
-    const std::vector<DWORD> listed = LISTEDIDS(GetDlgItem(hDlg, IDC_SELECTEDLIST));
+    const std::vector<DWORD> listed = LISTEDIDS(GetDlgItem(hDlg, IDC_SEL_SELECTED));
     for (DWORD id : current) {
         if (!CONTAINS(listed, id)) {
             APPLY(kind->UNLINK, *kind, id);

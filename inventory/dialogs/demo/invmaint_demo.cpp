@@ -19,7 +19,7 @@
 
 namespace {
 
-using MAINTPROC = int (*)(HWND, HANDLE);
+using MAINTPROC = INT16 (*)(HWND, HANDLE);
 using STEPS = std::deque<std::function<void()>>;
 
 HWND ActiveList() {

@@ -20,7 +20,7 @@
 
 namespace {
 
-using DETAILENTRYPROC = int (*)(HWND, HANDLE, DWORD);
+using DETAILENTRYPROC = INT16 (*)(HWND, HANDLE, DWORD);
 using STEPS = std::deque<std::function<void()>>;
 
 void Press(int id) {

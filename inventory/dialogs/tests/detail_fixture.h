@@ -15,7 +15,7 @@
 
 namespace detailtest {
 
-using DETAILENTRYPROC = int (*)(HWND hwndParent, HANDLE commHandle, DWORD id);
+using DETAILENTRYPROC = INT16 (*)(HWND hwndParent, HANDLE commHandle, DWORD id);
 
 // One test's library and store.
 class DetailTest : public testing::Test {

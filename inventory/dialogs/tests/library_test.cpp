@@ -61,7 +61,7 @@ TEST(InvmaintLibrary, MissingVbrowseIsReportedOnceAndTheLibraryStillLoads) {
     EXPECT_EQ(ui.boxes()[0].style & 0x0F, MB_OK);
     // Without the list control the lists cannot be created: the entry
     // points answer -1 and show nothing.
-    using MAINTPROC = int (*)(HWND, HANDLE);
+    using MAINTPROC = INT16 (*)(HWND, HANDLE);
     for (const char* name : {"MAINTPROD", "MAINTVEND"}) {
         auto proc = reinterpret_cast<MAINTPROC>(GetProcAddress(lib, name));
         ASSERT_NE(proc, nullptr) << name;

@@ -11,7 +11,7 @@
 
 namespace invtest {
 
-using MAINTPROC = int (*)(HWND, HANDLE);
+using MAINTPROC = INT16 (*)(HWND, HANDLE);
 
 // A thousand products: 966 numbered ones, a run of 30 identical titles and
 // four titles that differ only in case, inserted in shuffled order so that
