@@ -12,6 +12,7 @@
 #include <string>
 
 #include "inventory/dialogs/detail_demo/detail_demo_inventory.h"
+#include "inventory/dialogs/detail_entries.h"
 #include "inventory/dialogs/detail_ids.h"
 #include "inventory/dialogs/rule_ids.h"
 #include "platform/user/hooks.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-using DETAILENTRYPROC = INT16 (*)(HWND, HANDLE, DWORD);
 using STEPS = std::deque<std::function<void()>>;
 
 void Press(int id) {
