@@ -7,9 +7,9 @@
 
 #include "import/cancel_dialog.h"
 #include "import/import.h"
-#include "import/tests/import_fixture.h"
 #include "import/window_import.h"
 #include "platform/testing/harness.h"
+#include "suite/export/tests/export_fixture.h"
 #include "suite/mgmtlink/mgmtlink.h"
 
 namespace importtest {
@@ -187,6 +187,22 @@ TEST_P(ProgressDialogTest, CancelByButtonOrEscEnablesTheOwnerAtOnceAndStopsAfter
     }
 }
 
+TEST_P(ProgressDialogTest, AQuitDuringTheImportStopsItAndIsLeftForTheProgramsLoop) {
+    Write("a.kvd", LongFile({1, 0, 0, 0, 0, 0, 0, 0}, "WSA", 300));
+    Write("b.kvd", LongFile({2, 0, 0, 0, 0, 0, 0, 0}, "WSB", 3));
+    EXPORT exporter;
+    exporter.INIT_CONNECT(owner_, 1);
+    wintest::Script script;
+    script.Do([] { PostQuitMessage(3); });
+    char list[] = "a.kvd b.kvd";
+    wintest::RunScript(script, [&] { return ImportFiles(owner_, exporter, "c:", list); });
+    exporter.CLOSE_CONNECT();
+    EXPECT_EQ(updates.size(), 1U);  // the second file was never opened
+    MSG msg;
+    ASSERT_TRUE(PeekMessage(&msg, 0, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 3);
+}
+
 TEST_P(ProgressDialogTest, BoxesNameTheirStepAndTheInvalidFileBoxBelongsToTheDialog) {
     Write("bad.kvd", KvdBytes().Raw("not a data file"));
     Write("good.kvd", LongFile({3, 0, 0, 0, 0, 0, 0, 0}, "WSG", 2));
@@ -221,12 +237,23 @@ TEST_P(ProgressDialogTest, TheSelectionIsLowerCasedAndSplitIntoDirectoryAndNames
     Write("data/two.kvd", LongFile({5, 0, 0, 0, 0, 0, 0, 0}, "TWO", 1));
     struct Case {
         const char* selection;
-        std::vector<std::string> created;
-    } cases[] = {{"C:\\DATA\\ONE.KVD", {"ONE"}}, {"C:\\DATA TWO.KVD ONE.KVD", {"TWO", "ONE"}}};
+        std::vector<std::string> created, shown;
+    } cases[] = {{"C:\\DATA\\ONE.KVD", {"ONE"}, {"one.kvd"}},
+                 {"C:\\DATA TWO.KVD ONE.KVD", {"TWO", "ONE"}, {"two.kvd", "one.kvd"}}};
+    // The file name the dialog shows when each file is announced.
+    static std::vector<std::string> shown;
+    MGMTSETLISTENER(
+        [](const MGMTUPDATE*, void*) {
+            char text[64] = "";
+            GetDlgItemText(wintest::FindTopWindow("Non-Networked Workstation Import"), IDC_FILENAME,
+                           text, sizeof text);
+            shown.emplace_back(text);
+        },
+        nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.selection);
         calls.clear();
-        std::vector<std::string> shown;
+        shown.clear();
         EXPORT exporter;
         char selection[SELECTION_BUFFER];
         std::snprintf(selection, sizeof selection, "%s", c.selection);
@@ -239,6 +266,7 @@ TEST_P(ProgressDialogTest, TheSelectionIsLowerCasedAndSplitIntoDirectoryAndNames
             }
         }
         EXPECT_EQ(created, c.created);
+        EXPECT_EQ(shown, c.shown);
         EXPECT_EQ(calls.front(), "INIT_CONNECT -> 0");
         EXPECT_EQ(calls.back(), "CLOSE_CONNECT -> 0");
     }

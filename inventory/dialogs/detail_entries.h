@@ -10,12 +10,12 @@
 #include "inventory/dialogs/module_state.h"
 #include "platform/windows.h"
 
-INVMAINT_EXPORT int DETAILPROD(HWND hwndParent, HANDLE commHandle, DWORD prodId);  // 4
-INVMAINT_EXPORT int DETAILVEND(HWND hwndParent, HANDLE commHandle, DWORD vendId);  // 5
-INVMAINT_EXPORT int DETAILFILE(HWND hwndParent, HANDLE commHandle, DWORD fileId);  // 6
+INVMAINT_EXPORT INT16 DETAILPROD(HWND hwndParent, HANDLE commHandle, DWORD prodId);  // 4
+INVMAINT_EXPORT INT16 DETAILVEND(HWND hwndParent, HANDLE commHandle, DWORD vendId);  // 5
+INVMAINT_EXPORT INT16 DETAILFILE(HWND hwndParent, HANDLE commHandle, DWORD fileId);  // 6
 
 // The type of the three, for callers that reach them through GetProcAddress.
-using DETAILENTRYPROC = int (*)(HWND hwndParent, HANDLE commHandle, DWORD id);
+using DETAILENTRYPROC = INT16 (*)(HWND hwndParent, HANDLE commHandle, DWORD id);
 
 BOOL DETAILDLGPROC_PR(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam);
 BOOL DETAILDLGPROC_V(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam);

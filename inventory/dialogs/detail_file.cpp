@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "inventory/dialogs/attribute_text.h"
+#include "inventory/dialogs/detail_boxes.h"
 #include "inventory/dialogs/detail_entries.h"
 #include "inventory/dialogs/detail_ids.h"
 #include "inventory/dialogs/detail_page.h"
@@ -104,7 +105,7 @@ BOOL DETAILDLGPROC_F(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DetailPage::Procedure(hDlg, msg, wParam, lParam, MakeFilePage);
 }
 
-INVMAINT_EXPORT int DETAILFILE(HWND hwndParent, HANDLE commHandle, DWORD fileId) {
-    return RUNMODALDIALOG(hwndParent, commHandle, "DETAIL_F", DETAILDLGPROC_F,
-                          static_cast<LPARAM>(fileId));
+INVMAINT_EXPORT INT16 DETAILFILE(HWND hwndParent, HANDLE commHandle, DWORD fileId) {
+    return static_cast<INT16>(RUNMODALDIALOG(hwndParent, commHandle, "DETAIL_F", DETAILDLGPROC_F,
+                                             static_cast<LPARAM>(fileId)));
 }

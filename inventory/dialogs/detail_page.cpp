@@ -1,7 +1,7 @@
 #include "inventory/dialogs/detail_page.h"
 
+#include "inventory/dialogs/detail_boxes.h"
 #include "inventory/dialogs/detail_ids.h"
-#include "inventory/dialogs/detail_text.h"
 
 namespace {
 

@@ -91,7 +91,7 @@ BOOL DETAILDLGPROC_PR(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DetailPage::Procedure(hDlg, msg, wParam, lParam, MakeProductPage);
 }
 
-INVMAINT_EXPORT int DETAILPROD(HWND hwndParent, HANDLE commHandle, DWORD prodId) {
-    return RUNMODALDIALOG(hwndParent, commHandle, "DETAIL_PR", DETAILDLGPROC_PR,
-                          static_cast<LPARAM>(prodId));
+INVMAINT_EXPORT INT16 DETAILPROD(HWND hwndParent, HANDLE commHandle, DWORD prodId) {
+    return static_cast<INT16>(RUNMODALDIALOG(hwndParent, commHandle, "DETAIL_PR", DETAILDLGPROC_PR,
+                                             static_cast<LPARAM>(prodId)));
 }

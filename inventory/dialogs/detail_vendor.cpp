@@ -57,7 +57,7 @@ BOOL DETAILDLGPROC_V(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DetailPage::Procedure(hDlg, msg, wParam, lParam, MakeVendorPage);
 }
 
-INVMAINT_EXPORT int DETAILVEND(HWND hwndParent, HANDLE commHandle, DWORD vendId) {
-    return RUNMODALDIALOG(hwndParent, commHandle, "DETAIL_V", DETAILDLGPROC_V,
-                          static_cast<LPARAM>(vendId));
+INVMAINT_EXPORT INT16 DETAILVEND(HWND hwndParent, HANDLE commHandle, DWORD vendId) {
+    return static_cast<INT16>(RUNMODALDIALOG(hwndParent, commHandle, "DETAIL_V", DETAILDLGPROC_V,
+                                             static_cast<LPARAM>(vendId)));
 }

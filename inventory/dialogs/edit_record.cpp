@@ -24,40 +24,44 @@ void FILLCOMBO(HWND hDlg, int id, const char* const (&texts)[N]) {
     }
 }
 
+// Every text field of a record with the control that shows it, handed to
+// `each` (SHOWFIELD or READFIELD).
+template <typename RECORD, typename EACH>
+void PRODUCTFIELDS(RECORD& r, EACH each) {
+    each(IDC_PR_TITLE, r.TITLE);
+    // A combo box shows the stored text in its edit part, one of the fixed
+    // texts or not.
+    each(IDC_PR_CATEGORY, r.CATEGORY);
+    each(IDC_PR_PLATFORM, r.PLATFORM);
+    each(IDC_PR_CONTACT, r.CONTACT);
+    each(IDC_PR_ADDRESS, r.ADDRESS);
+    each(IDC_PR_NOTES, r.NOTES);
+}
+
+template <typename RECORD, typename EACH>
+void VENDORFIELDS(RECORD& r, EACH each) {
+    each(IDC_V_NAME, r.NAME);
+    each(IDC_V_CONTACT, r.CONTACT);
+    each(IDC_V_ADDRESS, r.ADDRESS);
+    each(IDC_V_NOTES, r.NOTES);
+}
+
 void SHOWPRODUCT(HWND hDlg, const PROD_RECORD& r) {
     FILLCOMBO(hDlg, IDC_PR_CATEGORY, PRODUCTCATEGORIES);
     FILLCOMBO(hDlg, IDC_PR_PLATFORM, PRODUCTPLATFORMS);
-    SHOWFIELD(hDlg, IDC_PR_TITLE, r.TITLE);
-    // A combo box shows the stored text in its edit part, one of the fixed
-    // texts or not.
-    SHOWFIELD(hDlg, IDC_PR_CATEGORY, r.CATEGORY);
-    SHOWFIELD(hDlg, IDC_PR_PLATFORM, r.PLATFORM);
-    SHOWFIELD(hDlg, IDC_PR_CONTACT, r.CONTACT);
-    SHOWFIELD(hDlg, IDC_PR_ADDRESS, r.ADDRESS);
-    SHOWFIELD(hDlg, IDC_PR_NOTES, r.NOTES);
+    PRODUCTFIELDS(r, [hDlg](int id, const auto& field) { SHOWFIELD(hDlg, id, field); });
 }
 
 void READPRODUCT(HWND hDlg, PROD_RECORD& r) {
-    READFIELD(hDlg, IDC_PR_TITLE, r.TITLE);
-    READFIELD(hDlg, IDC_PR_CATEGORY, r.CATEGORY);
-    READFIELD(hDlg, IDC_PR_PLATFORM, r.PLATFORM);
-    READFIELD(hDlg, IDC_PR_CONTACT, r.CONTACT);
-    READFIELD(hDlg, IDC_PR_ADDRESS, r.ADDRESS);
-    READFIELD(hDlg, IDC_PR_NOTES, r.NOTES);
+    PRODUCTFIELDS(r, [hDlg](int id, auto& field) { READFIELD(hDlg, id, field); });
 }
 
 void SHOWVENDOR(HWND hDlg, const VEND_RECORD& r) {
-    SHOWFIELD(hDlg, IDC_V_NAME, r.NAME);
-    SHOWFIELD(hDlg, IDC_V_CONTACT, r.CONTACT);
-    SHOWFIELD(hDlg, IDC_V_ADDRESS, r.ADDRESS);
-    SHOWFIELD(hDlg, IDC_V_NOTES, r.NOTES);
+    VENDORFIELDS(r, [hDlg](int id, const auto& field) { SHOWFIELD(hDlg, id, field); });
 }
 
 void READVENDOR(HWND hDlg, VEND_RECORD& r) {
-    READFIELD(hDlg, IDC_V_NAME, r.NAME);
-    READFIELD(hDlg, IDC_V_CONTACT, r.CONTACT);
-    READFIELD(hDlg, IDC_V_ADDRESS, r.ADDRESS);
-    READFIELD(hDlg, IDC_V_NOTES, r.NOTES);
+    VENDORFIELDS(r, [hDlg](int id, auto& field) { READFIELD(hDlg, id, field); });
 }
 
 // One procedure for both dialogs: keep the record, show it, read it back on

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string_view>
 #include <vector>
 
 #include "inventory/dialogs/item_text.h"
+#include "inventory/dialogs/select_ids.h"
 #include "inventory/dialogs/selids_state.h"
 #include "inventory/ops/dbfunc.h"
 
@@ -31,10 +33,8 @@ constexpr LINKKIND LINKKINDS[] = {
 };
 
 const LINKKIND* KINDOF(char sourceType) {
-    if (sourceType < 0 || sourceType >= static_cast<char>(std::size(LINKKINDS))) {
-        return nullptr;
-    }
-    return &LINKKINDS[static_cast<int>(sourceType)];
+    const auto kind = static_cast<unsigned char>(sourceType);
+    return kind < std::size(LINKKINDS) ? &LINKKINDS[kind] : nullptr;
 }
 
 // The source's current links, as the query lists them (at most
@@ -107,6 +107,7 @@ void LISTLINKED(HWND list, CURSOR& linked, const std::vector<DWORD>& ids) {
 std::vector<DWORD> LISTEDIDS(HWND list) {
     auto count = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
     std::vector<DWORD> ids;
+    ids.reserve(static_cast<std::size_t>(std::max(count, 0)));
     for (int i = 0; i < count; ++i) {
         ids.push_back(static_cast<DWORD>(SendMessage(list, LB_GETITEMDATA, i, 0)));
     }
@@ -134,7 +135,7 @@ void POPULATELINKS(HWND hDlg) {
         return;
     }
     SETSOURCECAPTION(hDlg);
-    HWND list = GetDlgItem(hDlg, IDC_SELECTEDLIST);
+    HWND list = GetDlgItem(hDlg, IDC_SEL_SELECTED);
     const std::vector<DWORD> ids = CURRENTLINKS(*kind);
     switch (SRCTYPE) {
         case SRC_PROD2FILES:
@@ -155,7 +156,7 @@ void MAKELINKS(HWND hDlg) {
         return;
     }
     const std::vector<DWORD> current = CURRENTLINKS(*kind);
-    const std::vector<DWORD> listed = LISTEDIDS(GetDlgItem(hDlg, IDC_SELECTEDLIST));
+    const std::vector<DWORD> listed = LISTEDIDS(GetDlgItem(hDlg, IDC_SEL_SELECTED));
     for (DWORD id : current) {
         if (!CONTAINS(listed, id)) {
             APPLY(kind->UNLINK, *kind, id);

@@ -6,9 +6,6 @@
 
 #include "platform/windows.h"
 
-// Id of the "Selected:" list in the dialog.
-constexpr int IDC_SELECTEDLIST = 104;
-
 // At most this many current links of one object are seen (one entry of the
 // query's buffer holds the terminating 0).
 constexpr WORD LINKBUFFERSIZE = 100;

@@ -4,10 +4,10 @@
 #include "inventory/dialogs/entry_point.h"
 #include "inventory/dialogs/maint_dialog.h"
 
-INVMAINT_EXPORT int MAINTPROD(HWND hwndParent, HANDLE commHandle) {
-    return RUNMODALDIALOG(hwndParent, commHandle, "MAINT", MAINTDLGPROC_PR, 0);
+INVMAINT_EXPORT INT16 MAINTPROD(HWND hwndParent, HANDLE commHandle) {
+    return static_cast<INT16>(RUNMODALDIALOG(hwndParent, commHandle, "MAINT", MAINTDLGPROC_PR, 0));
 }
 
-INVMAINT_EXPORT int MAINTVEND(HWND hwndParent, HANDLE commHandle) {
-    return RUNMODALDIALOG(hwndParent, commHandle, "MAINT", MAINTDLGPROC_V, 1);
+INVMAINT_EXPORT INT16 MAINTVEND(HWND hwndParent, HANDLE commHandle) {
+    return static_cast<INT16>(RUNMODALDIALOG(hwndParent, commHandle, "MAINT", MAINTDLGPROC_V, 1));
 }

@@ -9,7 +9,7 @@
 #include <cstdio>
 
 #include "controls/vbrowse/vbrowse.h"
-#include "inventory/dialogs/detail_text.h"
+#include "inventory/dialogs/detail_boxes.h"
 #include "inventory/dialogs/rule_commands.h"
 #include "inventory/dialogs/rule_dialog.h"
 #include "inventory/dialogs/rule_ids.h"

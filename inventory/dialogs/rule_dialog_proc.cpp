@@ -4,7 +4,7 @@
 
 #include "controls/vbrowse/vbrowse.h"
 #include "inventory/dialogs/browse_answers.h"
-#include "inventory/dialogs/detail_text.h"
+#include "inventory/dialogs/detail_boxes.h"
 #include "inventory/dialogs/file_display_line.h"
 #include "inventory/dialogs/module_state.h"
 #include "inventory/dialogs/rule_commands.h"

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "inventory/dialogs/attribute_text.h"
+#include "inventory/dialogs/detail_boxes.h"
 #include "inventory/dialogs/detail_text.h"
 #include "inventory/dialogs/rule_dialog.h"
 #include "inventory/dialogs/rule_ids.h"

@@ -7,8 +7,6 @@
 #include "inventory/dialogs/select_ids.h"
 #include "inventory/dialogs/selids_state.h"
 
-static_assert(IDC_SEL_SELECTED == IDC_SELECTEDLIST);
-
 namespace {
 
 // Every list of this dialog pages in the order of key 1 of its set.

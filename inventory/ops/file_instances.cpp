@@ -4,6 +4,7 @@
 #include "inventory/ops/dbfunc.h"
 #include "inventory/ops/key_numbers.h"
 #include "inventory/ops/scan.h"
+#include "inventory/ops/transaction.h"
 #include "inventory/store/cursor.h"
 
 using namespace dbfunc;
@@ -44,9 +45,7 @@ void FILLINSTANCE(WKST_RECORD& instance, DWORD wkstId, DWORD pathId, DWORD fileI
     instance.FILE_ID = fileId;
 }
 
-}  // namespace
-
-WORD ADD_INST(DWORD wkstId, const PATH_RECORD& path, const FILE_RECORD& file) {
+WORD ADDINSTANCE(DWORD wkstId, const PATH_RECORD& path, const FILE_RECORD& file) {
     PATH_CURSOR paths(USMGTCOMMHANDLE, PATH_KEY_TEXT);
     WORD status = FINDORADD(paths, path);
     if (status != KV_OK) {
@@ -64,7 +63,7 @@ WORD ADD_INST(DWORD wkstId, const PATH_RECORD& path, const FILE_RECORD& file) {
     return instances.Call(KV_INSERT);
 }
 
-WORD DEL_INST(DWORD wkstId, const PATH_RECORD& path, const FILE_RECORD& file) {
+WORD DELETEINSTANCE(DWORD wkstId, const PATH_RECORD& path, const FILE_RECORD& file) {
     PATH_CURSOR paths(USMGTCOMMHANDLE, PATH_KEY_TEXT);
     WORD status = FIND(paths, path);
     if (status != KV_OK) {
@@ -84,7 +83,7 @@ WORD DEL_INST(DWORD wkstId, const PATH_RECORD& path, const FILE_RECORD& file) {
     return instances.Call(KV_DELETE);
 }
 
-WORD DEL_FILE(DWORD fileId) {
+WORD DELETEFILE(DWORD fileId) {
     // Every product link of the file, hand-made or made by a rule.
     LINK_CURSOR links(USMGTCOMMHANDLE, LINK_KEY_ITEM);
     WORD status = DELETEITEMLINKS(links, LINK_TYPE_FILE, fileId);
@@ -103,7 +102,7 @@ WORD DEL_FILE(DWORD fileId) {
     return DELETEBYID(files, fileId);
 }
 
-WORD DEL_PATH(DWORD pathId) {
+WORD DELETEPATH(DWORD pathId) {
     // The path's instances follow one another under key 1 (PATH_ID,
     // FILE_ID); FILE_ID 0 lands on the first. After each delete the record
     // still holds the deleted instance's fields, so positioning at or after
@@ -117,4 +116,24 @@ WORD DEL_PATH(DWORD pathId) {
     }
     PATH_CURSOR paths(USMGTCOMMHANDLE, KEY_ID);
     return DELETEBYID(paths, pathId);
+}
+
+}  // namespace
+
+// A find-or-add inside the write transaction cannot race another
+// program's: write transactions on one store run one at a time.
+WORD ADD_INST(DWORD wkstId, const PATH_RECORD& path, const FILE_RECORD& file) {
+    return ONETRANSACTION([&] { return ADDINSTANCE(wkstId, path, file); });
+}
+
+WORD DEL_INST(DWORD wkstId, const PATH_RECORD& path, const FILE_RECORD& file) {
+    return ONETRANSACTION([&] { return DELETEINSTANCE(wkstId, path, file); });
+}
+
+WORD DEL_FILE(DWORD fileId) {
+    return ONETRANSACTION([fileId] { return DELETEFILE(fileId); });
+}
+
+WORD DEL_PATH(DWORD pathId) {
+    return ONETRANSACTION([pathId] { return DELETEPATH(pathId); });
 }

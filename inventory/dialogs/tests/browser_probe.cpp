@@ -80,7 +80,7 @@ int LineY(HWND list, int index) {
 
 namespace {
 
-wintest::Script& OnList(wintest::Script& script, std::function<HWND()> list, int index,
+wintest::Script& OnList(wintest::Script& script, const std::function<HWND()>& list, int index,
                         bool twice) {
     auto y = [list, index] { return LineY(list(), index); };
     // The line's position is only known once the dialog is open.

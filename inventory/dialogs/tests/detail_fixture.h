@@ -9,13 +9,12 @@
 #include <memory>
 #include <string>
 
+#include "inventory/dialogs/detail_entries.h"
 #include "inventory/ops/tests/store_fixture.h"
 #include "platform/testing/harness.h"
 #include "platform/windows.h"
 
 namespace detailtest {
-
-using DETAILENTRYPROC = int (*)(HWND hwndParent, HANDLE commHandle, DWORD id);
 
 // One test's library and store.
 class DetailTest : public testing::Test {

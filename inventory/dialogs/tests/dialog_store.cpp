@@ -73,7 +73,8 @@ std::vector<DWORD> ProductsInTitleOrder() {
     PROD_CURSOR cursor(USMGTCOMMHANDLE, 1);
     std::vector<DWORD> ids;
     for (WORD s = cursor.Call(KV_GETFIRST); s == KV_OK; s = cursor.Call(KV_GETNEXT)) {
-        ids.push_back(cursor.Rec().ID);
+        DWORD id = cursor.Rec().ID;  // a packed field: copied, not bound
+        ids.push_back(id);
     }
     return ids;
 }

@@ -28,7 +28,7 @@ class RuleDialog : public DetailTest {
     }
 
     // Runs `steps` inside the product page's file association dialog.
-    void InRules(Script steps) {
+    void InRules(const Script& steps) {
         Script script;
         script.Click(IDC_PROD_FILES);
         script.Check([] { ASSERT_EQ(Caption(), "File Association"); });
@@ -79,6 +79,11 @@ TEST_F(RuleDialog, AProductWithoutRulesStartsEmptyAndNewStoresAnEmptyName) {
     });
     steps.Click(IDC_RULE_NAME).Type("x").Key(VK_BACK);
     steps.Check([] { ExpectButtons(false, true, false); });
+    steps.Key(VK_RETURN).Key(VK_ESCAPE);  // neither closes the dialog nor stores
+    steps.Check([] {
+        EXPECT_EQ(Caption(), "File Association");
+        EXPECT_TRUE(opstest::ALLRULES().empty());
+    });
     steps.Click(IDC_RULE_NEW);
     steps.Check([] {
         ASSERT_EQ(RuleLines().size(), 1u);
@@ -86,7 +91,7 @@ TEST_F(RuleDialog, AProductWithoutRulesStartsEmptyAndNewStoresAnEmptyName) {
         EXPECT_EQ(SendMessage(wintest::Control(IDC_RULE_LIST), LB_GETCURSEL, 0, 0), 0);
         ExpectButtons(false, false, true);
     });
-    InRules(std::move(steps));
+    InRules(steps);
     EXPECT_TRUE(ui().boxes().empty());
     RULE_RECORD rule = OnlyRule();
     EXPECT_EQ(FIELDTEXT(rule.NAME), "");
@@ -123,7 +128,7 @@ TEST_F(RuleDialog, TheNameSplitsAtTheFirstDotAndMustFit) {
                 EXPECT_TRUE(RuleLines().empty());
             });
         }
-        InRules(std::move(steps));
+        InRules(steps);
         if (c.name == nullptr) {
             EXPECT_TRUE(opstest::ALLRULES().empty());
             ASSERT_EQ(boxes.boxes().size(), 1u);
@@ -194,7 +199,7 @@ TEST_F(RuleDialog, CriteriaAreReadShownBackAndUpdated) {
         EXPECT_EQ(WORD{rules[1].FLAGS} & (RULEFLAG::SIZE_FROM | RULEFLAG::CHECKSUM_TO),
                   RULEFLAG::SIZE_FROM);
     });
-    InRules(std::move(steps));
+    InRules(steps);
     EXPECT_TRUE(ui().boxes().empty());
     EXPECT_EQ(opstest::ALLRULES().size(), 2u);  // the old rule went, the new one came
 }
@@ -237,7 +242,7 @@ TEST_F(RuleDialog, TheFirstInvalidFieldInOrderIsReported) {
                       GetWindowTextLength(GetFocus()));
             ExpectButtons(false, true, false);
         });
-        InRules(std::move(steps));
+        InRules(steps);
         EXPECT_TRUE(opstest::ALLRULES().empty());
         ASSERT_EQ(boxes.boxes().size(), 1u);
         EXPECT_EQ(boxes.boxes()[0].text, c.box);
@@ -276,7 +281,7 @@ TEST_F(RuleDialog, AddMakesARuleOfTheBrowsedFileAndLinksWhatMatches) {
     });
     invtest::DoubleClickLine(steps, IDC_RULE_BROWSER, 0);
     steps.Check([] { EXPECT_EQ(RuleLines().size(), 2u); });
-    InRules(std::move(steps));
+    InRules(steps);
     EXPECT_TRUE(ui().boxes().empty());
     EXPECT_EQ(ui().beeps().size(), 1u);
     auto rules = opstest::ALLRULES();
@@ -319,12 +324,30 @@ TEST_F(RuleDialog, DoubleClickDeletesARuleWithoutAsking) {
         ExpectButtons(false, false, false);
     });
     steps.Do([] { SendMessage(wintest::ActiveDialog(), WM_COMMAND, IDC_RULE_DELETE, 0); });
-    InRules(std::move(steps));
+    InRules(steps);
     EXPECT_TRUE(ui().boxes().empty());
     EXPECT_EQ(ui().beeps().size(), 1u);
     ASSERT_EQ(opstest::ALLRULES().size(), 1u);
     EXPECT_NE(DWORD{opstest::ALLRULES()[0].ID}, setup);
     EXPECT_EQ(opstest::ALLLINKS(), (std::vector<Link>{{'f', file, prod_, 0}}));
+}
+
+// A rule removed behind the dialog's back cannot be read when its line is
+// selected; the fields can still be edited into a new rule.
+TEST_F(RuleDialog, ARuleGoneFromTheStoreIsReportedAndTheFieldsStayUsable) {
+    DWORD gone = AddRule("README", "TXT");
+    Script steps;
+    steps.Do([gone] { EXPECT_EQ(DEL_RULE(gone), KV_OK); });
+    invtest::ClickListLine(steps, IDC_RULE_LIST, 0);
+    steps.Answer(IDOK);
+    steps.Click(IDC_RULE_NAME).Type("README.TXT");
+    steps.Check([] { ExpectButtons(true, true, false); });
+    steps.Click(IDC_RULE_UPDATE).Answer(IDOK);  // the selected rule still cannot be found
+    steps.Click(IDC_RULE_NEW);
+    InRules(steps);
+    EXPECT_TRUE(BoxesAre(ui(), {{"Cannot Find Record!", MB_OK}, {"Cannot Find Record!", MB_OK}}));
+    ASSERT_EQ(opstest::ALLRULES().size(), 1u);
+    EXPECT_EQ(FIELDTEXT(opstest::ALLRULES()[0].NAME), "README");
 }
 
 // Update reads back every field it shows: a rule updated without a real
@@ -350,7 +373,7 @@ TEST_F(RuleDialog, EveryShownCriterionUpdatesBackToTheSameBytes) {
     invtest::ClickListLine(steps, IDC_RULE_LIST, 0);
     steps.Click(IDC_RULE_NAME).Key(VK_END).Type("x").Key(VK_BACK);
     steps.Click(IDC_RULE_UPDATE);
-    InRules(std::move(steps));
+    InRules(steps);
     EXPECT_TRUE(ui().boxes().empty());
     RULE_RECORD after = OnlyRule();
     EXPECT_NE(DWORD{after.ID}, DWORD{rule.ID});

@@ -18,7 +18,9 @@
 #include "inventory/dialogs/selids_state.h"
 #include "inventory/dialogs/tests/browser_probe.h"
 #include "inventory/dialogs/tests/dialog_store.h"
+#include "inventory/ops/dbfunc.h"
 #include "platform/testing/harness.h"
+#include "suite/kvcomreq/kvcomreq.h"
 
 namespace {
 
@@ -154,18 +156,27 @@ TEST_F(SelectTest, ProductFilesAddDeleteAndOk) {
     EXPECT_EQ(PFREC, nullptr);  // the cursors went with the dialog
 }
 
-TEST_F(SelectTest, CancelChangesNoLink) {
+// Cancel, or closing the window from its system menu (Alt+F4), after Adds
+// and Deletes changes no link.
+TEST_F(SelectTest, CancelOrCloseChangesNoLink) {
     const auto before = opstest::ALLLINKS();
-    Script script;
-    invtest::ClickLine(script, IDC_SEL_AVAILABLE, 0);
-    script.Click(IDC_SEL_ADD);
-    invtest::ClickListLine(script, IDC_SEL_SELECTED, 0);
-    script.Click(IDC_SEL_DELETE).Check([] {
-        EXPECT_EQ(invtest::ListLines(Selected()).size(), 2u);
-    });
-    script.Click(IDC_SEL_CANCEL);
-    Run(SRC_PROD2FILES, office_, std::move(script));
-    EXPECT_EQ(opstest::ALLLINKS(), before);
+    for (bool byCancel : {true, false}) {
+        Script script;
+        invtest::ClickLine(script, IDC_SEL_AVAILABLE, 0);
+        script.Click(IDC_SEL_ADD);
+        invtest::ClickListLine(script, IDC_SEL_SELECTED, 0);
+        script.Click(IDC_SEL_DELETE).Check([] {
+            EXPECT_EQ(invtest::ListLines(Selected()).size(), 2u);
+        });
+        if (byCancel) {
+            script.Click(IDC_SEL_CANCEL);
+        } else {
+            script.Key(VK_F4, wintest::kAlt);
+        }
+        Run(SRC_PROD2FILES, office_, std::move(script));
+        EXPECT_EQ(opstest::ALLLINKS(), before) << (byCancel ? "Cancel" : "Alt+F4");
+        EXPECT_EQ(PFREC, nullptr);
+    }
 }
 
 // Typing in the file browser splits the text at its last "." into name and
@@ -327,6 +338,55 @@ TEST_F(SelectTest, MoreThan99LinksAreListedUpTo99AndKeptOnOk) {
     script.Click(IDC_SEL_OK);
     Run(SRC_PROD2FILES, big, std::move(script));
     EXPECT_EQ(opstest::ALLLINKS(), before);
+}
+
+std::vector<WORD> gCodes;
+void RecordCode(HANDLE, WORD operation, HANDLE, WORD) {
+    gCodes.push_back(operation);
+}
+
+// The store requests of opening the dialog, adding a file and pressing OK,
+// in order: the three cursors, the source read, the query and the reads of
+// the linked files, the browser's first page; on OK the query again and one
+// link for what was added; the closes last.
+TEST_F(SelectTest, RequestsInOrderFromOpeningToOk) {
+    size_t pageLines = 0;
+    Script script;
+    script.Check([&] { pageLines = invtest::PageLines(Available()).size(); });
+    invtest::ClickLine(script, IDC_SEL_AVAILABLE, 2);
+    script.Click(IDC_SEL_ADD).Click(IDC_SEL_OK);
+    gCodes.clear();
+    KVSETTRACE(RecordCode);
+    Run(SRC_PROD2FILES, office_, std::move(script));
+    KVSETTRACE(nullptr);
+
+    // The product's four links (two files, two vendors), then the next
+    // product's first link ends the scan.
+    const std::vector<WORD> query = {0x6C0, 0x709, 0x703, 0x703, 0x703, 0x703, 0x6D0};
+    std::vector<WORD> expected = {0x2C0, 0x3C0, 0x4C0, 0x709};
+    expected.insert(expected.end(), query.begin(), query.end());
+    expected.insert(expected.end(), {0x709, 0x709, 0x702});
+    expected.insert(expected.end(), pageLines - 1, 0x703);
+    expected.insert(expected.end(), query.begin(), query.end());
+    expected.insert(expected.end(), {0x6C0, 0x708, 0x6D0, 0x4D0, 0x3D0, 0x2D0});
+    EXPECT_EQ(gCodes, expected);
+}
+
+// Another administrator deletes a record the browser shows: the scroll step
+// from it fails, and typing afterwards still searches by name.
+TEST_F(SelectTest, ARecordDeletedUnderTheBrowserStopsTheStepOnly) {
+    Script script;
+    script.Do([] {
+        const auto page = invtest::PageLines(Available());
+        ASSERT_EQ(DEL_VEND(page.back().data), KV_OK);
+        invtest::ClickScroll(Available(), invtest::ScrollPart::LineDown);
+        EXPECT_EQ(invtest::PageLines(Available()), page);
+    });
+    script.Click(VLB_IDEDIT).Type("Vendor 15").Check([] {
+        EXPECT_EQ(invtest::PageLines(Available()).at(0).text, "Vendor 15");
+    });
+    script.Click(IDC_SEL_CANCEL);
+    Run(SRC_PROD2VENDS, office_, std::move(script));
 }
 
 }  // namespace

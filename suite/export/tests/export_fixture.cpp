@@ -1,4 +1,4 @@
-#include "import/tests/import_fixture.h"
+#include "suite/export/tests/export_fixture.h"
 
 #include <random>
 

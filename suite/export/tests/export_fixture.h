@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "import/tests/kvd_bytes.h"
 #include "inventory/ops/tests/store_fixture.h"
 #include "suite/export/export.h"
 #include "suite/export/station_record.h"
+#include "suite/export/tests/kvd_bytes.h"
 
 namespace importtest {
 

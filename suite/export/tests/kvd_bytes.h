@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "inventory/store/fieldtext.h"
 #include "suite/export/kvd.h"
 
 namespace importtest {
@@ -52,9 +53,9 @@ class KvdBytes {
         f.SIZE = size;
         f.ATTR = 0x20;
         f.CHECKSUM = checksum;
-        std::snprintf(f.NAME, sizeof f.NAME, "%s", name);
-        std::snprintf(f.EXT, sizeof f.EXT, "%s", ext);
-        std::snprintf(f.PATH, sizeof f.PATH, "%s", dir);
+        SETFIELDTEXT(f.NAME, name);
+        SETFIELDTEXT(f.EXT, ext);
+        SETFIELDTEXT(f.PATH, dir);
         return Data(KVD_OID_FILEFOUND, f);
     }
     KvdBytes& Done(DWORD files, DWORD notTaken = 0) {
