@@ -44,7 +44,7 @@ class HoldingsReader {
           titles_(comm, kId),
           names_(comm) {}
 
-    const std::string& Name(DWORD workstationId) { return names_.Of(workstationId); }
+    WORD Name(DWORD workstationId, std::string& name) { return names_.Of(workstationId, name); }
 
     // The workstations holding one of the product's files.
     WORD Holders(DWORD productId, std::set<DWORD>& workstations) {
@@ -161,7 +161,9 @@ WORD ProductRowOf(HoldingsReader& reader, const PROD_RECORD& product, const Prod
         return s;
     }
     for (DWORD id : ids) {
-        holders.workstations.push_back(reader.Name(id));
+        if (s = reader.Name(id, holders.workstations.emplace_back()); s != KV_OK) {
+            return s;
+        }
     }
     row(holders);
     return KV_OK;
@@ -268,6 +270,9 @@ WORD FindWorkstationHoldings(HANDLE comm, const std::string& name, const Worksta
 
 WORD ReadWorkstationHoldings(HANDLE comm, DWORD workstationId, WorkstationHoldings& out) {
     HoldingsReader reader(comm);
-    WorkstationEntry ws{workstationId, reader.Name(workstationId), 0};
+    WorkstationEntry ws{workstationId, "", 0};
+    if (WORD s = reader.Name(workstationId, ws.name); s != KV_OK) {
+        return s;
+    }
     return WorkstationRowOf(reader, ws, [&](const WorkstationHoldings& h) { out = h; });
 }

@@ -18,7 +18,8 @@ DWORD g_workstation = 0;  // of the dialog that is open (it is modal)
 void Fill(HWND dlg) {
     WorkstationHoldings holdings;
     WORD status = ReadWorkstationHoldings(SessionComm(), g_workstation, holdings);
-    std::string name = WorkstationNames(SessionComm()).Of(g_workstation);
+    std::string name;
+    WorkstationNames(SessionComm()).Of(g_workstation, name);  // a failure shows below
     std::string caption = "Software of " + name;
     SetWindowText(dlg, caption.c_str());
     char summary[200];

@@ -59,17 +59,25 @@ WORD WorkstationDirectory::ById(DWORD id, WorkstationEntry& entry) {
     return status;
 }
 
-const std::string& WorkstationNames::Of(DWORD id) {
+WORD WorkstationNames::Of(DWORD id, std::string& name) {
     auto known = known_.find(id);
     if (known != known_.end()) {
-        return known->second;
+        name = known->second;
+        return KV_OK;
     }
     stations_.Rec().ID = id;
     stations_.SETKEY(STATION_KEY_ID);
-    std::string name = stations_.Call(KV_GETEQUAL) == KV_OK
-                           ? std::string(FIELDTEXT(stations_.Rec().NAME))
-                           : "Workstation " + std::to_string(id);
-    return known_.emplace(id, std::move(name)).first->second;
+    WORD status = stations_.Call(KV_GETEQUAL);
+    if (status == KV_OK) {
+        name = FIELDTEXT(stations_.Rec().NAME);
+    } else if (status == KV_NOTFOUND || status == KV_EOF) {
+        name = "Workstation " + std::to_string(id);
+    } else {
+        name.clear();
+        return status;
+    }
+    known_.emplace(id, name);
+    return KV_OK;
 }
 
 std::string ScanTimeText(DWORD stamp) {

@@ -35,11 +35,12 @@ class WorkstationDirectory {
 };
 
 // Names by identifier, each read once ("Workstation N" for an identifier
-// no station has, as the instances of an older store may carry).
+// no station has, as the instances of an older store may carry). Answers
+// 0, or the store's failure (the name is then left empty).
 class WorkstationNames {
   public:
     explicit WorkstationNames(HANDLE comm) : stations_(comm, STATION_KEY_ID) {}
-    const std::string& Of(DWORD id);
+    WORD Of(DWORD id, std::string& name);
 
   private:
     STATION_CURSOR stations_;

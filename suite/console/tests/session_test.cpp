@@ -4,6 +4,7 @@
 // and a store that cannot be opened is told in a message box while the
 // console still opens.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <strings.h>
 #include <unistd.h>
 
@@ -112,11 +113,25 @@ TEST_F(ConsoleSession, ADamagedStoreIsSaidSo) {
     store_.Close();
     std::filesystem::path file = dataHome_ / "corvane" / "inventory.db";
     {
-        // Every page but the first (the schema) overwritten.
+        // The root page of the workstation set overwritten: connecting
+        // reads nothing of it, counting the workstations does.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* stmt = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db,
+                                     "SELECT rootpage, (SELECT page_size FROM pragma_page_size) "
+                                     "FROM sqlite_master WHERE name = 'inv_station'",
+                                     -1, &stmt, nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+        long page = sqlite3_column_int(stmt, 0);
+        long pageSize = sqlite3_column_int(stmt, 1);
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
         std::FILE* f = std::fopen(file.c_str(), "r+b");
         ASSERT_NE(f, nullptr);
-        std::fseek(f, 4096, SEEK_SET);
-        std::vector<char> junk(64 * 4096, '\x5A');
+        std::fseek(f, (page - 1) * pageSize, SEEK_SET);
+        std::vector<char> junk(static_cast<size_t>(pageSize), '\x5A');
         std::fwrite(junk.data(), 1, junk.size(), f);
         std::fclose(f);
     }
