@@ -147,11 +147,22 @@ TEST_F(ConsoleSession, ADamagedStoreIsSaidSo) {
     EXPECT_EQ(census.rfind("The store failed, so these counts are incomplete: ", 0), 0u) << census;
     EXPECT_NE(census.find("malformed"), std::string::npos) << census;
 
-    std::FILE* out = std::tmpfile();
-    ReportOutcome outcome = WriteReport(store_.comm(), ReportRequest{}, out);
-    std::fclose(out);
-    EXPECT_NE(outcome.status, 0);
-    EXPECT_NE(outcome.failure.find("malformed"), std::string::npos) << outcome.failure;
+    for (ReportFormat format : {ReportFormat::Csv, ReportFormat::Html}) {
+        std::FILE* out = std::tmpfile();
+        ReportRequest request;
+        request.format = format;
+        ReportOutcome outcome = WriteReport(store_.comm(), request, out);
+        std::string text;
+        std::rewind(out);
+        for (int c = std::fgetc(out); c != EOF; c = std::fgetc(out)) {
+            text += static_cast<char>(c);
+        }
+        std::fclose(out);
+        EXPECT_NE(outcome.status, 0);
+        EXPECT_NE(outcome.failure.find("malformed"), std::string::npos) << outcome.failure;
+        EXPECT_NE(text.find("The store failed, so this report is incomplete: "), std::string::npos)
+            << text;
+    }
     CloseWindows();
     EndConsole();
 }
