@@ -7,7 +7,8 @@
 // own transaction because it also moves the identity sequence past that ID.
 //
 // Transactions run at REPEATABLE READ, so every read of one sees one
-// snapshot; that lets runs of get next be fetched ahead in batches. Write
+// snapshot; that lets runs of reads be fetched ahead in batches
+// (read_window.h). Write
 // transactions of one schema run one at a time: each holds a session
 // advisory lock keyed by the schema, taken before the snapshot, so a
 // find-or-add inside one can never race another program's. A statement that
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "suite/kvcomreq/engine.h"
+#include "suite/kvcomreq/read_window.h"
 
 namespace kv {
 namespace {
@@ -49,8 +51,8 @@ constexpr const char* kDefaultLockTimeout =
 // An ID-0 insert whose new identifier another program took explicitly
 // draws the next one; this bounds the draws.
 constexpr int kIdDraws = 1000;
-// Rows fetched ahead for a run of get next inside a transaction: the first
-// batch is small (most runs are short), later ones grow.
+// Rows read ahead inside a transaction: the first batch is small (most runs
+// are short), later ones grow.
 constexpr int kFirstBatch = 16;
 constexpr int kLargestBatch = 1024;
 
@@ -182,40 +184,6 @@ bool IsConflictState(const char* state) {
     return state && (std::strcmp(state, "40001") == 0 || std::strcmp(state, "40P01") == 0);
 }
 
-// Rows fetched ahead for a run of get next or get previous on one key of a
-// set, inside a transaction.
-struct Prefetch {
-    int key = -1;  // -1: nothing held
-    bool next = true;
-    int batch = kFirstBatch;
-    std::size_t served = 0;  // rows handed out so far
-    std::vector<std::int64_t> rids;
-    std::vector<std::uint8_t> records;
-    std::vector<KeyValue> keys;
-
-    void Clear() {
-        key = -1;
-        batch = kFirstBatch;
-        served = 0;
-        rids.clear();
-        records.clear();
-        keys.clear();
-    }
-    // True when the last row handed out is the position `from` of a run
-    // on this key in this direction.
-    bool Continues(int k, bool n, const SetDef& set, const SeekFrom& from) const {
-        if (key != k || next != n || served == 0 || rids[served - 1] != from.rid) {
-            return false;
-        }
-        if (set.keys[k].isRowId) {
-            return true;
-        }
-        const KeyValue& held = keys[served - 1];
-        return from.value && held.size == from.value->size &&
-               std::memcmp(held.bytes, from.value->bytes, held.size) == 0;
-    }
-};
-
 // One write of the open transaction, kept to replay it.
 struct LoggedWrite {
     enum Kind : std::uint8_t { Insert, Update, Delete } kind;
@@ -246,8 +214,8 @@ class PostgresEngine final : public Engine {
 
     Outcome Read(const SetDef& set, int key, Seek seek, const SeekFrom& from, std::int64_t* rid,
                  std::uint8_t* record) override {
-        if (inTxn_ && (seek == Seek::Next || seek == Seek::Previous)) {
-            return Settle(ReadAheadStep(set, key, seek == Seek::Next, from, rid, record));
+        if (inTxn_ && seek != Seek::First && seek != Seek::Last) {
+            return Settle(WindowRead(set, key, seek, from, rid, record));
         }
         const char* types = SeekTypes(set, key, seek);
         Params params;
@@ -289,7 +257,7 @@ class PostgresEngine final : public Engine {
 
     Outcome Insert(const SetDef& set, std::int64_t wantedRid, const std::uint8_t* record,
                    const KeyValue* keys, std::int64_t* rid) override {
-        readAhead_[set.number].Clear();
+        windows_[set.number].Clear();
         Outcome outcome = wantedRid == 0 ? InsertNew(set, record, keys, rid)
                                          : InsertChosen(set, wantedRid, record, keys, rid);
         if (outcome == Outcome::Ok) {
@@ -300,7 +268,7 @@ class PostgresEngine final : public Engine {
 
     Outcome Update(const SetDef& set, std::int64_t rid, const std::uint8_t* record,
                    const KeyValue* keys) override {
-        readAhead_[set.number].Clear();
+        windows_[set.number].Clear();
         Outcome outcome = UpdateRow(set, rid, record, keys);
         if (outcome == Outcome::Ok) {
             Log(LoggedWrite::Update, set, rid, record);
@@ -309,8 +277,10 @@ class PostgresEngine final : public Engine {
     }
 
     Outcome Delete(const SetDef& set, std::int64_t rid) override {
-        readAhead_[set.number].Clear();
         Outcome outcome = DeleteRow(set, rid);
+        if (outcome == Outcome::Ok) {
+            windows_[set.number].Erase(rid);
+        }
         if (outcome == Outcome::Ok) {
             Log(LoggedWrite::Delete, set, rid, nullptr);
         }
@@ -369,8 +339,8 @@ class PostgresEngine final : public Engine {
         inTxn_ = false;
         log_.clear();
         logBytes_.clear();
-        for (auto& ahead : readAhead_) {
-            ahead.Clear();
+        for (ReadWindow& window : windows_) {
+            window.Clear();
         }
         if (writer_ && PQstatus(conn_) == CONNECTION_OK) {
             Command(kWriterUnlock);
@@ -420,8 +390,8 @@ class PostgresEngine final : public Engine {
     }
 
     Outcome Replay() {
-        for (auto& ahead : readAhead_) {
-            ahead.Clear();
+        for (ReadWindow& window : windows_) {
+            window.Clear();
         }
         if (!Command("ROLLBACK") || !Command(BeginSql())) {
             return Outcome::Lost;
@@ -447,64 +417,70 @@ class PostgresEngine final : public Engine {
         return Outcome::Ok;
     }
 
-    // Get next or previous inside a transaction: served from the rows
-    // fetched ahead while the run goes on, fetching the next batch (twice
-    // as large) when they are used up.
-    Outcome ReadAheadStep(const SetDef& set, int key, bool next, const SeekFrom& from,
-                          std::int64_t* rid, std::uint8_t* record) {
-        Prefetch& ahead = readAhead_[set.number];
-        if (ahead.Continues(key, next, set, from) && ahead.served < ahead.rids.size()) {
-            return Serve(ahead, set, rid, record);
+    // Get next, previous and greater or equal inside a transaction: served
+    // from the set's read window while the position sought lies inside it,
+    // fetching further rows in batches (growing, as a run that goes on is
+    // likely to go on) when it runs out.
+    Outcome WindowRead(const SetDef& set, int key, Seek seek, const SeekFrom& from,
+                       std::int64_t* rid, std::uint8_t* record) {
+        bool ascending = seek != Seek::Previous;
+        bool rowIdKey = set.keys[key].isRowId;
+        // Every seek becomes "the first row beyond a position": row ids are
+        // at least 1, so at-or-after a value is beyond (value, row id 0).
+        KeyPosition after;
+        if (!rowIdKey) {
+            after.value = *from.value;
         }
-        int batch = ahead.Continues(key, next, set, from) ? std::min(ahead.batch * 2, kLargestBatch)
-                                                          : kFirstBatch;
-        ahead.Clear();
-        Outcome outcome = FetchBatch(set, key, next, from, batch, ahead);
-        if (outcome != Outcome::Ok) {
-            ahead.Clear();
-            return outcome;
+        after.rid = seek != Seek::AtOrAfter ? from.rid : rowIdKey ? from.rid - 1 : 0;
+        ReadWindow& window = windows_[set.number];
+        if (!window.Covers(key, ascending, after)) {
+            window.Reset(key, rowIdKey, ascending, after);
+            batch_[set.number] = kFirstBatch;
         }
-        if (ahead.rids.empty()) {
-            ahead.Clear();
-            return Outcome::NotFound;
+        for (;;) {
+            if (const WindowRow* row = window.Next(after)) {
+                *rid = row->at.rid;
+                std::memcpy(record, row->record.data(), set.recordLength);
+                return Outcome::Ok;
+            }
+            if (window.Exhausted()) {
+                return Outcome::NotFound;
+            }
+            int& batch = batch_[set.number];
+            std::vector<WindowRow> rows;
+            Outcome outcome = FetchBatch(set, key, ascending, window.End(), batch, rows);
+            if (outcome != Outcome::Ok) {
+                window.Clear();
+                return outcome;
+            }
+            bool complete = static_cast<int>(rows.size()) < batch;
+            batch = std::min(batch * 2, kLargestBatch);
+            window.Append(std::move(rows), complete);
         }
-        return Serve(ahead, set, rid, record);
     }
 
-    static Outcome Serve(Prefetch& ahead, const SetDef& set, std::int64_t* rid,
-                         std::uint8_t* record) {
-        std::size_t i = ahead.served++;
-        *rid = ahead.rids[i];
-        std::memcpy(record, ahead.records.data() + i * set.recordLength, set.recordLength);
-        return Outcome::Ok;
-    }
-
-    Outcome FetchBatch(const SetDef& set, int key, bool next, const SeekFrom& from, int batch,
-                       Prefetch& ahead) {
+    Outcome FetchBatch(const SetDef& set, int key, bool ascending, const KeyPosition& after,
+                       int batch, std::vector<WindowRow>& rows) {
         bool rowId = set.keys[key].isRowId;
         Params params;
         std::string types = rowId ? "ii" : "bii";
         if (!rowId) {
-            params.Blob(from.value->bytes, from.value->size);
+            params.Blob(after.value.bytes, after.value.size);
         }
-        params.Int64(from.rid);
+        params.Int64(after.rid);
         params.Int64(batch);
         char name[24];
-        std::snprintf(name, sizeof name, "n%d_%d_%d", set.number, key, next ? 1 : 0);
-        bool& ready = batchReady_[set.number][key][next ? 1 : 0];
-        std::string sql = ready ? std::string() : BatchSql(set, key, next);
+        std::snprintf(name, sizeof name, "n%d_%d_%d", set.number, key, ascending ? 1 : 0);
+        bool& ready = batchReady_[set.number][key][ascending ? 1 : 0];
+        std::string sql = ready ? std::string() : BatchSql(set, key, ascending);
         Result res(Run(ready, name, sql, types, params));
         Outcome outcome = Classify(res);
         if (outcome != Outcome::Ok) {
             return outcome;
         }
-        int rows = PQntuples(res.get());
-        ahead.key = key;
-        ahead.next = next;
-        ahead.batch = batch;
-        ahead.rids.reserve(rows);
-        ahead.records.reserve(static_cast<std::size_t>(rows) * set.recordLength);
-        for (int r = 0; r < rows; ++r) {
+        int count = PQntuples(res.get());
+        rows.reserve(count);
+        for (int r = 0; r < count; ++r) {
             if (PQgetlength(res.get(), r, 0) != 8 ||
                 PQgetlength(res.get(), r, 1) != set.recordLength ||
                 (!rowId && PQgetlength(res.get(), r, 2) > KeyValue::kCapacity)) {
@@ -512,13 +488,13 @@ class PostgresEngine final : public Engine {
                     std::string("a stored record of ") + set.table + " has the wrong length";
                 return Outcome::Error;
             }
-            ahead.rids.push_back(GetInt64(PQgetvalue(res.get(), r, 0)));
+            WindowRow& row = rows.emplace_back();
+            row.at.rid = GetInt64(PQgetvalue(res.get(), r, 0));
             const char* rec = PQgetvalue(res.get(), r, 1);
-            ahead.records.insert(ahead.records.end(), rec, rec + set.recordLength);
+            row.record.assign(rec, rec + set.recordLength);
             if (!rowId) {
-                KeyValue& value = ahead.keys.emplace_back();
-                value.size = static_cast<std::uint16_t>(PQgetlength(res.get(), r, 2));
-                std::memcpy(value.bytes, PQgetvalue(res.get(), r, 2), value.size);
+                row.at.value.size = static_cast<std::uint16_t>(PQgetlength(res.get(), r, 2));
+                std::memcpy(row.at.value.bytes, PQgetvalue(res.get(), r, 2), row.at.value.size);
             }
         }
         return Outcome::Ok;
@@ -796,7 +772,8 @@ class PostgresEngine final : public Engine {
     bool writer_ = false;  // holds the schema's writer lock
     std::vector<LoggedWrite> log_;
     std::vector<std::uint8_t> logBytes_;
-    Prefetch readAhead_[kMaxSetNumber + 1];
+    ReadWindow windows_[kMaxSetNumber + 1];
+    int batch_[kMaxSetNumber + 1] = {};
     bool seekReady_[kMaxSetNumber + 1][kMaxKeys][kSeekKinds] = {};
     bool batchReady_[kMaxSetNumber + 1][kMaxKeys][2] = {};
     bool rowReady_[kMaxSetNumber + 1] = {};

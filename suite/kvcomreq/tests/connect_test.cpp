@@ -60,6 +60,9 @@ TEST(Connect, FailuresAreReportedWithoutThePassword) {
          KV_CANNOTCONNECT},
         {"postgresql://u:Sesame42@/x?host=/nonexistent-socket-dir&connect_timeout=2",
          KV_CANNOTCONNECT},
+        // libpq's own message for these quotes the text, password and all.
+        {"postgresql://inv:Sesame42%zz@host/db", KV_BADCONNTEXT},
+        {"host=h password='Sesame42 dbname=x", KV_BADCONNTEXT},
     };
     for (const Case& c : cases) {
         HANDLE comm = 0xABCD;

@@ -1,0 +1,62 @@
+#include "suite/kvcomreq/read_window.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace kv {
+
+void ReadWindow::Reset(int key, bool rowIdKey, bool ascending, const KeyPosition& after) {
+    key_ = key;
+    rowId_ = rowIdKey;
+    ascending_ = ascending;
+    complete_ = false;
+    start_ = after;
+    end_ = after;
+    rows_.clear();
+}
+
+int ReadWindow::Compare(const KeyPosition& a, const KeyPosition& b) const {
+    int order = 0;
+    if (!rowId_) {
+        std::size_t n = std::min(a.value.size, b.value.size);
+        order = std::memcmp(a.value.bytes, b.value.bytes, n);
+        if (order == 0) {
+            order = a.value.size < b.value.size ? -1 : a.value.size > b.value.size ? 1 : 0;
+        }
+    }
+    if (order == 0) {
+        order = a.rid < b.rid ? -1 : a.rid > b.rid ? 1 : 0;
+    }
+    return ascending_ ? order : -order;
+}
+
+bool ReadWindow::Covers(int key, bool ascending, const KeyPosition& after) const {
+    return key_ == key && ascending_ == ascending && Compare(after, start_) >= 0 &&
+           (complete_ || Compare(after, end_) <= 0);
+}
+
+const WindowRow* ReadWindow::Next(const KeyPosition& after) const {
+    auto it = std::upper_bound(
+        rows_.begin(), rows_.end(), after,
+        [this](const KeyPosition& p, const WindowRow& row) { return Compare(p, row.at) < 0; });
+    return it == rows_.end() ? nullptr : &*it;
+}
+
+void ReadWindow::Append(std::vector<WindowRow>&& rows, bool complete) {
+    if (!rows.empty()) {
+        end_ = rows.back().at;
+    }
+    for (WindowRow& row : rows) {
+        rows_.push_back(std::move(row));
+    }
+    complete_ = complete;
+}
+
+void ReadWindow::Erase(std::int64_t rid) {
+    if (key_ < 0) {
+        return;
+    }
+    std::erase_if(rows_, [rid](const WindowRow& row) { return row.at.rid == rid; });
+}
+
+}  // namespace kv
