@@ -13,6 +13,7 @@ void ReadWindow::Reset(int key, bool rowIdKey, bool ascending, const KeyPosition
     start_ = after;
     end_ = after;
     rows_.clear();
+    first_ = 0;
 }
 
 int ReadWindow::Compare(const KeyPosition& a, const KeyPosition& b) const {
@@ -35,10 +36,23 @@ bool ReadWindow::Covers(int key, bool ascending, const KeyPosition& after) const
            (complete_ || Compare(after, end_) <= 0);
 }
 
-const WindowRow* ReadWindow::Next(const KeyPosition& after) const {
+const WindowRow* ReadWindow::Next(const KeyPosition& after) {
+    auto begin = rows_.begin() + static_cast<std::ptrdiff_t>(first_);
     auto it = std::upper_bound(
-        rows_.begin(), rows_.end(), after,
+        begin, rows_.end(), after,
         [this](const KeyPosition& p, const WindowRow& row) { return Compare(p, row.at) < 0; });
+    if (Compare(after, start_) > 0) {
+        start_ = after;
+        first_ = static_cast<std::size_t>(it - rows_.begin());
+    }
+    // Let go of the rows passed once they are half the window.
+    if (first_ > 64 && first_ * 2 > rows_.size()) {
+        rows_.erase(rows_.begin(), rows_.begin() + static_cast<std::ptrdiff_t>(first_));
+        first_ = 0;
+        it = std::upper_bound(
+            rows_.begin(), rows_.end(), after,
+            [this](const KeyPosition& p, const WindowRow& row) { return Compare(p, row.at) < 0; });
+    }
     return it == rows_.end() ? nullptr : &*it;
 }
 
@@ -56,7 +70,9 @@ void ReadWindow::Erase(std::int64_t rid) {
     if (key_ < 0) {
         return;
     }
-    std::erase_if(rows_, [rid](const WindowRow& row) { return row.at.rid == rid; });
+    auto gone = std::remove_if(rows_.begin() + static_cast<std::ptrdiff_t>(first_), rows_.end(),
+                               [rid](const WindowRow& row) { return row.at.rid == rid; });
+    rows_.erase(gone, rows_.end());
 }
 
 }  // namespace kv

@@ -45,7 +45,9 @@ class ReadWindow {
 
     // The first row beyond `after`; null when the window holds none. Then
     // Exhausted() tells whether the rows fetched so far are all there is.
-    const WindowRow* Next(const KeyPosition& after) const;
+    // A run only moves on, so the rows up to `after` are let go: a position
+    // before it is no longer inside the window.
+    const WindowRow* Next(const KeyPosition& after);
     bool Exhausted() const { return complete_; }
 
     // Where the next batch starts: after the last row fetched.
@@ -70,6 +72,7 @@ class ReadWindow {
     KeyPosition start_;  // the window covers what lies beyond start_ ...
     KeyPosition end_;    // ... up to end_ (start_ before the first batch)
     std::vector<WindowRow> rows_;
+    std::size_t first_ = 0;  // rows_ before it are let go
 };
 
 }  // namespace kv
