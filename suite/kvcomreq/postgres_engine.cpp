@@ -510,8 +510,11 @@ class PostgresEngine final : public Engine {
         std::string columns = WriteColumns(set, '$', &values, &count);
         Params params;
         std::string types = WriteParams(set, record, keys, params);
+        // Only a set with an ID field takes chosen row ids, so only there can
+        // a drawn one be taken already.
         std::string sql = "INSERT INTO " + std::string(set.table) + " (" + columns + ") VALUES (" +
-                          values + ") ON CONFLICT (rid) DO NOTHING RETURNING rid";
+                          values + ")" + (set.hasId ? " ON CONFLICT (rid) DO NOTHING" : "") +
+                          " RETURNING rid";
         for (int draw = 0; draw < kIdDraws; ++draw) {
             Result res(Run(insertReady_[set.number], "i" + std::to_string(set.number), sql, types,
                            params));
