@@ -243,8 +243,9 @@ std::string CreateViewSql(const SetDef& set, bool postgres) {
                 shown = "CASE " + name + " WHEN 102 THEN 'file' WHEN 118 THEN 'vendor' END";
                 break;
         }
-        inner += std::string(inner.empty() ? "" : ", ") + raw + " AS " + name;
-        outer += std::string(outer.empty() ? "" : ", ") + shown + " AS " + name;
+        const char* comma = inner.empty() ? "" : ", ";
+        inner.append(comma).append(raw).append(" AS ").append(name);
+        outer.append(comma).append(shown).append(" AS ").append(name);
     }
     std::string create = postgres ? "CREATE OR REPLACE VIEW " : "CREATE VIEW IF NOT EXISTS ";
     return create + view->name + " AS SELECT " + outer + " FROM (SELECT " + inner + " FROM " +

@@ -120,24 +120,15 @@ Fixture Build(DWORD links, DWORD files) {
     return f;
 }
 
-std::vector<Link> LinksOf(DWORD prod) {
-    std::vector<Link> mine;
+// The links of the product, or (others) those of every other product.
+std::vector<Link> LinksOf(DWORD prod, bool others = false) {
+    std::vector<Link> found;
     for (const Link& l : ALLLINKS()) {
-        if (l.prod == prod) {
-            mine.push_back(l);
+        if ((l.prod == prod) != others) {
+            found.push_back(l);
         }
     }
-    return mine;
-}
-
-std::vector<Link> LinksOfOthers(DWORD prod) {
-    std::vector<Link> others;
-    for (const Link& l : ALLLINKS()) {
-        if (l.prod != prod) {
-            others.push_back(l);
-        }
-    }
-    return others;
+    return found;
 }
 
 bool HasProduct(DWORD id) {
@@ -211,7 +202,7 @@ TEST_P(ProgramsTest, AnOperationKilledHalfWayIsWhollyThereOrWhollyAbsent) {
             HANDLE reopened = 0;
             ASSERT_EQ(KVCONNECT(store->CONNECTIONTEXT().c_str(), &reopened, nullptr, 0), KV_OK);
             USMGTCOMMHANDLE = reopened;
-            EXPECT_EQ(LinksOfOthers(f.prod), f.otherLinks) << op;
+            EXPECT_EQ(LinksOf(f.prod, true), f.otherLinks) << op;
             if (std::string(op) == "delprod") {
                 bool there = HasProduct(f.prod);
                 EXPECT_EQ(LinksOf(f.prod).size(), there ? kLinks + 1 : 0u) << round;
@@ -241,7 +232,7 @@ TEST_P(ProgramsTest, AddRuleAndDeleteProductAtOnceEndAsOneAfterTheOther) {
         EXPECT_EQ(adding.Finish(), 0);
         EXPECT_EQ(deleting.Finish(), 0);
         EXPECT_FALSE(HasProduct(f.prod));
-        EXPECT_EQ(LinksOfOthers(f.prod), f.otherLinks);
+        EXPECT_EQ(LinksOf(f.prod, true), f.otherLinks);
         // Rule first: the deletion took the rule and all the links. Deletion
         // first: the rule and exactly its links are there.
         ExpectRuleWholeOrAbsent(f.prod, kFiles, 0);

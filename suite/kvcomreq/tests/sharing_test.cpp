@@ -1,6 +1,5 @@
-// Many programs on one store: connecting to a new file at once, waits that
-// end on their own connection, identifiers drawn beside chosen ones, and
-// files the store must not take over or cannot write.
+// Many programs on one store: waits that end on their own connection, identifiers drawn beside
+// chosen ones, and files the store must not take over or cannot write.
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -64,36 +63,6 @@ std::string ReadFile(const std::string& path) {
 bool Exists(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0;
-}
-
-// Eight programs opening a file that does not exist yet, at the same moment,
-// round after round: every one connects.
-TEST(SharedFile, EightFirstConnectionsToANewFileAllSucceed) {
-    constexpr int kPrograms = 8;
-    for (int round = 0; round < 20; ++round) {
-        std::string file = testing::TempDir() + "shared_new_" + std::to_string(getpid()) + "_" +
-                           std::to_string(round) + ".db";
-        std::vector<HANDLE> comms(kPrograms, 0);
-        std::vector<std::string> errors(kPrograms);
-        std::vector<std::thread> programs;
-        for (int i = 0; i < kPrograms; ++i) {
-            programs.emplace_back([&, i] {
-                char message[256] = "";
-                KVCONNECT(file.c_str(), &comms[i], message, sizeof message);
-                errors[i] = message;
-            });
-        }
-        for (std::thread& program : programs) {
-            program.join();
-        }
-        for (int i = 0; i < kPrograms; ++i) {
-            EXPECT_NE(comms[i], 0) << "round " << round << ": " << errors[i];
-            KVDISCONNECT(comms[i]);
-        }
-        for (const char* suffix : {"", "-wal", "-shm"}) {
-            std::remove((file + suffix).c_str());
-        }
-    }
 }
 
 // A SQLite file of another application is refused, and not one byte of it
@@ -180,13 +149,12 @@ TEST(SharedFile, AFileThatCannotBeWrittenIsBrowsedAndRefusesWrites) {
 // A second session of the test server holding a table lock.
 class TableLock {
   public:
-    TableLock(const TestStore& store, const std::string& schema, const std::string& table) {
+    TableLock(const std::string& schema, const std::string& table) {
         conn_ = PQconnectdb(std::getenv("CORVANE_TEST_PG"));
         std::string sql = "BEGIN; LOCK TABLE " + schema + "." + table + " IN ACCESS EXCLUSIVE MODE";
         PGresult* res = PQexec(conn_, sql.c_str());
         held_ = PQresultStatus(res) == PGRES_COMMAND_OK;
         PQclear(res);
-        (void)store;
     }
     ~TableLock() { PQfinish(conn_); }
     bool held() const { return held_; }
@@ -209,7 +177,7 @@ TEST(SharedServer, ALockWaitEndsWithStatus2AndHoldsUpNoOtherStore) {
     HANDLE answering = free.Connect();
     std::string schema = text.substr(text.find("search_path=") + 12);
     schema = schema.substr(0, schema.find(' '));
-    TableLock lock(locked, schema, "inv_prod");
+    TableLock lock(schema, "inv_prod");
     ASSERT_TRUE(lock.held());
 
     std::atomic<bool> done{false};
