@@ -51,10 +51,6 @@ constexpr const char* kDefaultLockTimeout =
 // An ID-0 insert whose new identifier another program took explicitly
 // draws the next one; this bounds the draws.
 constexpr int kIdDraws = 1000;
-// Rows read ahead inside a transaction: the first batch is small (most runs
-// are short), later ones grow.
-constexpr int kFirstBatch = 16;
-constexpr int kLargestBatch = 1024;
 
 // Frees a result when a request is done with it.
 class Result {
@@ -417,46 +413,16 @@ class PostgresEngine final : public Engine {
         return Outcome::Ok;
     }
 
-    // Get next, previous and greater or equal inside a transaction: served
-    // from the set's read window while the position sought lies inside it,
-    // fetching further rows in batches (growing, as a run that goes on is
-    // likely to go on) when it runs out.
+    // Get next, previous and greater or equal inside a transaction, through
+    // the set's read window.
     Outcome WindowRead(const SetDef& set, int key, Seek seek, const SeekFrom& from,
                        std::int64_t* rid, std::uint8_t* record) {
         bool ascending = seek != Seek::Previous;
-        bool rowIdKey = set.keys[key].isRowId;
-        // Every seek becomes "the first row beyond a position": row ids are
-        // at least 1, so at-or-after a value is beyond (value, row id 0).
-        KeyPosition after;
-        if (!rowIdKey) {
-            after.value = *from.value;
-        }
-        after.rid = seek != Seek::AtOrAfter ? from.rid : rowIdKey ? from.rid - 1 : 0;
-        ReadWindow& window = windows_[set.number];
-        if (!window.Covers(key, ascending, after)) {
-            window.Reset(key, rowIdKey, ascending, after);
-            batch_[set.number] = kFirstBatch;
-        }
-        for (;;) {
-            if (const WindowRow* row = window.Next(after)) {
-                *rid = row->at.rid;
-                std::memcpy(record, row->record.data(), set.recordLength);
-                return Outcome::Ok;
-            }
-            if (window.Exhausted()) {
-                return Outcome::NotFound;
-            }
-            int& batch = batch_[set.number];
-            std::vector<WindowRow> rows;
-            Outcome outcome = FetchBatch(set, key, ascending, window.End(), batch, rows);
-            if (outcome != Outcome::Ok) {
-                window.Clear();
-                return outcome;
-            }
-            bool complete = static_cast<int>(rows.size()) < batch;
-            batch = std::min(batch * 2, kLargestBatch);
-            window.Append(std::move(rows), complete);
-        }
+        return ReadThroughWindow(
+            windows_[set.number], set, key, seek, from, rid, record,
+            [&](const KeyPosition& after, int count, std::vector<WindowRow>& rows) {
+                return FetchBatch(set, key, ascending, after, count, rows);
+            });
     }
 
     Outcome FetchBatch(const SetDef& set, int key, bool ascending, const KeyPosition& after,
@@ -776,7 +742,6 @@ class PostgresEngine final : public Engine {
     std::vector<LoggedWrite> log_;
     std::vector<std::uint8_t> logBytes_;
     ReadWindow windows_[kMaxSetNumber + 1];
-    int batch_[kMaxSetNumber + 1] = {};
     bool seekReady_[kMaxSetNumber + 1][kMaxKeys][kSeekKinds] = {};
     bool batchReady_[kMaxSetNumber + 1][kMaxKeys][2] = {};
     bool rowReady_[kMaxSetNumber + 1] = {};

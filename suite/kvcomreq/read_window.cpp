@@ -14,6 +14,14 @@ void ReadWindow::Reset(int key, bool rowIdKey, bool ascending, const KeyPosition
     end_ = after;
     rows_.clear();
     first_ = 0;
+    batch_ = 0;
+}
+
+int ReadWindow::TakeBatch() {
+    constexpr int kFirst = 16;
+    constexpr int kLargest = 1024;
+    batch_ = batch_ == 0 ? kFirst : std::min(batch_ * 2, kLargest);
+    return batch_;
 }
 
 int ReadWindow::Compare(const KeyPosition& a, const KeyPosition& b) const {

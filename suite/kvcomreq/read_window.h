@@ -12,8 +12,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
+#include "suite/kvcomreq/engine.h"
 #include "suite/kvcomreq/key_codec.h"
 #include "suite/kvcomreq/set_catalog.h"
 
@@ -61,6 +63,10 @@ class ReadWindow {
 
     int key() const { return key_; }
 
+    // Rows to ask for in the next batch: few at first (most runs are
+    // short), more as a run goes on.
+    int TakeBatch();
+
   private:
     // <0, 0, >0 as a lies before, at or after b in the window's direction.
     int Compare(const KeyPosition& a, const KeyPosition& b) const;
@@ -73,6 +79,48 @@ class ReadWindow {
     KeyPosition end_;    // ... up to end_ (start_ before the first batch)
     std::vector<WindowRow> rows_;
     std::size_t first_ = 0;  // rows_ before it are let go
+    int batch_ = 0;
 };
+
+// Get next, get previous and get greater or equal inside a transaction,
+// served from `window` while the position sought lies inside it; when it
+// runs out, fetch(after, count, rows) reads up to `count` rows beyond
+// `after` in the window's direction, with their key values.
+template <typename FETCH>
+Outcome ReadThroughWindow(ReadWindow& window, const SetDef& set, int key, Seek seek,
+                          const SeekFrom& from, std::int64_t* rid, std::uint8_t* record,
+                          FETCH fetch) {
+    bool ascending = seek != Seek::Previous;
+    bool rowIdKey = set.keys[key].isRowId;
+    // Every seek becomes "the first row beyond a position": row ids are at
+    // least 1, so at-or-after a value is beyond (value, row id 0).
+    KeyPosition after;
+    if (!rowIdKey) {
+        after.value = *from.value;
+    }
+    after.rid = seek != Seek::AtOrAfter ? from.rid : rowIdKey ? from.rid - 1 : 0;
+    if (!window.Covers(key, ascending, after)) {
+        window.Reset(key, rowIdKey, ascending, after);
+    }
+    for (;;) {
+        if (const WindowRow* row = window.Next(after)) {
+            *rid = row->at.rid;
+            std::memcpy(record, row->record.data(), set.recordLength);
+            return Outcome::Ok;
+        }
+        if (window.Exhausted()) {
+            return Outcome::NotFound;
+        }
+        int count = window.TakeBatch();
+        std::vector<WindowRow> rows;
+        Outcome outcome = fetch(window.End(), count, rows);
+        if (outcome != Outcome::Ok) {
+            window.Clear();
+            return outcome;
+        }
+        bool complete = static_cast<int>(rows.size()) < count;
+        window.Append(std::move(rows), complete);
+    }
+}
 
 }  // namespace kv
