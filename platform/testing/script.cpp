@@ -398,6 +398,14 @@ void PumpMessages() {
     }
 }
 
+void Drive(Script script) {
+    ScriptRunner runner(std::move(script));
+    while (!runner.finished() && !runner.failed()) {
+        PumpMessages();
+    }
+    PumpMessages();
+}
+
 void DestroyAllWindows() {
     for (int guard = 0; guard < 1000; ++guard) {
         HWND h = GetTopWindow(0);

@@ -115,6 +115,9 @@ HWND FindTopWindow(const char* caption);  // a visible top-level window by its c
 // or when a loop opened by a dispatched message waits for input. A WM_QUIT
 // stops it and stays in the queue for the program's own loop.
 void PumpMessages();
+// Takes every step of the script, dispatching what each one causes, for
+// windows that run in no message loop of their own (a test's own windows).
+void Drive(Script script);
 // Destroys every top-level window (fixtures call it between tests).
 void DestroyAllWindows();
 

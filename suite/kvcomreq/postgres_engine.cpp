@@ -32,7 +32,6 @@
 namespace kv {
 namespace {
 
-constexpr int kMaxSetNumber = 11;
 constexpr unsigned kByteaOid = 17;
 constexpr unsigned kInt8Oid = 20;
 // Serialises creating the tables of one schema between programs that start
@@ -360,8 +359,7 @@ class PostgresEngine final : public Engine {
     // transaction is rebuilt from its log, so that only the failed request
     // is undone.
     Outcome Settle(Outcome outcome) {
-        if (!inTxn_ || outcome == Outcome::Ok || outcome == Outcome::NotFound ||
-            outcome == Outcome::Duplicate) {
+        if (!inTxn_ || outcome == Outcome::Ok || outcome == Outcome::NotFound) {
             return outcome;
         }
         if (PQstatus(conn_) != CONNECTION_OK) {

@@ -23,7 +23,6 @@
 namespace kv {
 namespace {
 
-constexpr int kMaxSetNumber = 11;
 constexpr int kBusyTimeoutMs = 10000;
 // 1: the tables; 2: the readable views beside them.
 constexpr int kSchemaVersion = 2;
@@ -607,7 +606,7 @@ class SqliteEngine final : public Engine {
         if (rc == SQLITE_DONE) {
             return Outcome::Ok;
         }
-        if (rc == SQLITE_CONSTRAINT_PRIMARYKEY) {
+        if (rc == SQLITE_CONSTRAINT_PRIMARYKEY || rc == SQLITE_CONSTRAINT_UNIQUE) {
             return Outcome::Duplicate;
         }
         if (rc == SQLITE_CONSTRAINT_CHECK) {

@@ -19,6 +19,7 @@ enum class Kind : std::uint8_t {
     Time,      // DOS time in the low 16 bits: HH:MM:SS, or NULL when invalid
     Attr,      // attribute byte: four letters, A R H S or "-"
     LinkKind,  // link TYPE: "file" or "vendor"
+    Hex,       // raw bytes as hexadecimal digits
 };
 
 struct Column {
@@ -94,6 +95,12 @@ constexpr View kViews[] = {
       {"time_to", Kind::Time, 44, 4},
       {"size_to", Kind::Number, 48, 4},
       {"checksum_to", Kind::Number, 53, 4}}},
+    {12,
+     "workstations",
+     {{"id", Kind::RowId, 0, 4},
+      {"data_file_key", Kind::Hex, 4, 8},
+      {"name", Kind::Text, 12, 64},
+      {"scanned", Kind::Number, 76, 4}}},
 };
 
 // The SQL of one engine for reading bytes out of the record column.
@@ -138,6 +145,15 @@ class Dialect {
         std::string nul = "instr(" + field + ", X'00')";
         return "rtrim(CAST(substr(rec, " + o + ", CASE WHEN " + nul + " > 0 THEN " + nul +
                " - 1 ELSE " + w + " END) AS TEXT), ' ')";
+    }
+
+    std::string Hex(int offset, int width) const {
+        std::string o = std::to_string(offset + 1);
+        std::string w = std::to_string(width);
+        if (postgres_) {
+            return "upper(encode(substring(rec from " + o + " for " + w + "), 'hex'))";
+        }
+        return "hex(substr(rec, " + o + ", " + w + "))";
     }
 
     // Zero-padded decimal of a small number.
@@ -225,6 +241,9 @@ std::string CreateViewSql(const SetDef& set, bool postgres) {
                 break;
             case Kind::Text:
                 raw = d.Text(c.offset, c.width);
+                break;
+            case Kind::Hex:
+                raw = d.Hex(c.offset, c.width);
                 break;
             case Kind::Date:
                 raw = d.Number(c.offset, c.width);
