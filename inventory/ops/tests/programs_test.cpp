@@ -94,7 +94,8 @@ class ProgramsTest : public testing::TestWithParam<Engine> {
     }
 };
 
-// A product with `links` file links and a vendor link, and `files` files
+// A product with `links` file links, a vendor link and a rule of its own
+// (for files named KEEP.EXE, of which there are none), and `files` files
 // RUN.EXE of different sizes for a rule to match.
 struct Fixture {
     DWORD prod = 0;
@@ -114,6 +115,14 @@ Fixture Build(DWORD links, DWORD files) {
     ADDLINK('f', 100001, f.other);
     for (DWORD i = 1; i <= files; ++i) {
         ADDFILE(MAKEFILE("RUN", "EXE", i));
+    }
+    {
+        DBRULE rules(USMGTCOMMHANDLE);
+        rules.Rec() = {};
+        rules.Rec().PROD_ID = f.prod;
+        SETFIELDTEXT(rules.Rec().NAME, "KEEP");
+        SETFIELDTEXT(rules.Rec().EXT, "EXE");
+        EXPECT_EQ(rules.Call(KV_INSERT), KV_OK);
     }
     EXPECT_EQ(KVENDBULK(USMGTCOMMHANDLE), KV_OK);
     f.otherLinks = {{'f', 100001, f.other, 0}};
@@ -140,10 +149,11 @@ bool HasProduct(DWORD id) {
     return false;
 }
 
-std::vector<RULE_RECORD> RulesOf(DWORD prod) {
+// The product's rules for files of that name.
+std::vector<RULE_RECORD> RulesOf(DWORD prod, const char* name) {
     std::vector<RULE_RECORD> mine;
     for (const RULE_RECORD& r : ALLRULES()) {
-        if (r.PROD_ID == prod) {
+        if (r.PROD_ID == prod && FIELDTEXT(r.NAME) == name) {
             mine.push_back(r);
         }
     }
@@ -153,7 +163,7 @@ std::vector<RULE_RECORD> RulesOf(DWORD prod) {
 // The rule of `prod` is there with a link to each of the `files` RUN.EXE
 // files and nothing else of the product's, or it is absent with no link.
 void ExpectRuleWholeOrAbsent(DWORD prod, DWORD files, std::size_t otherLinks) {
-    std::vector<RULE_RECORD> rules = RulesOf(prod);
+    std::vector<RULE_RECORD> rules = RulesOf(prod, "RUN");
     std::vector<Link> links = LinksOf(prod);
     ASSERT_LE(rules.size(), 1u);
     std::size_t ruled = 0;
@@ -206,10 +216,11 @@ TEST_P(ProgramsTest, AnOperationKilledHalfWayIsWhollyThereOrWhollyAbsent) {
             if (std::string(op) == "delprod") {
                 bool there = HasProduct(f.prod);
                 EXPECT_EQ(LinksOf(f.prod).size(), there ? kLinks + 1 : 0u) << round;
+                EXPECT_EQ(RulesOf(f.prod, "KEEP").size(), there ? 1u : 0u) << round;
                 (there ? absent : whole) += 1;
             } else {
                 ExpectRuleWholeOrAbsent(f.prod, kFiles, kLinks + 1);
-                (RulesOf(f.prod).empty() ? absent : whole) += 1;
+                (RulesOf(f.prod, "RUN").empty() ? absent : whole) += 1;
             }
             KVDISCONNECT(reopened);
             USMGTCOMMHANDLE = store->COMM();
@@ -232,6 +243,7 @@ TEST_P(ProgramsTest, AddRuleAndDeleteProductAtOnceEndAsOneAfterTheOther) {
         EXPECT_EQ(adding.Finish(), 0);
         EXPECT_EQ(deleting.Finish(), 0);
         EXPECT_FALSE(HasProduct(f.prod));
+        EXPECT_TRUE(RulesOf(f.prod, "KEEP").empty());
         EXPECT_EQ(LinksOf(f.prod, true), f.otherLinks);
         // Rule first: the deletion took the rule and all the links. Deletion
         // first: the rule and exactly its links are there.
