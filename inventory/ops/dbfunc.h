@@ -68,7 +68,8 @@ WORD DEL_VEND(DWORD vendId);
 WORD ADD_INST(DWORD wkstId, const PATH_RECORD& path, const FILE_RECORD& file);
 
 // Find the path, the file and the instance as ADD_INST does and delete the
-// instance; the path and file records stay.
+// instance; the path and file records stay. In a store that holds a path or
+// file twice the instance is looked for on every copy.
 WORD DEL_INST(DWORD wkstId, const PATH_RECORD& path, const FILE_RECORD& file);
 
 // Delete the file's links and its instances on every workstation, then the

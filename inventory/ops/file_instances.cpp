@@ -63,6 +63,51 @@ WORD ADDINSTANCE(DWORD wkstId, const PATH_RECORD& path, const FILE_RECORD& file)
     return instances.Call(KV_INSERT);
 }
 
+// Whether two records are the same path, or the same file, as the store's
+// keys tell them apart (texts up to their terminator).
+bool SAMEPATH(const PATH_RECORD& a, const PATH_RECORD& b) {
+    return FIELDTEXT(a.PATH) == FIELDTEXT(b.PATH);
+}
+
+bool SAMEFILE(const FILE_RECORD& a, const FILE_RECORD& b) {
+    return FIELDTEXT(a.NAME) == FIELDTEXT(b.NAME) && FIELDTEXT(a.EXT) == FIELDTEXT(b.EXT) &&
+           a.DATE == b.DATE && a.TIME == b.TIME && a.SIZE == b.SIZE && a.ATTR == b.ATTR &&
+           a.CHECKSUM == b.CHECKSUM;
+}
+
+// Moves the cursor to the next stored copy of `record` (same key value);
+// 4 when there is none, or the failure of the read.
+template <typename CURSOR, typename RECORD, typename SAME>
+WORD NEXTCOPY(CURSOR& cursor, const RECORD& record, SAME same) {
+    WORD status = cursor.Call(KV_GETNEXT);
+    if (status == KV_OK && !same(cursor.Rec(), record)) {
+        return KV_NOTFOUND;
+    }
+    return ENDOFSCAN(status) ? KV_NOTFOUND : status;
+}
+
+// Positions the instance cursor on the workstation's instance of the path
+// the path cursor is on and of the file the file cursor is on, or of a
+// later copy of that file; 4 when there is none.
+WORD FINDINSTANCEOFFILE(WKST_CURSOR& instances, DWORD wkstId, DWORD pathId, FILE_CURSOR& files,
+                        const FILE_RECORD& file) {
+    for (;;) {
+        FILLINSTANCE(instances.Rec(), wkstId, pathId, files.Rec().ID);
+        WORD status = instances.Call(KV_GETEQUAL);
+        if (status != KV_NOTFOUND) {
+            return status;
+        }
+        status = NEXTCOPY(files, file, SAMEFILE);
+        if (status != KV_OK) {
+            return status;
+        }
+    }
+}
+
+// A store written while two programs could add the same path or file at
+// once may hold two copies of one; the instance can hang on either, so
+// every copy is tried (the first ones first, which is all a store without
+// copies needs).
 WORD DELETEINSTANCE(DWORD wkstId, const PATH_RECORD& path, const FILE_RECORD& file) {
     PATH_CURSOR paths(USMGTCOMMHANDLE, PATH_KEY_TEXT);
     WORD status = FIND(paths, path);
@@ -75,8 +120,16 @@ WORD DELETEINSTANCE(DWORD wkstId, const PATH_RECORD& path, const FILE_RECORD& fi
         return status;
     }
     WKST_CURSOR instances(USMGTCOMMHANDLE, WKST_KEY_INSTANCE);
-    FILLINSTANCE(instances.Rec(), wkstId, paths.Rec().ID, files.Rec().ID);
-    status = instances.Call(KV_GETEQUAL);
+    while ((status = FINDINSTANCEOFFILE(instances, wkstId, paths.Rec().ID, files, file)) ==
+           KV_NOTFOUND) {
+        status = NEXTCOPY(paths, path, SAMEPATH);
+        if (status == KV_OK) {
+            status = FIND(files, file);  // from the first copy of the file again
+        }
+        if (status != KV_OK) {
+            return status;
+        }
+    }
     if (status != KV_OK) {
         return status;
     }

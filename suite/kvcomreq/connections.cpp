@@ -94,6 +94,7 @@ WORD KVDISCONNECT(HANDLE commHandle) {
         conn->engine->Rollback();
     }
     conn->engine.reset();
+    conn->sets.clear();
     return KV_OK;
 }
 

@@ -8,13 +8,33 @@
 // Connection texts
 //   sqlite:PATH, or a plain file path
 //       An embedded SQLite database file. It is created with its schema on
-//       first use. It runs in WAL mode with a busy timeout, so several
-//       programs can share one file.
+//       first use. It runs in WAL mode with a busy timeout (10 s), so
+//       several programs can share one file, and programs opening a new file
+//       at the same moment wait for one another. A file that holds tables of
+//       another application is refused (91) before anything in it changes.
+//       A file the program cannot write opens read-only: it can be browsed,
+//       and every write answers 93.
 //   postgresql://..., postgres://..., or keyword=value pairs ("host=... dbname=...")
 //       A PostgreSQL server, reached through libpq. The tables are created
 //       in the connection's first schema on first use. A password comes from
 //       the text itself, from libpq's password file (~/.pgpass, PGPASSFILE)
-//       or from PGPASSWORD; it is never printed, logged or stored.
+//       or from PGPASSWORD; it is never printed, logged or stored, and a
+//       text libpq cannot read is refused (90) without being quoted. A
+//       request waits for a lock at most the connection's lock_timeout, 10 s
+//       unless the text sets one, and then answers 2.
+//
+// Waiting is local: a request that waits for the database holds up only
+// the requests of its own connection, never those of other connections or
+// stores in the same program.
+//
+// Readable views
+//   Beside each set's table the store keeps a read-only view that decodes
+//   its records for administrators: paths, files, products, vendors,
+//   instances, links, rules and workstations, with texts without their padding, numbers,
+//   dates and times as ISO text (NULL where the stored value is none),
+//   attribute letters ("A-H-") and link kinds ("file", "vendor"). They are
+//   plain SQL, readable with the sqlite3 and psql clients; the packed
+//   record stays the only copy of the data.
 //
 // Requests
 //   QRTSOFTWAREINVENTORY(0, comm, &word, code, &set, &dword, data, length)

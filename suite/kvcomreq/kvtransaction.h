@@ -36,10 +36,9 @@ inline void PauseBeforeRetry(int attempt) {
     std::this_thread::sleep_for(std::chrono::microseconds(random() % (ceilingMs * 1000 + 1)));
 }
 
-}  // namespace kv_detail
-
+// The runs of one transaction; `whole` rolls back a body that fails.
 template <typename BODY>
-WORD KVRUNTRANS(HANDLE commHandle, WORD mode, BODY body, bool* kept = nullptr) {
+WORD RunTransaction(HANDLE commHandle, WORD mode, BODY& body, bool whole, bool* kept) {
     auto start = std::chrono::steady_clock::now();
     for (int attempt = 1;; ++attempt) {
         if (kept) {
@@ -49,7 +48,7 @@ WORD KVRUNTRANS(HANDLE commHandle, WORD mode, BODY body, bool* kept = nullptr) {
         WORD status = KVBEGINTRANS(commHandle, mode, &level);
         if (status == KV_OK) {
             status = body();
-            if (status == KV_RETRY) {
+            if (status == KV_RETRY || (whole && status != KV_OK)) {
                 KVROLLBACKTRANS(commHandle);
             } else if (WORD committed = KVCOMMITTRANS(commHandle); committed != KV_OK) {
                 status = committed;
@@ -57,11 +56,26 @@ WORD KVRUNTRANS(HANDLE commHandle, WORD mode, BODY body, bool* kept = nullptr) {
                 *kept = true;
             }
         }
-        bool again = status == KV_RETRY && level == 1 && attempt < kv_detail::kTransactionTries &&
-                     std::chrono::steady_clock::now() - start < kv_detail::kRetryWindow;
+        bool again = status == KV_RETRY && level == 1 && attempt < kTransactionTries &&
+                     std::chrono::steady_clock::now() - start < kRetryWindow;
         if (!again) {
             return status;
         }
-        kv_detail::PauseBeforeRetry(attempt);
+        PauseBeforeRetry(attempt);
     }
+}
+
+}  // namespace kv_detail
+
+template <typename BODY>
+WORD KVRUNTRANS(HANDLE commHandle, WORD mode, BODY body, bool* kept = nullptr) {
+    return kv_detail::RunTransaction(commHandle, mode, body, false, kept);
+}
+
+// As KVRUNTRANS, for work stored whole or not at all: a body that answers
+// anything but 0 is rolled back (inside another transaction, the whole of
+// that one with it), and its status returned.
+template <typename BODY>
+WORD KVRUNWHOLE(HANDLE commHandle, BODY body) {
+    return kv_detail::RunTransaction(commHandle, KV_TRANS_WRITE, body, true, nullptr);
 }

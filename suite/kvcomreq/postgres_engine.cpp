@@ -7,7 +7,8 @@
 // own transaction because it also moves the identity sequence past that ID.
 //
 // Transactions run at REPEATABLE READ, so every read of one sees one
-// snapshot; that lets runs of get next be fetched ahead in batches. Write
+// snapshot; that lets runs of reads be fetched ahead in batches
+// (read_window.h). Write
 // transactions of one schema run one at a time: each holds a session
 // advisory lock keyed by the schema, taken before the snapshot, so a
 // find-or-add inside one can never race another program's. A statement that
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "suite/kvcomreq/engine.h"
+#include "suite/kvcomreq/read_window.h"
 
 namespace kv {
 namespace {
@@ -48,10 +50,6 @@ constexpr const char* kDefaultLockTimeout =
 // An ID-0 insert whose new identifier another program took explicitly
 // draws the next one; this bounds the draws.
 constexpr int kIdDraws = 1000;
-// Rows fetched ahead for a run of get next inside a transaction: the first
-// batch is small (most runs are short), later ones grow.
-constexpr int kFirstBatch = 16;
-constexpr int kLargestBatch = 1024;
 
 // Frees a result when a request is done with it.
 class Result {
@@ -181,40 +179,6 @@ bool IsConflictState(const char* state) {
     return state && (std::strcmp(state, "40001") == 0 || std::strcmp(state, "40P01") == 0);
 }
 
-// Rows fetched ahead for a run of get next or get previous on one key of a
-// set, inside a transaction.
-struct Prefetch {
-    int key = -1;  // -1: nothing held
-    bool next = true;
-    int batch = kFirstBatch;
-    std::size_t served = 0;  // rows handed out so far
-    std::vector<std::int64_t> rids;
-    std::vector<std::uint8_t> records;
-    std::vector<KeyValue> keys;
-
-    void Clear() {
-        key = -1;
-        batch = kFirstBatch;
-        served = 0;
-        rids.clear();
-        records.clear();
-        keys.clear();
-    }
-    // True when the last row handed out is the position `from` of a run
-    // on this key in this direction.
-    bool Continues(int k, bool n, const SetDef& set, const SeekFrom& from) const {
-        if (key != k || next != n || served == 0 || rids[served - 1] != from.rid) {
-            return false;
-        }
-        if (set.keys[k].isRowId) {
-            return true;
-        }
-        const KeyValue& held = keys[served - 1];
-        return from.value && held.size == from.value->size &&
-               std::memcmp(held.bytes, from.value->bytes, held.size) == 0;
-    }
-};
-
 // One write of the open transaction, kept to replay it.
 struct LoggedWrite {
     enum Kind : std::uint8_t { Insert, Update, Delete } kind;
@@ -245,8 +209,8 @@ class PostgresEngine final : public Engine {
 
     Outcome Read(const SetDef& set, int key, Seek seek, const SeekFrom& from, std::int64_t* rid,
                  std::uint8_t* record) override {
-        if (inTxn_ && (seek == Seek::Next || seek == Seek::Previous)) {
-            return Settle(ReadAheadStep(set, key, seek == Seek::Next, from, rid, record));
+        if (inTxn_ && seek != Seek::First && seek != Seek::Last) {
+            return Settle(WindowRead(set, key, seek, from, rid, record));
         }
         const char* types = SeekTypes(set, key, seek);
         Params params;
@@ -288,7 +252,7 @@ class PostgresEngine final : public Engine {
 
     Outcome Insert(const SetDef& set, std::int64_t wantedRid, const std::uint8_t* record,
                    const KeyValue* keys, std::int64_t* rid) override {
-        readAhead_[set.number].Clear();
+        windows_[set.number].Clear();
         Outcome outcome = wantedRid == 0 ? InsertNew(set, record, keys, rid)
                                          : InsertChosen(set, wantedRid, record, keys, rid);
         if (outcome == Outcome::Ok) {
@@ -299,7 +263,7 @@ class PostgresEngine final : public Engine {
 
     Outcome Update(const SetDef& set, std::int64_t rid, const std::uint8_t* record,
                    const KeyValue* keys) override {
-        readAhead_[set.number].Clear();
+        windows_[set.number].Clear();
         Outcome outcome = UpdateRow(set, rid, record, keys);
         if (outcome == Outcome::Ok) {
             Log(LoggedWrite::Update, set, rid, record);
@@ -308,8 +272,10 @@ class PostgresEngine final : public Engine {
     }
 
     Outcome Delete(const SetDef& set, std::int64_t rid) override {
-        readAhead_[set.number].Clear();
         Outcome outcome = DeleteRow(set, rid);
+        if (outcome == Outcome::Ok) {
+            windows_[set.number].Erase(rid);
+        }
         if (outcome == Outcome::Ok) {
             Log(LoggedWrite::Delete, set, rid, nullptr);
         }
@@ -368,8 +334,8 @@ class PostgresEngine final : public Engine {
         inTxn_ = false;
         log_.clear();
         logBytes_.clear();
-        for (auto& ahead : readAhead_) {
-            ahead.Clear();
+        for (ReadWindow& window : windows_) {
+            window.Clear();
         }
         if (writer_ && PQstatus(conn_) == CONNECTION_OK) {
             Command(kWriterUnlock);
@@ -393,8 +359,7 @@ class PostgresEngine final : public Engine {
     // transaction is rebuilt from its log, so that only the failed request
     // is undone.
     Outcome Settle(Outcome outcome) {
-        if (!inTxn_ || outcome == Outcome::Ok || outcome == Outcome::NotFound ||
-            outcome == Outcome::Duplicate) {
+        if (!inTxn_ || outcome == Outcome::Ok || outcome == Outcome::NotFound) {
             return outcome;
         }
         if (PQstatus(conn_) != CONNECTION_OK) {
@@ -419,8 +384,8 @@ class PostgresEngine final : public Engine {
     }
 
     Outcome Replay() {
-        for (auto& ahead : readAhead_) {
-            ahead.Clear();
+        for (ReadWindow& window : windows_) {
+            window.Clear();
         }
         if (!Command("ROLLBACK") || !Command(BeginSql())) {
             return Outcome::Lost;
@@ -446,64 +411,40 @@ class PostgresEngine final : public Engine {
         return Outcome::Ok;
     }
 
-    // Get next or previous inside a transaction: served from the rows
-    // fetched ahead while the run goes on, fetching the next batch (twice
-    // as large) when they are used up.
-    Outcome ReadAheadStep(const SetDef& set, int key, bool next, const SeekFrom& from,
-                          std::int64_t* rid, std::uint8_t* record) {
-        Prefetch& ahead = readAhead_[set.number];
-        if (ahead.Continues(key, next, set, from) && ahead.served < ahead.rids.size()) {
-            return Serve(ahead, set, rid, record);
-        }
-        int batch = ahead.Continues(key, next, set, from) ? std::min(ahead.batch * 2, kLargestBatch)
-                                                          : kFirstBatch;
-        ahead.Clear();
-        Outcome outcome = FetchBatch(set, key, next, from, batch, ahead);
-        if (outcome != Outcome::Ok) {
-            ahead.Clear();
-            return outcome;
-        }
-        if (ahead.rids.empty()) {
-            ahead.Clear();
-            return Outcome::NotFound;
-        }
-        return Serve(ahead, set, rid, record);
+    // Get next, previous and greater or equal inside a transaction, through
+    // the set's read window.
+    Outcome WindowRead(const SetDef& set, int key, Seek seek, const SeekFrom& from,
+                       std::int64_t* rid, std::uint8_t* record) {
+        bool ascending = seek != Seek::Previous;
+        return ReadThroughWindow(
+            windows_[set.number], set, key, seek, from, rid, record,
+            [&](const KeyPosition& after, int count, std::vector<WindowRow>& rows) {
+                return FetchBatch(set, key, ascending, after, count, rows);
+            });
     }
 
-    static Outcome Serve(Prefetch& ahead, const SetDef& set, std::int64_t* rid,
-                         std::uint8_t* record) {
-        std::size_t i = ahead.served++;
-        *rid = ahead.rids[i];
-        std::memcpy(record, ahead.records.data() + i * set.recordLength, set.recordLength);
-        return Outcome::Ok;
-    }
-
-    Outcome FetchBatch(const SetDef& set, int key, bool next, const SeekFrom& from, int batch,
-                       Prefetch& ahead) {
+    Outcome FetchBatch(const SetDef& set, int key, bool ascending, const KeyPosition& after,
+                       int batch, std::vector<WindowRow>& rows) {
         bool rowId = set.keys[key].isRowId;
         Params params;
         std::string types = rowId ? "ii" : "bii";
         if (!rowId) {
-            params.Blob(from.value->bytes, from.value->size);
+            params.Blob(after.value.bytes, after.value.size);
         }
-        params.Int64(from.rid);
+        params.Int64(after.rid);
         params.Int64(batch);
         char name[24];
-        std::snprintf(name, sizeof name, "n%d_%d_%d", set.number, key, next ? 1 : 0);
-        bool& ready = batchReady_[set.number][key][next ? 1 : 0];
-        std::string sql = ready ? std::string() : BatchSql(set, key, next);
+        std::snprintf(name, sizeof name, "n%d_%d_%d", set.number, key, ascending ? 1 : 0);
+        bool& ready = batchReady_[set.number][key][ascending ? 1 : 0];
+        std::string sql = ready ? std::string() : BatchSql(set, key, ascending);
         Result res(Run(ready, name, sql, types, params));
         Outcome outcome = Classify(res);
         if (outcome != Outcome::Ok) {
             return outcome;
         }
-        int rows = PQntuples(res.get());
-        ahead.key = key;
-        ahead.next = next;
-        ahead.batch = batch;
-        ahead.rids.reserve(rows);
-        ahead.records.reserve(static_cast<std::size_t>(rows) * set.recordLength);
-        for (int r = 0; r < rows; ++r) {
+        int count = PQntuples(res.get());
+        rows.reserve(count);
+        for (int r = 0; r < count; ++r) {
             if (PQgetlength(res.get(), r, 0) != 8 ||
                 PQgetlength(res.get(), r, 1) != set.recordLength ||
                 (!rowId && PQgetlength(res.get(), r, 2) > KeyValue::kCapacity)) {
@@ -511,13 +452,13 @@ class PostgresEngine final : public Engine {
                     std::string("a stored record of ") + set.table + " has the wrong length";
                 return Outcome::Error;
             }
-            ahead.rids.push_back(GetInt64(PQgetvalue(res.get(), r, 0)));
+            WindowRow& row = rows.emplace_back();
+            row.at.rid = GetInt64(PQgetvalue(res.get(), r, 0));
             const char* rec = PQgetvalue(res.get(), r, 1);
-            ahead.records.insert(ahead.records.end(), rec, rec + set.recordLength);
+            row.record.assign(rec, rec + set.recordLength);
             if (!rowId) {
-                KeyValue& value = ahead.keys.emplace_back();
-                value.size = static_cast<std::uint16_t>(PQgetlength(res.get(), r, 2));
-                std::memcpy(value.bytes, PQgetvalue(res.get(), r, 2), value.size);
+                row.at.value.size = static_cast<std::uint16_t>(PQgetlength(res.get(), r, 2));
+                std::memcpy(row.at.value.bytes, PQgetvalue(res.get(), r, 2), row.at.value.size);
             }
         }
         return Outcome::Ok;
@@ -533,8 +474,11 @@ class PostgresEngine final : public Engine {
         std::string columns = WriteColumns(set, '$', &values, &count);
         Params params;
         std::string types = WriteParams(set, record, keys, params);
+        // Only a set with an ID field takes chosen row ids, so only there can
+        // a drawn one be taken already.
         std::string sql = "INSERT INTO " + std::string(set.table) + " (" + columns + ") VALUES (" +
-                          values + ") ON CONFLICT (rid) DO NOTHING RETURNING rid";
+                          values + ")" + (set.hasId ? " ON CONFLICT (rid) DO NOTHING" : "") +
+                          " RETURNING rid";
         for (int draw = 0; draw < kIdDraws; ++draw) {
             Result res(Run(insertReady_[set.number], "i" + std::to_string(set.number), sql, types,
                            params));
@@ -795,7 +739,7 @@ class PostgresEngine final : public Engine {
     bool writer_ = false;  // holds the schema's writer lock
     std::vector<LoggedWrite> log_;
     std::vector<std::uint8_t> logBytes_;
-    Prefetch readAhead_[kMaxSetNumber + 1];
+    ReadWindow windows_[kMaxSetNumber + 1];
     bool seekReady_[kMaxSetNumber + 1][kMaxKeys][kSeekKinds] = {};
     bool batchReady_[kMaxSetNumber + 1][kMaxKeys][2] = {};
     bool rowReady_[kMaxSetNumber + 1] = {};

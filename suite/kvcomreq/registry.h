@@ -44,8 +44,8 @@ struct Transaction {
 };
 
 struct Connection {
-    std::mutex mutex;  // held while a request runs on this connection
-    std::unique_ptr<Engine> engine;
+    std::mutex mutex;                // held while a request runs on this connection
+    std::unique_ptr<Engine> engine;  // null once the connection is closed
     std::string lastError;
     Transaction txn;
     std::unordered_map<HANDLE, OpenSet> sets;

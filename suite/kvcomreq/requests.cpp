@@ -400,6 +400,9 @@ WORD Dispatch(Registry& reg, HANDLE comm, WORD operation, HANDLE* setHandle, DWO
             return KV_NOTOPEN;
         }
         std::lock_guard lock(conn->mutex);
+        if (!conn->engine) {
+            return KV_NOTOPEN;  // closed by another thread meanwhile
+        }
         return RecordOperation(*conn, operation, setHandle, data, length, positionOut);
     }
     if (low == KV_OPEN) {

@@ -1,11 +1,14 @@
 // The embedded engine: one SQLite database file in WAL mode.
 //
-// Full synchronous commits make every request durable when it returns; the
-// busy timeout lets several programs share the file. A 32 MB page cache per
-// connection keeps the upper levels of the key indexes of a large store in
-// memory. Prepared statements are
-// kept per connection and reset after every use, so no read transaction
-// (and no WAL snapshot) outlives a request.
+// Full synchronous commits make every request outside a transaction durable
+// when it returns; the busy timeout lets several programs share the file.
+// Inside a transaction, runs of reads are served from read windows
+// (read_window.h): stepping on through a batch costs far less than seeking
+// the index again for every row. A 32 MB page cache per connection keeps
+// the upper levels of the key indexes of a large store in memory. Prepared
+// statements are kept per connection and reset after every use, so outside
+// a transaction no read transaction (and no WAL snapshot) outlives a
+// request.
 #include <sqlite3.h>
 
 #include <chrono>
@@ -15,6 +18,7 @@
 #include <string>
 
 #include "suite/kvcomreq/engine.h"
+#include "suite/kvcomreq/read_window.h"
 
 namespace kv {
 namespace {
@@ -69,10 +73,35 @@ std::string SeekSql(const SetDef& set, int key, Seek seek) {
     return {};
 }
 
+// Up to ?3 rows beyond (?1 value, ?2 row id) in key order, with their key
+// values; on a row-id key up to ?2 rows beyond row id ?1. Split in two as
+// the single-row seeks are.
+std::string BatchSql(const SetDef& set, int key, bool ascending) {
+    const std::string table = set.table;
+    const char* beyond = ascending ? " > " : " < ";
+    const char* dir = ascending ? "" : " DESC";
+    if (set.keys[key].isRowId) {
+        return "SELECT rid, rec FROM " + table + " WHERE rid" + beyond + "?1 ORDER BY rid" + dir +
+               " LIMIT ?2";
+    }
+    const std::string k = KeyColumn(set, key);
+    const std::string select = "SELECT rid, rec, " + k + " FROM " + table;
+    return "SELECT * FROM (" + select + " WHERE " + k + " = ?1 AND rid" + beyond +
+           "?2 ORDER BY rid" + dir + " LIMIT ?3) UNION ALL SELECT * FROM (" + select + " WHERE " +
+           k + beyond + "?1 ORDER BY " + k + dir + ", rid" + dir + " LIMIT ?3) LIMIT ?3";
+}
+
 class SqliteEngine final : public Engine {
   public:
     ~SqliteEngine() override {
         for (auto& perSet : seek_) {
+            for (auto& perKey : perSet) {
+                for (sqlite3_stmt* s : perKey) {
+                    sqlite3_finalize(s);
+                }
+            }
+        }
+        for (auto& perSet : batch_) {
             for (auto& perKey : perSet) {
                 for (sqlite3_stmt* s : perKey) {
                     sqlite3_finalize(s);
@@ -137,6 +166,17 @@ class SqliteEngine final : public Engine {
 
     Outcome Read(const SetDef& set, int key, Seek seek, const SeekFrom& from, std::int64_t* rid,
                  std::uint8_t* record) override {
+        // A fresh positioning is cheap in SQLite (a delete leaves nothing
+        // behind in the index), so only runs of next and previous go
+        // through the window.
+        if (inTxn_ && (seek == Seek::Next || seek == Seek::Previous)) {
+            bool ascending = seek != Seek::Previous;
+            return ReadThroughWindow(
+                windows_[set.number], set, key, seek, from, rid, record,
+                [&](const KeyPosition& after, int count, std::vector<WindowRow>& rows) {
+                    return FetchBatch(set, key, ascending, after, count, rows);
+                });
+        }
         sqlite3_stmt* stmt = SeekStatement(set, key, seek);
         if (!stmt) {
             return Outcome::Error;
@@ -166,6 +206,7 @@ class SqliteEngine final : public Engine {
 
     Outcome Insert(const SetDef& set, std::int64_t wantedRid, const std::uint8_t* record,
                    const KeyValue* keys, std::int64_t* rid) override {
+        windows_[set.number].Clear();
         int count = 0;
         sqlite3_stmt* stmt = nullptr;
         if (wantedRid == 0) {
@@ -200,6 +241,7 @@ class SqliteEngine final : public Engine {
 
     Outcome Update(const SetDef& set, std::int64_t rid, const std::uint8_t* record,
                    const KeyValue* keys) override {
+        windows_[set.number].Clear();
         sqlite3_stmt* stmt = Cached(update_[set.number], [&] {
             int count = 0;
             std::string sql = "UPDATE " + std::string(set.table) + " SET rec = ?1";
@@ -239,6 +281,9 @@ class SqliteEngine final : public Engine {
         if (outcome == Outcome::Ok && sqlite3_changes(db_) == 0) {
             return Outcome::NotFound;
         }
+        if (outcome == Outcome::Ok) {
+            windows_[set.number].Erase(rid);
+        }
         return outcome;
     }
 
@@ -256,6 +301,7 @@ class SqliteEngine final : public Engine {
         auto start = std::chrono::steady_clock::now();
         if (Exec(write ? "BEGIN IMMEDIATE" : "BEGIN")) {
             inTxn_ = true;
+            ClearWindows();
             return Outcome::Ok;
         }
         bool waited = std::chrono::steady_clock::now() - start >=
@@ -265,6 +311,7 @@ class SqliteEngine final : public Engine {
 
     Outcome Commit() override {
         inTxn_ = false;
+        ClearWindows();
         if (Exec("COMMIT")) {
             return Outcome::Ok;
         }
@@ -277,6 +324,7 @@ class SqliteEngine final : public Engine {
 
     void Rollback() override {
         inTxn_ = false;
+        ClearWindows();
         if (!sqlite3_get_autocommit(db_)) {
             Exec("ROLLBACK");
         }
@@ -285,6 +333,50 @@ class SqliteEngine final : public Engine {
     const std::string& LastError() const override { return lastError_; }
 
   private:
+    void ClearWindows() {
+        for (ReadWindow& window : windows_) {
+            window.Clear();
+        }
+    }
+
+    Outcome FetchBatch(const SetDef& set, int key, bool ascending, const KeyPosition& after,
+                       int count, std::vector<WindowRow>& rows) {
+        bool rowId = set.keys[key].isRowId;
+        sqlite3_stmt* stmt = Cached(batch_[set.number][key][ascending ? 1 : 0],
+                                    [&] { return BatchSql(set, key, ascending); });
+        if (!stmt) {
+            return Outcome::Error;
+        }
+        Use use(stmt);
+        int n = 1;
+        if (!rowId) {
+            sqlite3_bind_blob(stmt, n++, after.value.bytes, after.value.size, SQLITE_STATIC);
+        }
+        sqlite3_bind_int64(stmt, n++, after.rid);
+        sqlite3_bind_int(stmt, n, count);
+        rows.reserve(count);
+        int rc = SQLITE_OK;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            const void* rec = sqlite3_column_blob(stmt, 1);
+            int keyLength = rowId ? 0 : sqlite3_column_bytes(stmt, 2);
+            if (!rec || sqlite3_column_bytes(stmt, 1) != set.recordLength ||
+                keyLength > KeyValue::kCapacity) {
+                lastError_ =
+                    std::string("a stored record of ") + set.table + " has the wrong length";
+                return Outcome::Error;
+            }
+            WindowRow& row = rows.emplace_back();
+            row.at.rid = sqlite3_column_int64(stmt, 0);
+            const auto* bytes = static_cast<const std::uint8_t*>(rec);
+            row.record.assign(bytes, bytes + set.recordLength);
+            if (!rowId) {
+                row.at.value.size = static_cast<std::uint16_t>(keyLength);
+                std::memcpy(row.at.value.bytes, sqlite3_column_blob(stmt, 2), keyLength);
+            }
+        }
+        return rc == SQLITE_DONE ? Outcome::Ok : Failed();
+    }
+
     static bool IsBusy(int code) {
         return (code & 0xFF) == SQLITE_BUSY || (code & 0xFF) == SQLITE_LOCKED;
     }
@@ -544,6 +636,8 @@ class SqliteEngine final : public Engine {
     bool inTxn_ = false;
     bool readOnly_ = false;
     sqlite3_stmt* seek_[kMaxSetNumber + 1][kMaxKeys][kSeekKinds] = {};
+    sqlite3_stmt* batch_[kMaxSetNumber + 1][kMaxKeys][2] = {};
+    ReadWindow windows_[kMaxSetNumber + 1];
     sqlite3_stmt* row_[kMaxSetNumber + 1] = {};
     sqlite3_stmt* insertAuto_[kMaxSetNumber + 1] = {};
     sqlite3_stmt* insertRid_[kMaxSetNumber + 1] = {};

@@ -29,6 +29,9 @@ WORD OnConnection(HANDLE commHandle, STEP step) {
         return KV_NOCONNECTION;
     }
     std::lock_guard lock(conn->mutex);
+    if (!conn->engine) {
+        return KV_NOCONNECTION;  // closed by another thread meanwhile
+    }
     return step(*conn);
 }
 

@@ -19,6 +19,7 @@ enum class Kind : std::uint8_t {
     Time,      // DOS time in the low 16 bits: HH:MM:SS, or NULL when invalid
     Attr,      // attribute byte: four letters, A R H S or "-"
     LinkKind,  // link TYPE: "file" or "vendor"
+    Hex,       // raw bytes as hexadecimal digits
 };
 
 struct Column {
@@ -97,8 +98,7 @@ constexpr View kViews[] = {
     {12,
      "workstations",
      {{"id", Kind::RowId, 0, 4},
-      {"key_low", Kind::Number, 4, 4},
-      {"key_high", Kind::Number, 8, 4},
+      {"data_file_key", Kind::Hex, 4, 8},
       {"name", Kind::Text, 12, 64},
       {"scanned", Kind::Number, 76, 4}}},
 };
@@ -145,6 +145,15 @@ class Dialect {
         std::string nul = "instr(" + field + ", X'00')";
         return "rtrim(CAST(substr(rec, " + o + ", CASE WHEN " + nul + " > 0 THEN " + nul +
                " - 1 ELSE " + w + " END) AS TEXT), ' ')";
+    }
+
+    std::string Hex(int offset, int width) const {
+        std::string o = std::to_string(offset + 1);
+        std::string w = std::to_string(width);
+        if (postgres_) {
+            return "upper(encode(substring(rec from " + o + " for " + w + "), 'hex'))";
+        }
+        return "hex(substr(rec, " + o + ", " + w + "))";
     }
 
     // Zero-padded decimal of a small number.
@@ -233,6 +242,9 @@ std::string CreateViewSql(const SetDef& set, bool postgres) {
             case Kind::Text:
                 raw = d.Text(c.offset, c.width);
                 break;
+            case Kind::Hex:
+                raw = d.Hex(c.offset, c.width);
+                break;
             case Kind::Date:
                 raw = d.Number(c.offset, c.width);
                 shown = DateText(d, name);
@@ -250,8 +262,9 @@ std::string CreateViewSql(const SetDef& set, bool postgres) {
                 shown = "CASE " + name + " WHEN 102 THEN 'file' WHEN 118 THEN 'vendor' END";
                 break;
         }
-        inner += std::string(inner.empty() ? "" : ", ") + raw + " AS " + name;
-        outer += std::string(outer.empty() ? "" : ", ") + shown + " AS " + name;
+        const char* comma = inner.empty() ? "" : ", ";
+        inner.append(comma).append(raw).append(" AS ").append(name);
+        outer.append(comma).append(shown).append(" AS ").append(name);
     }
     std::string create = postgres ? "CREATE OR REPLACE VIEW " : "CREATE VIEW IF NOT EXISTS ";
     return create + view->name + " AS SELECT " + outer + " FROM (SELECT " + inner + " FROM " +

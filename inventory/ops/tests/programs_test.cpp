@@ -94,7 +94,8 @@ class ProgramsTest : public testing::TestWithParam<Engine> {
     }
 };
 
-// A product with `links` file links and a vendor link, and `files` files
+// A product with `links` file links, a vendor link and a rule of its own
+// (for files named KEEP.EXE, of which there are none), and `files` files
 // RUN.EXE of different sizes for a rule to match.
 struct Fixture {
     DWORD prod = 0;
@@ -115,29 +116,28 @@ Fixture Build(DWORD links, DWORD files) {
     for (DWORD i = 1; i <= files; ++i) {
         ADDFILE(MAKEFILE("RUN", "EXE", i));
     }
+    {
+        DBRULE rules(USMGTCOMMHANDLE);
+        rules.Rec() = {};
+        rules.Rec().PROD_ID = f.prod;
+        SETFIELDTEXT(rules.Rec().NAME, "KEEP");
+        SETFIELDTEXT(rules.Rec().EXT, "EXE");
+        EXPECT_EQ(rules.Call(KV_INSERT), KV_OK);
+    }
     EXPECT_EQ(KVENDBULK(USMGTCOMMHANDLE), KV_OK);
     f.otherLinks = {{'f', 100001, f.other, 0}};
     return f;
 }
 
-std::vector<Link> LinksOf(DWORD prod) {
-    std::vector<Link> mine;
+// The links of the product, or (others) those of every other product.
+std::vector<Link> LinksOf(DWORD prod, bool others = false) {
+    std::vector<Link> found;
     for (const Link& l : ALLLINKS()) {
-        if (l.prod == prod) {
-            mine.push_back(l);
+        if ((l.prod == prod) != others) {
+            found.push_back(l);
         }
     }
-    return mine;
-}
-
-std::vector<Link> LinksOfOthers(DWORD prod) {
-    std::vector<Link> others;
-    for (const Link& l : ALLLINKS()) {
-        if (l.prod != prod) {
-            others.push_back(l);
-        }
-    }
-    return others;
+    return found;
 }
 
 bool HasProduct(DWORD id) {
@@ -149,10 +149,11 @@ bool HasProduct(DWORD id) {
     return false;
 }
 
-std::vector<RULE_RECORD> RulesOf(DWORD prod) {
+// The product's rules for files of that name.
+std::vector<RULE_RECORD> RulesOf(DWORD prod, const char* name) {
     std::vector<RULE_RECORD> mine;
     for (const RULE_RECORD& r : ALLRULES()) {
-        if (r.PROD_ID == prod) {
+        if (r.PROD_ID == prod && FIELDTEXT(r.NAME) == name) {
             mine.push_back(r);
         }
     }
@@ -162,7 +163,7 @@ std::vector<RULE_RECORD> RulesOf(DWORD prod) {
 // The rule of `prod` is there with a link to each of the `files` RUN.EXE
 // files and nothing else of the product's, or it is absent with no link.
 void ExpectRuleWholeOrAbsent(DWORD prod, DWORD files, std::size_t otherLinks) {
-    std::vector<RULE_RECORD> rules = RulesOf(prod);
+    std::vector<RULE_RECORD> rules = RulesOf(prod, "RUN");
     std::vector<Link> links = LinksOf(prod);
     ASSERT_LE(rules.size(), 1u);
     std::size_t ruled = 0;
@@ -211,14 +212,15 @@ TEST_P(ProgramsTest, AnOperationKilledHalfWayIsWhollyThereOrWhollyAbsent) {
             HANDLE reopened = 0;
             ASSERT_EQ(KVCONNECT(store->CONNECTIONTEXT().c_str(), &reopened, nullptr, 0), KV_OK);
             USMGTCOMMHANDLE = reopened;
-            EXPECT_EQ(LinksOfOthers(f.prod), f.otherLinks) << op;
+            EXPECT_EQ(LinksOf(f.prod, true), f.otherLinks) << op;
             if (std::string(op) == "delprod") {
                 bool there = HasProduct(f.prod);
                 EXPECT_EQ(LinksOf(f.prod).size(), there ? kLinks + 1 : 0u) << round;
+                EXPECT_EQ(RulesOf(f.prod, "KEEP").size(), there ? 1u : 0u) << round;
                 (there ? absent : whole) += 1;
             } else {
                 ExpectRuleWholeOrAbsent(f.prod, kFiles, kLinks + 1);
-                (RulesOf(f.prod).empty() ? absent : whole) += 1;
+                (RulesOf(f.prod, "RUN").empty() ? absent : whole) += 1;
             }
             KVDISCONNECT(reopened);
             USMGTCOMMHANDLE = store->COMM();
@@ -241,7 +243,8 @@ TEST_P(ProgramsTest, AddRuleAndDeleteProductAtOnceEndAsOneAfterTheOther) {
         EXPECT_EQ(adding.Finish(), 0);
         EXPECT_EQ(deleting.Finish(), 0);
         EXPECT_FALSE(HasProduct(f.prod));
-        EXPECT_EQ(LinksOfOthers(f.prod), f.otherLinks);
+        EXPECT_TRUE(RulesOf(f.prod, "KEEP").empty());
+        EXPECT_EQ(LinksOf(f.prod, true), f.otherLinks);
         // Rule first: the deletion took the rule and all the links. Deletion
         // first: the rule and exactly its links are there.
         ExpectRuleWholeOrAbsent(f.prod, kFiles, 0);
