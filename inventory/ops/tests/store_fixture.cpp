@@ -126,6 +126,7 @@ std::unique_ptr<TestStore> TestStore::OPEN(Engine engine, std::string& error,
         store->schema_ = schema;
         conn = WITHSETTINGS(base, "-csearch_path=" + schema + " " + pgSettings);
     }
+    store->text_ = conn;
     char message[256] = "";
     WORD status = KVCONNECT(conn.c_str(), &store->comm_, message, sizeof message);
     // Connecting takes the store's server-wide schema lock; with a short lock

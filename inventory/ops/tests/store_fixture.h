@@ -33,12 +33,15 @@ class TestStore {
     TestStore& operator=(const TestStore&) = delete;
 
     HANDLE COMM() const { return comm_; }
+    // The connection text another program opens this store with.
+    const std::string& CONNECTIONTEXT() const { return text_; }
     const std::string& PGCONNINFO() const { return baseConn_; }
     const std::string& PGSCHEMA() const { return schema_; }
 
   private:
     TestStore() = default;
     HANDLE comm_ = 0;
+    std::string text_;
     std::string folder_;             // SQLite
     std::string baseConn_, schema_;  // PostgreSQL
 };

@@ -29,7 +29,7 @@ using namespace opstest;
 // The README's example queries, word for word.
 const char* const kWhoHoldsFile =
     "SELECT i.workstation, p.path FROM files f JOIN instances i ON i.file_id = f.id "
-    "JOIN paths p ON p.id = i.path_id WHERE f.name = 'WIN' AND f.ext = 'COM' "
+    "JOIN paths p ON p.id = i.path_id WHERE f.name = 'COMMAND' AND f.ext = 'COM' "
     "ORDER BY i.workstation, p.path";
 const char* const kProductsPerVendor =
     "SELECT v.name, count(l.product_id) AS products FROM vendors v "
@@ -116,20 +116,29 @@ TEST_P(SampleStore, TheViewsAnswerTheReadmeQueriesAsTheCursorsDo) {
     USMGTCOMMHANDLE = store_->COMM();
     Direct direct(*store_);
 
-    // Which workstations hold WIN.COM, and where.
+    // The sample's workstations arrive through imports; two of them hold
+    // every COMMAND.COM of the catalogue here, in two folders.
+    std::set<DWORD> commandCom;
+    for (const FILE_RECORD& f : ALLFILES()) {
+        if (FIELDTEXT(f.NAME) == "COMMAND" && FIELDTEXT(f.EXT) == "COM") {
+            commandCom.insert(DWORD{f.ID});
+            PATH_RECORD root{}, dos{};
+            SETFIELDTEXT(root.PATH, "C:\\");
+            SETFIELDTEXT(dos.PATH, "C:\\DOS");
+            ASSERT_EQ(ADD_INST(7, root, f), KV_OK);
+            ASSERT_EQ(ADD_INST(8, dos, f), KV_OK);
+        }
+    }
+    ASSERT_FALSE(commandCom.empty());
+
+    // Which workstations hold COMMAND.COM, and where.
     std::map<DWORD, std::string> paths;
     for (const PATH_RECORD& p : ALLPATHS()) {
         paths[DWORD{p.ID}] = std::string(FIELDTEXT(p.PATH));
     }
-    std::set<DWORD> winCom;
-    for (const FILE_RECORD& f : ALLFILES()) {
-        if (FIELDTEXT(f.NAME) == "WIN" && FIELDTEXT(f.EXT) == "COM") {
-            winCom.insert(DWORD{f.ID});
-        }
-    }
     std::multiset<std::vector<std::string>> holders;
     for (const WKST_RECORD& i : ALLINSTANCES()) {
-        if (winCom.count(DWORD{i.FILE_ID})) {
+        if (commandCom.count(DWORD{i.FILE_ID})) {
             holders.insert({std::to_string(i.WKST_ID), paths[DWORD{i.PATH_ID}]});
         }
     }
