@@ -68,6 +68,7 @@ Engine::~Engine() {
         }
         stop_ = true;
     }
+    io_cv_.notify_all();
     Wake();
     if (io_thread_.joinable()) {
         io_thread_.join();
@@ -260,7 +261,7 @@ void Engine::Post(const Request& r) {
         }
     }
     if (!r.nowait) {
-        cv_.wait(lock, [&] { return p->done; });
+        WaitAndRunNetwork(p, lock);
     }
 }
 
@@ -268,6 +269,11 @@ void Engine::CompletePending(const PendingPtr& p, BYTE rc) {
     p->done = true;
     NcbPublish(p->req.block, rc);
     cv_.notify_all();
+    // A program running the loop while it waits sits in poll: a command
+    // completed by another thread (Cancel, Hang Up, ...) must wake it.
+    if (runner_ == LoopRunner::kWaitingCaller && runner_id_ != std::this_thread::get_id()) {
+        Wake();
+    }
 }
 
 bool Engine::RemovePending(std::deque<PendingPtr>& q, const ncb* target) {

@@ -35,6 +35,12 @@ bool IsStatusWildcard(const NbName& n) {
     return std::all_of(n.begin() + 1, n.end(), [](BYTE b) { return b == 0 || b == ' '; });
 }
 
+// True when resource A is about NAME of TYPE (class IN) in SCOPE.
+bool Answers(const NsResource& a, const NbName& name, WORD type, std::string_view scope) {
+    return a.type == type && a.cls == kClassIN && SameName(a.name.name, name) &&
+           SameScope(a.name.scope, scope);
+}
+
 }  // namespace
 
 LocalName* Engine::FindName(const NbName& name) {
@@ -202,6 +208,9 @@ bool Engine::Resolve(const NbName& name, std::uint32_t& addr, bool& group) {
     addr = result.addr;
     group = result.group;
     std::lock_guard<std::mutex> lock(mu_);
+    if (cache_.size() >= kMaxCachedNames) {
+        cache_.erase(cache_.begin());  // the oldest answer goes first
+    }
     cache_.push_back(CacheEntry{name, addr, group, Clock::now() + kCacheLife});
     return true;
 }
@@ -209,6 +218,7 @@ bool Engine::Resolve(const NbName& name, std::uint32_t& addr, bool& group) {
 bool Engine::Query(const NbName& name, WORD type, std::uint32_t addr, bool broadcast,
                    QueryWait& result) {
     auto wait = std::make_shared<QueryWait>();
+    wait->name = name;
     wait->type = type;
     wait->asked = addr;
     wait->broadcast = broadcast;
@@ -257,8 +267,9 @@ void Engine::OnNameResponse(const NsPacket& p, std::uint32_t src) {
         if (!w.broadcast && src != w.asked) {
             return;
         }
+        // ... and only with what was asked: the name in our scope, its type, class IN.
         const NsResource& a = p.answers[0];
-        if (a.type != w.type) {
+        if (!Answers(a, w.name, w.type, config_.scope)) {
             return;
         }
         if (w.type == kTypeNB) {
@@ -281,7 +292,8 @@ void Engine::OnNameResponse(const NsPacket& p, std::uint32_t src) {
             return;
         }
         LocalName* n = NameByNumber(it->second);
-        if (n != nullptr) {
+        if (n != nullptr && !p.answers.empty() &&
+            Answers(p.answers[0], n->name, kTypeNB, config_.scope)) {
             n->conflict = true;
         }
         cv_.notify_all();
