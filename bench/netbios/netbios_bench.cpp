@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -32,11 +33,17 @@ constexpr WORD kDatagram = 64;
 constexpr WORD kMessage = 16384;
 
 // Polls as a DOS program does, but gives the processor away between looks
-// so that the engines' network threads are not kept from running.
-void Poll(const ncb& b) {
+// so that the engines' network threads are not kept from running. With a
+// limit, false when the command is still pending after it.
+bool Poll(const ncb& b, std::chrono::milliseconds limit = std::chrono::hours(1)) {
+    auto until = std::chrono::steady_clock::now() + limit;
     while (NcbCompletionCode(&b) == NRC_PENDING) {
+        if (std::chrono::steady_clock::now() > until) {
+            return false;
+        }
         sched_yield();
     }
+    return true;
 }
 
 // Two nodes with one name each and a session between them, made once.
@@ -82,32 +89,71 @@ Nodes& TheNodes() {
     return nodes;
 }
 
-// One datagram from A to B and one back, each to the other's unique name.
+// A datagram from A to B and one back, each to the other's unique name, as
+// two programs exchange them: B's program waits in Receive Datagram and
+// answers at once; A's program posts its Receive Datagram, sends, and polls
+// the completion code as a DOS program does.
 void BM_NetbiosDatagramRoundTrip(benchmark::State& state) {
     Nodes& n = TheNodes();
     if (!n.ok) {
         state.SkipWithError("no nodes");
         return;
     }
+    std::atomic<bool> stop{false};
+    std::thread echo([&] {
+        char in[kDatagram];
+        while (!stop.load()) {
+            ncb r = Block(NCBDGRECV, nullptr, nullptr, in, sizeof in);
+            r.ncb_num = n.num_b;
+            n.b->Submit(&r);
+            if (r.ncb_retcode != 0 || r.ncb_length == 0) {
+                continue;  // the empty datagram that ends the run
+            }
+            ncb s = Block(NCBDGSEND, nullptr, &n.name_a, in, r.ncb_length);
+            s.ncb_num = n.num_b;
+            n.b->Submit(&s);
+        }
+    });
     char out[kDatagram] = "ping";
-    char in_a[kDatagram];
-    char in_b[kDatagram];
+    char in[kDatagram];
+    std::uint32_t seq = 0;
+    std::int64_t resent = 0;
+    ncb ra{};
     for (auto _ : state) {
-        ncb rb = Block(NCBDGRECV | ASYNCH, nullptr, nullptr, in_b, sizeof in_b);
-        rb.ncb_num = n.num_b;
-        n.b->Submit(&rb);
-        ncb ra = Block(NCBDGRECV | ASYNCH, nullptr, nullptr, in_a, sizeof in_a);
-        ra.ncb_num = n.num_a;
-        n.a->Submit(&ra);
-        ncb s = Block(NCBDGSEND, nullptr, &n.name_b, out, sizeof out);
-        s.ncb_num = n.num_a;
-        n.a->Submit(&s);
-        Poll(rb);
-        s = Block(NCBDGSEND, nullptr, &n.name_a, in_b, rb.ncb_length);
-        s.ncb_num = n.num_b;
-        n.b->Submit(&s);
-        Poll(ra);
+        ++seq;
+        std::memcpy(out, &seq, sizeof seq);
+        bool send = true;
+        for (;;) {
+            ra = Block(NCBDGRECV | ASYNCH, nullptr, nullptr, in, sizeof in);
+            ra.ncb_num = n.num_a;
+            n.a->Submit(&ra);
+            if (send) {
+                ncb s = Block(NCBDGSEND, nullptr, &n.name_b, out, sizeof out);
+                s.ncb_num = n.num_a;
+                n.a->Submit(&s);
+            }
+            // A datagram that finds no Receive posted is lost, as NetBIOS
+            // has it (B may not be back in Receive Datagram yet): after a
+            // while A sends again, and late answers to earlier tries are skipped.
+            if (!Poll(ra, std::chrono::milliseconds(5))) {
+                ncb cancel = Block(NCBCANCEL, nullptr, nullptr, &ra, 0);
+                n.a->Submit(&cancel);
+                send = true;
+                ++resent;
+                continue;
+            }
+            if (ra.ncb_retcode == 0 && std::memcmp(in, &seq, sizeof seq) == 0) {
+                break;
+            }
+            send = false;
+        }
     }
+    state.counters["resent"] = static_cast<double>(resent);
+    stop = true;
+    ncb s = Block(NCBDGSEND, nullptr, &n.name_b, out, 0);
+    s.ncb_num = n.num_a;
+    n.a->Submit(&s);
+    echo.join();
 }
 
 int UdpSocket(std::uint32_t addr) {
@@ -127,7 +173,8 @@ sockaddr_in LocalName(int fd) {
     return sa;
 }
 
-// The same exchange over two plain UDP sockets.
+// The same exchange over two plain UDP sockets: B's side answers in a thread
+// of its own, A's side waits for the answer in recv.
 void BM_UdpRoundTrip(benchmark::State& state) {
     int a = UdpSocket(kAddrA);
     int b = UdpSocket(kAddrB);
@@ -139,15 +186,25 @@ void BM_UdpRoundTrip(benchmark::State& state) {
     }
     sockaddr_in to_a = LocalName(a);
     sockaddr_in to_b = LocalName(b);
+    std::thread echo([&] {
+        char in[kDatagram];
+        for (;;) {
+            ssize_t got = recv(b, in, sizeof in, 0);
+            if (got <= 0) {
+                return;  // the empty datagram that ends the run
+            }
+            sendto(b, in, static_cast<std::size_t>(got), 0, reinterpret_cast<sockaddr*>(&to_a),
+                   sizeof to_a);
+        }
+    });
     char out[kDatagram] = "ping";
     char in[kDatagram];
     for (auto _ : state) {
         sendto(a, out, sizeof out, 0, reinterpret_cast<sockaddr*>(&to_b), sizeof to_b);
-        ssize_t got = recv(b, in, sizeof in, 0);
-        sendto(b, in, static_cast<std::size_t>(got), 0, reinterpret_cast<sockaddr*>(&to_a),
-               sizeof to_a);
         recv(a, in, sizeof in, 0);
     }
+    sendto(a, out, 0, 0, reinterpret_cast<sockaddr*>(&to_b), sizeof to_b);
+    echo.join();
     close(a);
     close(b);
 }
