@@ -81,6 +81,7 @@ struct Session {
     std::size_t inbuf_len = 0;
     std::deque<std::vector<BYTE>> messages;  // whole messages no Receive has taken yet
     std::size_t queued_bytes = 0;            // their cost: payload plus kQueuedMessageCost each
+    bool full = false;  // not read until the program has received half of what is queued
     std::size_t delivered = 0;  // of messages.front(), handed out in part
     std::deque<PendingPtr> receives;
     BYTE end_code = 0;   // set once the session is over
@@ -266,7 +267,8 @@ constexpr std::size_t kMaxIncoming = 32;
 constexpr std::size_t kMaxIncomingPerPeer = 4;
 constexpr auto kHandshakeTimeout = std::chrono::seconds(3);
 // Unreceived messages of a session: reading stops (and TCP holds the
-// partner back) once their payload plus a fixed cost for each reaches this.
+// partner back) once their payload plus a fixed cost for each reaches this,
+// until the program has received half of them.
 constexpr std::size_t kMaxQueuedSessionBytes = std::size_t{256} * 1024;
 constexpr std::size_t kQueuedMessageCost = 64;
 constexpr std::size_t kMaxCachedNames = 128;  // name query answers kept

@@ -124,7 +124,7 @@ void Engine::RunNetwork(int timeout_ms) {
         for (auto& [lsn, s] : sessions_) {
             // A session whose unreceived messages pile up is not read until
             // the program catches up; TCP then holds the partner back.
-            if (s->end_code != 0 || s->queued_bytes >= kMaxQueuedSessionBytes) {
+            if (s->end_code != 0 || s->full) {
                 continue;
             }
             if (HasWholePacket(*s)) {

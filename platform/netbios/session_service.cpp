@@ -274,7 +274,6 @@ void Engine::EndSession(const SessionPtr& s, BYTE code) {
 // Hands waiting messages to posted Receives; once the session is over and
 // nothing is left to receive, the remaining Receives end with its code.
 void Engine::DeliverMessages(const SessionPtr& s) {
-    bool was_full = s->queued_bytes >= kMaxQueuedSessionBytes;
     while (!s->receives.empty() && !s->messages.empty()) {
         PendingPtr p = s->receives.front();
         s->receives.pop_front();
@@ -297,8 +296,9 @@ void Engine::DeliverMessages(const SessionPtr& s) {
         ++recv_success_;
         CompletePending(p, rc);
     }
-    // The network thread stopped reading a full session; now it may go on.
-    if (was_full && s->queued_bytes < kMaxQueuedSessionBytes) {
+    // The loop stopped reading a full session; once half is received it goes on.
+    if (s->full && s->queued_bytes <= kMaxQueuedSessionBytes / 2) {
+        s->full = false;
         Wake();
     }
     if (s->end_code == 0 || !s->messages.empty()) {
@@ -372,10 +372,18 @@ void Engine::ReadSession(const SessionPtr& s) {
 // Keep-alives are dropped. Once the queue is full the rest stays in the
 // buffer until the program has received enough.
 void Engine::TakePackets(const SessionPtr& s) {
+    Session& ss = *s;
+    const BYTE* buf = ss.inbuf.data();
     std::size_t pos = 0;
-    while (s->end_code == 0 && s->queued_bytes < kMaxQueuedSessionBytes) {
-        const BYTE* p = s->inbuf.data() + pos;
-        std::size_t left = s->inbuf_len - pos;
+    while (ss.end_code == 0 && !ss.full) {
+        // Keep-alives, the commonest packets of an idle (or flooding)
+        // partner, are skipped in one go.
+        while (ss.inbuf_len - pos >= kSsHeader && buf[pos] == kKeepAlive && buf[pos + 1] == 0 &&
+               buf[pos + 2] == 0 && buf[pos + 3] == 0) {
+            pos += kSsHeader;
+        }
+        const BYTE* p = buf + pos;
+        std::size_t left = ss.inbuf_len - pos;
         SsHeader h;
         if (left < kSsHeader) {
             break;
@@ -392,12 +400,13 @@ void Engine::TakePackets(const SessionPtr& s) {
         if (h.type == kKeepAlive || DeliverAtOnce(s, p + kSsHeader, h.length)) {
             continue;
         }
-        s->messages.emplace_back(p + kSsHeader, p + kSsHeader + h.length);
-        s->queued_bytes += h.length + kQueuedMessageCost;
+        ss.messages.emplace_back(p + kSsHeader, p + kSsHeader + h.length);
+        ss.queued_bytes += h.length + kQueuedMessageCost;
+        ss.full = ss.queued_bytes >= kMaxQueuedSessionBytes;
     }
     if (pos > 0) {
-        std::memmove(s->inbuf.data(), s->inbuf.data() + pos, s->inbuf_len - pos);
-        s->inbuf_len -= pos;
+        std::memmove(ss.inbuf.data(), buf + pos, ss.inbuf_len - pos);
+        ss.inbuf_len -= pos;
     }
     DeliverMessages(s);
 }
