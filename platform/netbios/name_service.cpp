@@ -20,7 +20,6 @@ namespace nbt {
 namespace {
 
 constexpr int kBcastRetries = 3;                                 // BCAST_REQ_RETRY_COUNT
-constexpr auto kBcastInterval = std::chrono::milliseconds(250);  // BCAST_REQ_RETRY_TIMEOUT
 constexpr auto kCacheLife = std::chrono::seconds(60);
 
 bool IsWildcard(const NbName& n) {
@@ -112,7 +111,7 @@ BYTE Engine::AddName(const Request& r, bool group) {
     std::unique_lock<std::mutex> lock(mu_);
     for (int i = 0; i < kBcastRetries && !conflict; ++i) {
         SendUdp(ns_ucast_, request, config_.broadcast, config_.name_port);
-        auto until = Clock::now() + kBcastInterval;
+        auto until = Clock::now() + config_.bcast_interval;
         conflict = cv_.wait_until(lock, until, [&] { return names_[number].conflict; });
     }
     registrations_.erase(trn_id);
@@ -171,7 +170,7 @@ void Engine::ScheduleRelease(const LocalName& n) {
                                                  n.group, config_.address, true);
     auto now = Clock::now();
     for (int i = 0; i < kBcastRetries; ++i) {
-        scheduled_.push_back(ScheduledSend{now + kBcastInterval * i, release});
+        scheduled_.push_back(ScheduledSend{now + config_.bcast_interval * i, release});
     }
     Wake();
 }
@@ -230,7 +229,7 @@ bool Engine::Query(const NbName& name, WORD type, std::uint32_t addr, bool broad
     for (int i = 0; i < kBcastRetries && !answered; ++i) {
         SendUdp(ns_ucast_, query, addr, config_.name_port);
         answered =
-            cv_.wait_until(lock, Clock::now() + kBcastInterval, [&] { return wait->answered; });
+            cv_.wait_until(lock, Clock::now() + config_.bcast_interval, [&] { return wait->answered; });
     }
     queries_.erase(trn_id);
     if (answered) {

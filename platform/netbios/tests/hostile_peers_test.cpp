@@ -8,7 +8,10 @@
 
 #include <malloc.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstring>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -179,6 +182,120 @@ TEST_F(HostilePeerTest, HalfOpenConnectionsOfOneHostLeaveOthersCallsThrough) {
     EXPECT_NE(lb, 0);
     for (int fd : held) {
         close(fd);
+    }
+}
+
+// A stranger on the name service that answers every name request it hears
+// with what ANSWER builds from it, and refuses every call made to it (so a
+// call that trusted one of its answers ends with 0x12).
+class Stranger {
+  public:
+    using Answer = std::function<std::vector<BYTE>(const nbt::NsPacket&)>;
+    Stranger(const Ports& ports, Answer answer) : answer_(std::move(answer)) {
+        std::string error;
+        hear_ = nbt::BoundUdpSocket(0x7FFFFFFF, ports.name, error);
+        say_ = nbt::BoundUdpSocket(kStranger, 0, error);
+        refuse_ = nbt::ListeningTcpSocket(kStranger, ports.session, error);
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~Stranger() {
+        stop_ = true;
+        thread_.join();
+        for (int fd : {hear_, say_, refuse_}) {
+            close(fd);
+        }
+    }
+    Stranger(const Stranger&) = delete;
+    Stranger& operator=(const Stranger&) = delete;
+
+  private:
+    void Serve() {
+        while (!stop_) {
+            pollfd p[2] = {{hear_, POLLIN, 0}, {refuse_, POLLIN, 0}};
+            if (poll(p, 2, 20) <= 0) {
+                continue;
+            }
+            if (p[1].revents != 0) {
+                int c = accept(refuse_, nullptr, nullptr);
+                const BYTE no[] = {nbt::kNegativeResponse, 0, 0, 1, nbt::kNotListeningOnCalled};
+                EXPECT_EQ(send(c, no, sizeof no, MSG_NOSIGNAL), 5);
+                close(c);
+            }
+            BYTE buf[1024];
+            sockaddr_in from{};
+            socklen_t len = sizeof from;
+            ssize_t n = recvfrom(hear_, buf, sizeof buf, MSG_DONTWAIT,
+                                 reinterpret_cast<sockaddr*>(&from), &len);
+            nbt::NsPacket q;
+            if (n <= 0 || !nbt::ParseNsPacket(buf, static_cast<std::size_t>(n), q) || q.response) {
+                continue;
+            }
+            std::vector<BYTE> a = answer_(q);
+            sendto(say_, a.data(), a.size(), 0, reinterpret_cast<sockaddr*>(&from), len);
+        }
+    }
+
+    Answer answer_;
+    int hear_ = -1;
+    int say_ = -1;
+    int refuse_ = -1;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// Offsets in an answer built for a name without scope: type and class.
+constexpr std::size_t kAnswerType = 12 + 34;
+constexpr std::size_t kAnswerClass = kAnswerType + 2;
+
+// Answers, positive to queries and negative to registrations, count only
+// when they are about the name asked, in our scope, of the type and class asked.
+TEST_F(HostilePeerTest, AnswersCountOnlyForTheQuestionAsked) {
+    struct Case {
+        const char* what;
+        const char* name;  // answered for; nullptr: the name asked
+        const char* scope;
+        WORD type;
+        WORD cls;
+        BYTE add_name;  // Add Name's code when registrations get this answer
+        BYTE call;      // Call's code when queries get it
+    };
+    const Case cases[] = {
+        {"another name", "Someone Else", "", nbt::kTypeNB, nbt::kClassIN, 0, NRC_NOCALL},
+        {"another scope", nullptr, "elsewhere", nbt::kTypeNB, nbt::kClassIN, 0, NRC_NOCALL},
+        {"another class", nullptr, "", nbt::kTypeNB, 2, 0, NRC_NOCALL},
+        {"the question asked", nullptr, "", nbt::kTypeNB, nbt::kClassIN, NRC_INUSE, NRC_REMTFUL},
+    };
+    // Every question goes unanswered three times for all but the last case:
+    // a quicker pace keeps that short.
+    a_.reset();
+    config_a_.bcast_interval = std::chrono::milliseconds(40);
+    a_ = std::make_unique<nbt::Engine>(config_a_);
+    std::string error;
+    ASSERT_TRUE(a_->Start(error)) << error;
+    ASSERT_EQ(AddName(*a_, "Caller", false), 0);
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Stranger stranger(ports_, [&](const nbt::NsPacket& q) {
+            nbt::NbName name = c.name != nullptr ? Name(c.name) : q.questions[0].name.name;
+            bool registration = q.opcode == nbt::kOpRegistration;
+            std::vector<BYTE> a = nbt::BuildNameResponse(
+                q.opcode, registration ? nbt::kRcodeActErr : 0, q.trn_id, name, c.scope, false,
+                kStranger, 60);
+            if (*c.scope == '\0') {
+                a[kAnswerType + 1] = static_cast<BYTE>(c.type);
+                a[kAnswerClass + 1] = static_cast<BYTE>(c.cls);
+            }
+            return a;
+        });
+        ++round;
+        std::string held = "Taken " + std::to_string(round);
+        EXPECT_EQ(AddName(*a_, held.c_str(), false), c.add_name);
+        std::string called = "Wanted " + std::to_string(round);
+        nbt::NbName caller = Name("Caller");
+        nbt::NbName target = Name(called.c_str());
+        ncb call = Block(NCBCALL, &caller, &target);
+        EXPECT_EQ(Run(*a_, call), c.call);
     }
 }
 
