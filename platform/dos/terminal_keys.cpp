@@ -12,8 +12,32 @@ namespace {
 constexpr unsigned char kEsc = 0x1B;
 
 enum Key : std::uint8_t {
-    kNone, kUp, kDown, kRight, kLeft, kHome, kEnd, kPgUp, kPgDn, kIns, kDel, kCenter, kBackTab,
-    kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10, kF11, kF12, kKeyCount
+    kNone,
+    kUp,
+    kDown,
+    kRight,
+    kLeft,
+    kHome,
+    kEnd,
+    kPgUp,
+    kPgDn,
+    kIns,
+    kDel,
+    kCenter,
+    kBackTab,
+    kF1,
+    kF2,
+    kF3,
+    kF4,
+    kF5,
+    kF6,
+    kF7,
+    kF8,
+    kF9,
+    kF10,
+    kF11,
+    kF12,
+    kKeyCount
 };
 
 // Scan codes: plain (also with Shift for the cursor keys), Shift, Ctrl, Alt.
@@ -34,53 +58,52 @@ constexpr Codes kCodes[kKeyCount] = {
     {0x53, 0x53, 0x93, 0xA3},  // Delete
     {0x4C, 0x4C, 0x8F, 0x4C},  // keypad 5
     {0x0F, 0x0F, 0x0F, 0x0F},  // Shift+Tab
-    {0x3B, 0x54, 0x5E, 0x68}, {0x3C, 0x55, 0x5F, 0x69}, {0x3D, 0x56, 0x60, 0x6A},
-    {0x3E, 0x57, 0x61, 0x6B}, {0x3F, 0x58, 0x62, 0x6C}, {0x40, 0x59, 0x63, 0x6D},
-    {0x41, 0x5A, 0x64, 0x6E}, {0x42, 0x5B, 0x65, 0x6F}, {0x43, 0x5C, 0x66, 0x70},
-    {0x44, 0x5D, 0x67, 0x71}, {0x85, 0x87, 0x89, 0x8B}, {0x86, 0x88, 0x8A, 0x8C},
+    {0x3B, 0x54, 0x5E, 0x68},
+    {0x3C, 0x55, 0x5F, 0x69},
+    {0x3D, 0x56, 0x60, 0x6A},
+    {0x3E, 0x57, 0x61, 0x6B},
+    {0x3F, 0x58, 0x62, 0x6C},
+    {0x40, 0x59, 0x63, 0x6D},
+    {0x41, 0x5A, 0x64, 0x6E},
+    {0x42, 0x5B, 0x65, 0x6F},
+    {0x43, 0x5C, 0x66, 0x70},
+    {0x44, 0x5D, 0x67, 0x71},
+    {0x85, 0x87, 0x89, 0x8B},
+    {0x86, 0x88, 0x8A, 0x8C},
 };
 
+// ESC [ letter and ESC O letter.
+constexpr struct {
+    unsigned char final;
+    Key key;
+} kByFinal[] = {{'A', kUp},   {'B', kDown}, {'C', kRight},  {'D', kLeft},
+                {'H', kHome}, {'F', kEnd},  {'E', kCenter}, {'Z', kBackTab},
+                {'P', kF1},   {'Q', kF2},   {'R', kF3},     {'S', kF4}};
+
+// ESC [ number ~
+constexpr struct {
+    unsigned number;
+    Key key;
+} kByNumber[] = {{1, kHome}, {7, kHome}, {2, kIns}, {3, kDel},  {4, kEnd},  {8, kEnd}, {5, kPgUp},
+                 {6, kPgDn}, {11, kF1},  {12, kF2}, {13, kF3},  {14, kF4},  {15, kF5}, {17, kF6},
+                 {18, kF7},  {19, kF8},  {20, kF9}, {21, kF10}, {23, kF11}, {24, kF12}};
+
 Key ByFinal(unsigned char final) {
-    switch (final) {
-        case 'A': return kUp;
-        case 'B': return kDown;
-        case 'C': return kRight;
-        case 'D': return kLeft;
-        case 'H': return kHome;
-        case 'F': return kEnd;
-        case 'E': return kCenter;
-        case 'Z': return kBackTab;
-        case 'P': return kF1;
-        case 'Q': return kF2;
-        case 'R': return kF3;
-        case 'S': return kF4;
-        default: return kNone;
+    for (const auto& k : kByFinal) {
+        if (k.final == final) {
+            return k.key;
+        }
     }
+    return kNone;
 }
 
-// ESC [ n ~
-Key ByNumber(unsigned n) {
-    switch (n) {
-        case 1: case 7: return kHome;
-        case 2: return kIns;
-        case 3: return kDel;
-        case 4: case 8: return kEnd;
-        case 5: return kPgUp;
-        case 6: return kPgDn;
-        case 11: return kF1;
-        case 12: return kF2;
-        case 13: return kF3;
-        case 14: return kF4;
-        case 15: return kF5;
-        case 17: return kF6;
-        case 18: return kF7;
-        case 19: return kF8;
-        case 20: return kF9;
-        case 21: return kF10;
-        case 23: return kF11;
-        case 24: return kF12;
-        default: return kNone;
+Key ByNumber(unsigned number) {
+    for (const auto& k : kByNumber) {
+        if (k.number == number) {
+            return k.key;
+        }
     }
+    return kNone;
 }
 
 KeySequence Found(Key key, unsigned modifier, unsigned char& scan) {

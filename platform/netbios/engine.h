@@ -81,7 +81,7 @@ struct Session {
     std::size_t inbuf_len = 0;
     std::deque<std::vector<BYTE>> messages;  // whole messages no Receive has taken yet
     std::size_t queued_bytes = 0;            // their cost: payload plus kQueuedMessageCost each
-    bool full = false;  // not read until the program has received half of what is queued
+    bool full = false;          // not read until the program has received half of what is queued
     std::size_t delivered = 0;  // of messages.front(), handed out in part
     std::deque<PendingPtr> receives;
     BYTE end_code = 0;   // set once the session is over
@@ -152,7 +152,7 @@ class Engine {
     void Wake();
 
     // io_loop.cpp: the network loop
-    void Loop();                  // the network thread
+    void Loop();                      // the network thread
     void RunNetwork(int timeout_ms);  // one round: waits, serves what is ready, runs the timers
     void WaitAndRunNetwork(const PendingPtr& p, std::unique_lock<std::mutex>& lock);
     void ReadUdp(int fd, bool name_service);
@@ -191,11 +191,11 @@ class Engine {
     BYTE HangUp(const Request& r);
     void OnSessionRequest(Incoming& in, const WireName& called, const WireName& calling);
     BYTE AddSession(int fd, const LocalName& local, const NbName& remote, BYTE rto, BYTE sto);
-    void DeliverMessages(const SessionPtr& s);        // mu_ held
+    void DeliverMessages(const SessionPtr& s);                                   // mu_ held
     bool DeliverAtOnce(const SessionPtr& s, const BYTE* data, std::size_t len);  // mu_ held
-    void EndSession(const SessionPtr& s, BYTE code);  // mu_ held
-    void DropSession(const SessionPtr& s);            // mu_ held
-    void FinishDeletion(BYTE name_num);               // mu_ held
+    void EndSession(const SessionPtr& s, BYTE code);                             // mu_ held
+    void DropSession(const SessionPtr& s);                                       // mu_ held
+    void FinishDeletion(BYTE name_num);                                          // mu_ held
 
     // status.cpp
     BYTE AdapterStatus(const Request& r);

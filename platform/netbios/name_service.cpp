@@ -19,7 +19,7 @@ namespace nbt {
 
 namespace {
 
-constexpr int kBcastRetries = 3;                                 // BCAST_REQ_RETRY_COUNT
+constexpr int kBcastRetries = 3;  // BCAST_REQ_RETRY_COUNT
 constexpr auto kCacheLife = std::chrono::seconds(60);
 
 bool IsWildcard(const NbName& n) {
@@ -228,8 +228,8 @@ bool Engine::Query(const NbName& name, WORD type, std::uint32_t addr, bool broad
     bool answered = false;
     for (int i = 0; i < kBcastRetries && !answered; ++i) {
         SendUdp(ns_ucast_, query, addr, config_.name_port);
-        answered =
-            cv_.wait_until(lock, Clock::now() + config_.bcast_interval, [&] { return wait->answered; });
+        answered = cv_.wait_until(lock, Clock::now() + config_.bcast_interval,
+                                  [&] { return wait->answered; });
     }
     queries_.erase(trn_id);
     if (answered) {

@@ -187,7 +187,8 @@ TEST(DosConsole, TerminalSequencesBecomeDosKeys) {
 TEST(DosConsole, PeerDataOnATerminalShowsControlsAsDots) {
     pid_t child = 0;
     int report[2];
-    int master = InTerminal(child, report, [](int) { cputdata("a\x1b[2Jb\n\x07\x7f\x9b\t\xe9z", 13); });
+    int master =
+        InTerminal(child, report, [](int) { cputdata("a\x1b[2Jb\n\x07\x7f\x9b\t\xe9z", 13); });
     int status = 0;
     waitpid(child, &status, 0);
     std::string got = ReadAll(master);

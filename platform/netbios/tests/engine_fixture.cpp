@@ -65,8 +65,7 @@ void TwoNodes::Connect(const char* listener, const char* caller, BYTE& lsn_a, BY
     EXPECT_EQ(std::memcmp(listen.ncb_callname, c.data(), 16), 0);
 }
 
-int TwoNodes::ConnectRaw(const char* called, const char* calling, std::uint32_t from,
-                         int sndbuf) {
+int TwoNodes::ConnectRaw(const char* called, const char* calling, std::uint32_t from, int sndbuf) {
     int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (sndbuf > 0) {
         setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &sndbuf, sizeof sndbuf);

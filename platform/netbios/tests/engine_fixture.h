@@ -26,8 +26,7 @@ class TwoNodes : public ::testing::Test {
     // A raw TCP peer at FROM (host order; 0 for any) calling A's CALLED from
     // CALLING, which A accepts; its socket (with a send buffer of SNDBUF
     // bytes when given).
-    int ConnectRaw(const char* called, const char* calling, std::uint32_t from = 0,
-                   int sndbuf = 0);
+    int ConnectRaw(const char* called, const char* calling, std::uint32_t from = 0, int sndbuf = 0);
 
   protected:
     void SetUp() override;

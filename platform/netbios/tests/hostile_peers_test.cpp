@@ -279,9 +279,9 @@ TEST_F(HostilePeerTest, AnswersCountOnlyForTheQuestionAsked) {
         Stranger stranger(ports_, [&](const nbt::NsPacket& q) {
             nbt::NbName name = c.name != nullptr ? Name(c.name) : q.questions[0].name.name;
             bool registration = q.opcode == nbt::kOpRegistration;
-            std::vector<BYTE> a = nbt::BuildNameResponse(
-                q.opcode, registration ? nbt::kRcodeActErr : 0, q.trn_id, name, c.scope, false,
-                kStranger, 60);
+            std::vector<BYTE> a =
+                nbt::BuildNameResponse(q.opcode, registration ? nbt::kRcodeActErr : 0, q.trn_id,
+                                       name, c.scope, false, kStranger, 60);
             if (*c.scope == '\0') {
                 a[kAnswerType + 1] = static_cast<BYTE>(c.type);
                 a[kAnswerClass + 1] = static_cast<BYTE>(c.cls);
