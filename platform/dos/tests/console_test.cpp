@@ -161,11 +161,11 @@ TEST(DosConsole, TerminalSequencesBecomeDosKeys) {
         if (write(out, "R", 1) != 1) {
             _exit(2);
         }
+        for (int wait = 0; wait < 5000 && kbhit() == 0; ++wait) {
+        }
+        // The keys came in one write: from here on each is there at once.
         for (int i = 0; i < 8; ++i) {
             char got[2] = {static_cast<char>(kbhit() ? 'y' : 'n'), 0};
-            for (int wait = 0; got[0] == 'n' && wait < 5000; ++wait) {
-                got[0] = kbhit() ? 'Y' : 'n';  // had to wait for it
-            }
             got[1] = static_cast<char>(getch());
             if (write(out, got, 2) != 2) {
                 _exit(2);
