@@ -32,16 +32,20 @@ constexpr std::uint32_t kAddrB = 0x7F000002;
 constexpr WORD kDatagram = 64;
 constexpr WORD kMessage = 16384;
 
-// Polls as a DOS program does, but gives the processor away between looks
-// so that the engines' network threads are not kept from running. With a
-// limit, false when the command is still pending after it.
+// Polls as a DOS program does: looks again and again for a while, then
+// gives the processor away between looks so that the engines' threads are
+// not kept from running. With a limit, false when the command is still
+// pending after it.
 bool Poll(const ncb& b, std::chrono::milliseconds limit = std::chrono::hours(1)) {
-    auto until = std::chrono::steady_clock::now() + limit;
+    auto start = std::chrono::steady_clock::now();
     while (NcbCompletionCode(&b) == NRC_PENDING) {
-        if (std::chrono::steady_clock::now() > until) {
+        auto waited = std::chrono::steady_clock::now() - start;
+        if (waited > limit) {
             return false;
         }
-        sched_yield();
+        if (waited > std::chrono::microseconds(50)) {
+            sched_yield();
+        }
     }
     return true;
 }

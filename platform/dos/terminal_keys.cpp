@@ -72,34 +72,26 @@ constexpr Codes kCodes[kKeyCount] = {
     {0x86, 0x88, 0x8A, 0x8C},
 };
 
-// ESC [ letter and ESC O letter.
-constexpr struct {
-    unsigned char final;
+struct KeyByCode {
+    unsigned code;
     Key key;
-} kByFinal[] = {{'A', kUp},   {'B', kDown}, {'C', kRight},  {'D', kLeft},
-                {'H', kHome}, {'F', kEnd},  {'E', kCenter}, {'Z', kBackTab},
-                {'P', kF1},   {'Q', kF2},   {'R', kF3},     {'S', kF4}};
+};
+
+// ESC [ letter and ESC O letter.
+constexpr KeyByCode kByFinal[] = {{'A', kUp},   {'B', kDown}, {'C', kRight},  {'D', kLeft},
+                                  {'H', kHome}, {'F', kEnd},  {'E', kCenter}, {'Z', kBackTab},
+                                  {'P', kF1},   {'Q', kF2},   {'R', kF3},     {'S', kF4}};
 
 // ESC [ number ~
-constexpr struct {
-    unsigned number;
-    Key key;
-} kByNumber[] = {{1, kHome}, {7, kHome}, {2, kIns}, {3, kDel},  {4, kEnd},  {8, kEnd}, {5, kPgUp},
-                 {6, kPgDn}, {11, kF1},  {12, kF2}, {13, kF3},  {14, kF4},  {15, kF5}, {17, kF6},
-                 {18, kF7},  {19, kF8},  {20, kF9}, {21, kF10}, {23, kF11}, {24, kF12}};
+constexpr KeyByCode kByNumber[] = {{1, kHome}, {7, kHome}, {2, kIns},  {3, kDel},  {4, kEnd},
+                                   {8, kEnd},  {5, kPgUp}, {6, kPgDn}, {11, kF1},  {12, kF2},
+                                   {13, kF3},  {14, kF4},  {15, kF5},  {17, kF6},  {18, kF7},
+                                   {19, kF8},  {20, kF9},  {21, kF10}, {23, kF11}, {24, kF12}};
 
-Key ByFinal(unsigned char final) {
-    for (const auto& k : kByFinal) {
-        if (k.final == final) {
-            return k.key;
-        }
-    }
-    return kNone;
-}
-
-Key ByNumber(unsigned number) {
-    for (const auto& k : kByNumber) {
-        if (k.number == number) {
+template <std::size_t N>
+Key Find(const KeyByCode (&table)[N], unsigned code) {
+    for (const KeyByCode& k : table) {
+        if (k.code == code) {
             return k.key;
         }
     }
@@ -163,10 +155,10 @@ KeySequence DecodeKeySequence(const unsigned char* seq, std::size_t len, unsigne
         }
         unsigned modifier = count >= 1 ? params[1] : (seq[1] == 'O' ? params[0] : 1);
         if (b == '~') {
-            return seq[1] == '[' ? Found(ByNumber(params[0]), modifier, scan)
+            return seq[1] == '[' ? Found(Find(kByNumber, params[0]), modifier, scan)
                                  : KeySequence::kUnknown;
         }
-        return Found(ByFinal(b), modifier, scan);
+        return Found(Find(kByFinal, b), modifier, scan);
     }
     return KeySequence::kIncomplete;
 }

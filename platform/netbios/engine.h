@@ -226,6 +226,7 @@ class Engine {
     LoopRunner runner_ = LoopRunner::kNobody;
     std::thread::id runner_id_;
     int callers_waiting_ = 0;  // wait-mode commands that want to run the loop
+    bool loop_lent_ = false;   // the network thread leaves the loop free a moment
     std::map<BYTE, LocalName> names_;
     BYTE next_name_num_ = 2;
     std::map<WORD, std::shared_ptr<QueryWait>> queries_;

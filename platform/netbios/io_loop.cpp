@@ -18,6 +18,9 @@ namespace nbt {
 namespace {
 
 constexpr int kTickMs = 50;  // timers are checked at least this often
+// How long the loop stays free for a program whose wait has just ended; no
+// other network work waits longer than this for it.
+constexpr auto kLoopLent = std::chrono::microseconds(500);
 constexpr std::size_t kUdpMax = 2048;
 
 enum class Source {
@@ -51,9 +54,21 @@ void Engine::SendUdp(int fd, const std::vector<BYTE>& data, std::uint32_t addr, 
 // The network thread runs the loop whenever no waiting program wants to.
 void Engine::Loop() {
     std::unique_lock<std::mutex> lock(mu_);
+    bool lent = false;  // a waiting program has run the loop since this thread last did
     while (!stop_) {
         if (callers_waiting_ > 0 || runner_ != LoopRunner::kNobody) {
             io_cv_.wait(lock);
+            lent = true;
+            continue;
+        }
+        // A program whose wait has ended often waits again at once (it
+        // answers, then receives the next message): the loop stays free for
+        // it a moment, so that it need not ask this thread to step aside.
+        if (lent) {
+            lent = false;
+            loop_lent_ = true;  // the program need not wake this thread to leave it
+            io_cv_.wait_for(lock, kLoopLent);
+            loop_lent_ = false;
             continue;
         }
         runner_ = LoopRunner::kNetworkThread;
@@ -90,7 +105,9 @@ void Engine::WaitAndRunNetwork(const PendingPtr& p, std::unique_lock<std::mutex>
         cv_.wait(lock);
     }
     if (--callers_waiting_ == 0) {
-        io_cv_.notify_one();
+        if (!loop_lent_) {
+            io_cv_.notify_one();
+        }
     } else {
         cv_.notify_all();  // another waiting command may run the loop now
     }
