@@ -258,8 +258,8 @@ class Engine {
 Engine* DefaultEngine();
 
 // Limits of this engine, so that whatever peers send, a node's memory stays
-// bounded (a session's queue and buffers below 0.5 MB, the whole node below
-// 40 MB).
+// bounded (a session's queue and buffers below 1 MB, the whole node below
+// 70 MB).
 constexpr std::size_t kMaxNames = 253;  // name numbers 2-254; 1 is the permanent node name
 constexpr std::size_t kMaxSessions = 64;
 // Connections that have not yet sent their session request: in all, and
