@@ -28,9 +28,26 @@ function(corvane_dir_selected dir out)
   set(${out} FALSE PARENT_SCOPE)
 endfunction()
 
+# corvane_add_tests([DIR]): adds the folder's test folder (tests/ unless
+# named) when the build has tests; a build without them (./x run) needs none
+# of the test packages.
+macro(corvane_add_tests)
+  set(_corvane_tests_dir tests)
+  if(${ARGC} GREATER 0)
+    set(_corvane_tests_dir ${ARGV0})
+  endif()
+  if(CORVANE_TESTS AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_corvane_tests_dir}/CMakeLists.txt)
+    add_subdirectory(${_corvane_tests_dir})
+  endif()
+endmacro()
+
 # corvane_test(NAME n SOURCES ... LIBS ... [LABELS ...] [ENVIRONMENT ...])
-# A GoogleTest program whose tests ctest lists one by one.
+# A GoogleTest program whose tests ctest lists one by one; nothing in a build
+# without tests.
 function(corvane_test)
+  if(NOT CORVANE_TESTS)
+    return()
+  endif()
   cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)

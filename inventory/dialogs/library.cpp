@@ -15,12 +15,16 @@ namespace {
 
 HINSTANCE LoadNamedLibrary(LPCSTR fileName, LPCSTR failureTitle) {
     HINSTANCE result = LoadLibrary(fileName);
-    if (result < HINSTANCE_ERROR) MessageBox(GetFocus(), "Error", failureTitle, MB_OK);
+    if (result < HINSTANCE_ERROR) {
+        MessageBox(GetFocus(), "Error", failureTitle, MB_OK);
+    }
     return result;
 }
 
 void FreeLoadedLibrary(HINSTANCE& library) {
-    if (library >= HINSTANCE_ERROR) FreeLibrary(library);
+    if (library >= HINSTANCE_ERROR) {
+        FreeLibrary(library);
+    }
     library = 0;
 }
 

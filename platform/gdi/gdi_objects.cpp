@@ -97,6 +97,9 @@ void MakeStockObjects(std::array<HGDIOBJ, 17>& s) {
 
 HGDIOBJ NewObject(Object&& object) {
     Table& t = table();
+    if (!object.stock && CreationShouldFail()) {
+        return 0;
+    }
     for (unsigned tries = 0; tries < kTableSize; ++tries) {
         unsigned h = t.next;
         t.next = t.next + 1 >= kTableSize ? kFirstHandle : t.next + 1;

@@ -93,8 +93,10 @@ struct Object {
     std::unique_ptr<DCObj> dc;
 };
 
-// Allocation: returns 0 when the table is full.
+// Allocation: returns 0 when the table is full (or when a test's failure
+// countdown says so, gdi_seams.cpp).
 HGDIOBJ NewObject(Object&& object);
+bool CreationShouldFail();
 void FreeObject(HGDIOBJ handle);
 Object* Find(HGDIOBJ handle);
 ObjKind KindOf(HGDIOBJ handle);

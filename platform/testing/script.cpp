@@ -87,10 +87,7 @@ Script& Script::DoubleClick(int id) {
         if (!h) {
             return;
         }
-        POINT p = CenterOf(h);
-        InjectClick(p);
-        Mouse(InputEvent::MouseDown, p, 0, 0);  // the second click follows at once
-        Mouse(InputEvent::MouseUp, p, 0, 0);
+        InjectDoubleClick(CenterOf(h));
     });
 }
 
@@ -100,10 +97,7 @@ Script& Script::DoubleClickIn(int id, int x, int y) {
         if (!h) {
             return;
         }
-        POINT p = ScreenPointIn(h, x, y);
-        InjectClick(p);
-        Mouse(InputEvent::MouseDown, p, 0, 0);
-        Mouse(InputEvent::MouseUp, p, 0, 0);
+        InjectDoubleClick(ScreenPointIn(h, x, y));
     });
 }
 
@@ -246,6 +240,12 @@ void InjectClick(POINT p, uint8_t button, uint16_t modifiers) {
     Mouse(InputEvent::MouseMove, p, button, modifiers);
     Mouse(InputEvent::MouseDown, p, button, modifiers);
     Mouse(InputEvent::MouseUp, p, button, modifiers);
+}
+
+void InjectDoubleClick(POINT p) {
+    InjectClick(p);
+    Mouse(InputEvent::MouseDown, p, 0, 0);  // the second click follows at once
+    Mouse(InputEvent::MouseUp, p, 0, 0);
 }
 
 namespace {
@@ -396,6 +396,14 @@ void PumpMessages() {
         TranslateMessage(&msg);
         DispatchMessage(&msg);
     }
+}
+
+void Drive(Script script) {
+    ScriptRunner runner(std::move(script));
+    while (!runner.finished() && !runner.failed()) {
+        PumpMessages();
+    }
+    PumpMessages();
 }
 
 void DestroyAllWindows() {

@@ -115,11 +115,16 @@ HWND FindTopWindow(const char* caption);  // a visible top-level window by its c
 // or when a loop opened by a dispatched message waits for input. A WM_QUIT
 // stops it and stays in the queue for the program's own loop.
 void PumpMessages();
+// Takes every step of the script, dispatching what each one causes, for
+// windows that run in no message loop of their own (a test's own windows).
+void Drive(Script script);
 // Destroys every top-level window (fixtures call it between tests).
 void DestroyAllWindows();
 
 // Low-level input, as the steps use it.
 void InjectClick(POINT screen, uint8_t button = 0, uint16_t modifiers = 0);
+// Two left clicks at once, which the window system takes as a double click.
+void InjectDoubleClick(POINT screen);
 void InjectKey(int vk, uint16_t modifiers = 0);
 void InjectChar(char ch, uint16_t modifiers = 0);
 POINT ScreenPointIn(HWND hwnd, int x, int y);  // client point of a window on the screen

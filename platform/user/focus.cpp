@@ -8,15 +8,19 @@ HWND gFocus = 0;
 HWND gActive = 0;
 HWND gCapture = 0;
 
+bool NeverActive(const Window* w) {
+    return w && (w->exStyle & WS_EX_NOACTIVATE);
+}
+
 bool CanActivate(const Window* w) {
     return w && IsTopLevel(w) && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED) &&
-           !w->destroying;
+           !w->destroying && !NeverActive(w);
 }
 
 }  // namespace
 
 void ActivateWindow(HWND hwnd, bool byMouse) {
-    if (hwnd == gActive) {
+    if (hwnd == gActive || NeverActive(Find(hwnd))) {
         return;
     }
     HWND old = gActive;
@@ -99,7 +103,7 @@ HWND SetFocus(HWND hwnd) {
     }
     Window* top = TopLevelOf(w);
     if (top && top->handle != gActive) {
-        if (top->style & WS_DISABLED) {
+        if ((top->style & WS_DISABLED) || NeverActive(top)) {
             return 0;
         }
         ActivateWindow(top->handle, false);

@@ -1,6 +1,7 @@
 // Window geometry: rectangles, coordinate mapping, z-order with the topmost
 // band, SetWindowPos and ShowWindow, system metrics.
 #include <algorithm>
+#include <vector>
 
 #include "platform/user/internal.h"
 
@@ -87,17 +88,29 @@ HWND DeepestChildAt(Window* w, POINT screen) {
     if (screen.x < c.left || screen.x >= c.right || screen.y < c.top || screen.y >= c.bottom) {
         return w->handle;
     }
-    for (HWND h : w->children) {
+    const HWND self = w->handle;
+    // A copy: asking a child about the point runs its procedure.
+    const std::vector<HWND> children = w->children;
+    for (HWND h : children) {
         Window* cw = Find(h);
         if (!cw || !(cw->style & WS_VISIBLE) || !WindowContains(cw, screen)) {
             continue;
         }
         if (cw->style & WS_DISABLED) {
-            return w->handle;
+            return self;
+        }
+        // A window that answers HTTRANSPARENT (a group panel behind the
+        // controls it frames) lets the windows beneath it take the point.
+        LPARAM at = MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y));
+        if (SendMessage(h, WM_NCHITTEST, 0, at) == HTTRANSPARENT) {
+            continue;
+        }
+        if ((cw = Find(h)) == nullptr) {
+            continue;
         }
         return DeepestChildAt(cw, screen);
     }
-    return w->handle;
+    return self;
 }
 
 void SendSizeAndMove(HWND hwnd, bool moved, bool sized) {

@@ -186,6 +186,11 @@ constexpr DWORD WS_EX_NOPARENTNOTIFY = 0x00000004;
 constexpr DWORD WS_EX_TOPMOST = 0x00000008;
 constexpr DWORD WS_EX_ACCEPTFILES = 0x00000010;
 constexpr DWORD WS_EX_TRANSPARENT = 0x00000020;
+// Not in Windows 3.1 (the value of later versions): a top-level window that
+// is never activated, not by a click, not by SetWindowPos or SetFocus, and
+// never chosen when another window gives up the activation. Popups that
+// show information beside the window the user works in (quick help) use it.
+constexpr DWORD WS_EX_NOACTIVATE = 0x08000000;
 
 // Class styles
 constexpr UINT CS_VREDRAW = 0x0001;

@@ -95,6 +95,8 @@ std::vector<HWND> AllWindows();
 
 // Lazily registers the standard and internal classes.
 void EnsureInitialized();
+// A test's countdown of window creations says this one fails (window_seams.cpp).
+bool WindowCreationShouldFail();
 
 std::shared_ptr<WindowClass> FindClass(LPCSTR name, HINSTANCE instance);
 void DropClassesOfModule(HINSTANCE instance);

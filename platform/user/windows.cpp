@@ -105,7 +105,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
                     LPVOID param) {
     EnsureInitialized();
     auto cls = FindClass(className, hInstance);
-    if (!cls) {
+    if (!cls || WindowCreationShouldFail()) {
         return 0;
     }
     bool child = (style & WS_CHILD) != 0;

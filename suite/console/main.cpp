@@ -8,6 +8,7 @@
 #include <string>
 
 #include "controls/vbrowse/vbrowse.h"
+#include "import/import_command.h"
 #include "platform/bwcc/bwcc.h"
 #include "suite/console/console_session.h"
 #include "suite/console/console_window.h"
@@ -147,6 +148,9 @@ int RunConsole(const Options& options, ConsoleStore& store) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "import") == 0) {
+        return RunImportCommand(argc - 1, argv + 1);
+    }
     Options options;
     if (int code = Parse(argc, argv, options); code != 0) {
         return code < 0 ? 0 : code;

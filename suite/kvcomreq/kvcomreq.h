@@ -52,8 +52,11 @@
 //     equal lands on the first of the texts that differ only in case. Every other text key (file
 //     names, extensions, paths, rule names) compares exact bytes.
 //   - Records with the same key value follow one another in insertion order.
-//     Only key 0 of the sets with an ID field (paths, files, products,
-//     vendors, rules) is unique; every other key accepts duplicates.
+//     Key 0 of the sets with an ID field (paths, files, products,
+//     vendors, rules, stations) is unique, and so are keys 1 (the 8-byte
+//     key) and 2 (the name) of the station set 12; every other key accepts
+//     duplicates. An insert or update that would repeat a unique value
+//     answers 5.
 //   - So all records sharing a value of a key's leading fields are adjacent,
 //     and get greater or equal with trailing number fields 0 and trailing
 //     text fields empty lands on the first of them.

@@ -17,7 +17,6 @@
 namespace kv {
 namespace {
 
-constexpr int kMaxSetNumber = 11;
 constexpr unsigned kByteaOid = 17;
 constexpr unsigned kInt8Oid = 20;
 // Serialises creating the tables of one schema between programs that start

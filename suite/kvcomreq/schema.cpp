@@ -73,6 +73,11 @@ std::string CreateTableSql(const SetDef& set, bool postgres) {
         sql.append("CREATE INDEX IF NOT EXISTS ").append(table).append("_").append(column);
         sql.append(" ON ").append(table).append(" (").append(column);
         sql.append(postgres ? ", rid);\n" : ");\n");
+        if (set.keys[k].unique) {
+            sql.append("CREATE UNIQUE INDEX IF NOT EXISTS ").append(table).append("_");
+            sql.append(column).append("_unique ON ").append(table);
+            sql.append(" (").append(column).append(");\n");
+        }
     }
     return sql;
 }

@@ -71,7 +71,26 @@ constexpr SetDef kRule = {
     11, "inv_rule", 57, 13,
     72, true,       3,  {kIdKey, {{Num(4, 4)}, 1, false}, {{Text(8, 9), Text(17, 4)}, 2, false}}};
 
-constexpr const SetDef* kAll[] = {&kPath, &kFile, &kProd, &kVend, &kWkst, &kLink, &kRule};
+// Workstations of the export component: ID, an 8-byte key (two numbers) and
+// a name, the key and the name each unique.
+constexpr SetDef kStation = {
+    12,  "inv_station",
+    80,  64,
+    146, true,
+    3,   {kIdKey, {{Num(4, 4), Num(8, 4)}, 2, false, true}, {{Text(12, 64)}, 1, false, true}}};
+
+constexpr const SetDef* kAll[] = {&kPath, &kFile, &kProd, &kVend,
+                                  &kWkst, &kLink, &kRule, &kStation};
+
+constexpr bool NumbersInRange() {
+    for (const SetDef* set : kAll) {
+        if (set->number > kMaxSetNumber) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(NumbersInRange());
 
 }  // namespace
 

@@ -1,4 +1,4 @@
-// The store's own description of the seven record sets: table names,
+// The store's own description of the record sets: table names,
 // lengths, and how each key value is built from record fields.
 //
 // This is the server side of the record layouts: the store reads key fields
@@ -23,12 +23,16 @@ struct KeyField {
 
 constexpr int kMaxKeyFields = 7;
 constexpr int kMaxKeys = 5;
+// The highest set number; the engines keep their statements per set number.
+constexpr int kMaxSetNumber = 12;
 
 struct KeyDef {
     KeyField fields[kMaxKeyFields];
     std::uint8_t fieldCount;
     // Key 0 of a set with an ID field: the value is the row id itself.
     bool isRowId;
+    // The store refuses a second record with the same value (status 5).
+    bool unique = false;
 };
 
 struct SetDef {

@@ -17,7 +17,6 @@
 namespace kv {
 namespace {
 
-constexpr int kMaxSetNumber = 11;
 constexpr int kBusyTimeoutMs = 10000;
 constexpr int kSchemaVersion = 1;
 
@@ -337,7 +336,7 @@ class SqliteEngine final : public Engine {
         if (rc == SQLITE_DONE) {
             return Outcome::Ok;
         }
-        if (rc == SQLITE_CONSTRAINT_PRIMARYKEY) {
+        if (rc == SQLITE_CONSTRAINT_PRIMARYKEY || rc == SQLITE_CONSTRAINT_UNIQUE) {
             return Outcome::Duplicate;
         }
         if (rc == SQLITE_CONSTRAINT_CHECK) {

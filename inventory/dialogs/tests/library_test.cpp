@@ -24,8 +24,9 @@ class PartialModuleDirectory {
         : built_(::ModuleDirectory()),
           path_(fs::temp_directory_path() / ("invmaint-modules-" + std::to_string(getpid()))) {
         fs::create_directories(path_);
-        for (const char* module : modules)
+        for (const char* module : modules) {
             fs::create_symlink(built_ / module, path_ / module);
+        }
         setenv("CORVANE_MODULE_DIR", path_.c_str(), 1);
     }
     ~PartialModuleDirectory() {
@@ -58,6 +59,15 @@ TEST(InvmaintLibrary, MissingVbrowseIsReportedOnceAndTheLibraryStillLoads) {
     EXPECT_EQ(ui.boxes()[0].caption, "Cannot Load VBROWSE.DLL");
     EXPECT_EQ(ui.boxes()[0].text, "Error");
     EXPECT_EQ(ui.boxes()[0].style & 0x0F, MB_OK);
+    // Without the list control the lists cannot be created: the entry
+    // points answer -1 and show nothing.
+    using MAINTPROC = INT16 (*)(HWND, HANDLE);
+    for (const char* name : {"MAINTPROD", "MAINTVEND"}) {
+        auto proc = reinterpret_cast<MAINTPROC>(GetProcAddress(lib, name));
+        ASSERT_NE(proc, nullptr) << name;
+        EXPECT_EQ(proc(0, 1), -1) << name;
+    }
+    EXPECT_EQ(ui.boxes().size(), 1u);
     FreeLibrary(lib);
 }
 

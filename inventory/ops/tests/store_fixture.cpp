@@ -133,6 +133,7 @@ std::unique_ptr<TestStore> TestStore::OPEN(Engine engine, std::string& error,
         return nullptr;
     }
     USMGTCOMMHANDLE = store->comm_;
+    store->conn_ = conn;
     return store;
 }
 

@@ -161,6 +161,18 @@ TEST_F(WindowTest, ClientAreaAndCoordinateMappingFollowTheFrame) {
     EXPECT_EQ(GetDlgCtrlID(child), 3);
 }
 
+// A sibling answering HTTRANSPARENT on top (a panel framing the controls
+// after it) leaves the point to the window beneath it.
+TEST_F(WindowTest, TransparentSiblingLetsTheWindowBeneathTakeThePoint) {
+    HWND top = MakeWindow(WS_POPUP | WS_VISIBLE, 100, 50, 200, 150);
+    MakeWindow(WS_CHILD | WS_VISIBLE, 0, 0, 200, 150, top, 1, [](HWND, UINT m, WPARAM, LPARAM) {
+        return m == WM_NCHITTEST ? std::optional<LRESULT>(HTTRANSPARENT) : std::nullopt;
+    });
+    HWND beneath = MakeWindow(WS_CHILD | WS_VISIBLE, 10, 10, 50, 20, top, 2);
+    EXPECT_EQ(WindowFromPoint(POINT{120, 70}), beneath);
+    EXPECT_EQ(WindowFromPoint(POINT{250, 150}), top);
+}
+
 TEST_F(WindowTest, TopmostBandStaysAboveActivatedWindowsAndNoActivateKeepsTheActiveOne) {
     HWND a = MakeWindow(kPopup, 0, 0, 100, 100);
     HWND help = MakeWindow(WS_POPUP | WS_CAPTION, 30, 40, 120, 60);

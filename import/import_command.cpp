@@ -1,0 +1,189 @@
+// `corvane import`: the import driver on the terminal. The Part's messages
+// become lines on standard error, the progress dialog a bar on a terminal,
+// and Ctrl+C the Cancel button: the file in hand is finished, no further
+// one is opened.
+#include "import/import_command.h"
+
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "import/driver.h"
+#include "suite/mgmtlink/mgmtlink.h"
+#include "suite/sampledata/sampledata.h"
+
+namespace {
+
+volatile std::sig_atomic_t interrupted = 0;
+
+void OnInterrupt(int) {
+    interrupted = 1;
+}
+
+void Usage(std::FILE* out) {
+    std::fputs(
+        "usage: corvane import [--store CONNECTION-TEXT] FILE.kvd...\n"
+        "\n"
+        "Imports workstation data files (written by corvane-collect) into the inventory\n"
+        "store, one after the other: each file's workstation is found by its key or\n"
+        "created under a free name, and its files become the workstation's instances.\n"
+        "\n"
+        "  --store TEXT   the store: sqlite:PATH (or a plain file path), postgresql://...\n"
+        "                 or \"host=... dbname=...\". Default: $CORVANE_STORE, else the\n"
+        "                 console's default store\n"
+        "                 ($XDG_DATA_HOME/corvane/inventory.db)\n"
+        "  -h, --help     show this text\n"
+        "\n"
+        "Exit code: 0 when every file was imported, 1 when one was not, 2 for bad\n"
+        "arguments. Ctrl+C stops after the file being read.\n",
+        out);
+}
+
+const char* NoticeText(ImportNotice notice) {
+    switch (notice) {
+        case ImportNotice::CannotOpen:
+            return "Cannot Open File.";
+        case ImportNotice::NoUniqueName:
+            return "Cannot find a unique name.";
+        case ImportNotice::CannotCreate:
+            return "Can not create workstation.";
+        case ImportNotice::InvalidFile:
+            break;
+    }
+    return "Not a valid import file or import file is corrupt";
+}
+
+class TerminalHost : public ImportHost {
+  public:
+    TerminalHost() : bar_(isatty(STDERR_FILENO) != 0) {}
+
+    void ShowFileName(const char* name) override {
+        name_ = name;
+        shown_ = false;
+    }
+    void ShowProgress(int percent) override {
+        if (!bar_) {
+            return;
+        }
+        constexpr int kWidth = 30;
+        int filled = percent * kWidth / 100;
+        std::fprintf(stderr, "\r%s [%.*s%*s] %3d%%", name_.c_str(), filled,
+                     "##############################", kWidth - filled, "", percent);
+        std::fflush(stderr);
+        shown_ = true;
+    }
+    bool DispatchWaitingMessage() override { return false; }
+    bool Cancelled() override { return interrupted != 0; }
+    void Notify(ImportNotice notice, const char* path) override {
+        EndBar();
+        std::fprintf(stderr, "corvane import: %s: %s\n", path != nullptr ? path : name_.c_str(),
+                     NoticeText(notice));
+    }
+    std::FILE* OpenInput(const char* path) override { return std::fopen(path, "rb"); }
+
+    void EndBar() {
+        if (shown_) {
+            std::fputc('\n', stderr);
+            shown_ = false;
+        }
+    }
+
+  private:
+    bool bar_;
+    bool shown_ = false;
+    std::string name_;
+};
+
+void PrintUpdate(const MGMTUPDATE* update, void*) {
+    char text[128];
+    MGMTFORMATUPDATE(update, text, sizeof text);
+    std::printf("%s\n", text);
+    std::fflush(stdout);
+}
+
+struct Options {
+    std::string store;
+    std::vector<std::string> files;
+};
+
+// 0 to go on, or the exit code (-1: help shown).
+int Parse(int argc, char** argv, Options& o) {
+    bool onlyFiles = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (!onlyFiles && (arg == "-h" || arg == "--help")) {
+            Usage(stdout);
+            return -1;
+        }
+        if (!onlyFiles && arg == "--store") {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+                std::fprintf(stderr, "corvane import: --store wants a connection text\n");
+                return 2;
+            }
+            o.store = argv[++i];
+        } else if (!onlyFiles && arg == "--") {
+            onlyFiles = true;
+        } else if (!onlyFiles && arg.size() > 1 && arg[0] == '-') {
+            std::fprintf(stderr, "corvane import: unknown option '%s'\n\n", arg.c_str());
+            Usage(stderr);
+            return 2;
+        } else {
+            o.files.push_back(arg);
+        }
+    }
+    if (o.files.empty()) {
+        std::fprintf(stderr, "corvane import: no file to import\n\n");
+        Usage(stderr);
+        return 2;
+    }
+    return 0;
+}
+
+std::string ChosenStore(const Options& o) {
+    if (!o.store.empty()) {
+        return o.store;
+    }
+    const char* env = std::getenv("CORVANE_STORE");
+    if (env != nullptr && *env != '\0') {
+        return env;
+    }
+    return SqliteConnectionText(DefaultStorePath());
+}
+
+}  // namespace
+
+int RunImportCommand(int argc, char** argv) {
+    Options options;
+    if (int code = Parse(argc, argv, options); code != 0) {
+        return code < 0 ? 0 : code;
+    }
+    EXPORTSETSTORE(ChosenStore(options).c_str());
+    EXPORT exporter;
+    if (WORD status = exporter.INIT_CONNECT(0, 1); status != 0) {
+        std::fprintf(stderr, "corvane import: the store cannot be opened (status %u)\n", status);
+        return 1;
+    }
+    interrupted = 0;
+    auto previousInt = std::signal(SIGINT, OnInterrupt);
+    MGMTLISTENER previousListener = MGMTSETLISTENER(PrintUpdate, nullptr);
+    TerminalHost host;
+    static ImportBuffers buffers;
+    bool allImported = true;
+    for (const std::string& file : options.files) {
+        if (host.Cancelled()) {
+            allImported = false;
+            break;
+        }
+        WORD status = ImportFile(host, exporter, buffers, file.c_str(), file.c_str());
+        host.EndBar();
+        allImported = allImported && ImportSucceeded(status);
+    }
+    MGMTSETLISTENER(previousListener, nullptr);
+    std::signal(SIGINT, previousInt);
+    exporter.CLOSE_CONNECT();
+    return allImported ? 0 : 1;
+}

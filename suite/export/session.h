@@ -1,0 +1,54 @@
+// What one connection of EXPORT keeps between calls: the store connection
+// and the scan of the file in hand.
+#pragma once
+
+#include <cstdint>
+#include <unordered_set>
+
+#include "platform/base/win16types.h"
+#include "suite/export/export.h"
+
+namespace exportdb {
+
+// The scan of one file: the instances its file found blocks named, so that
+// a scan complete block can remove the workstation's others.
+struct Scan {
+    DWORD wkst = EXPORT_NOWKST;
+    bool wkstChecked = false;                     // the station record of `wkst` was found
+    DWORD stamp = 0;                              // from its scan started block
+    DWORD filesFound = 0;                         // file found blocks received
+    std::unordered_set<std::uint64_t> instances;  // path ID << 32 | file ID
+
+    void Restart(DWORD workstation) {
+        *this = Scan{};
+        wkst = workstation;
+    }
+};
+
+struct Session {
+    HANDLE comm = 0;
+    Scan scan;
+};
+
+// Opens a connection to the chosen store (EXPORTSETSTORE, CORVANE_STORE):
+// 0, EXPORT_NOSTORE when none is chosen, or KVCONNECT's status.
+WORD ConnectChosenStore(HANDLE* comm);
+
+// Runs `work` as one store transaction on `comm` with the inventory
+// operations pointed at it: all of it is stored or none. The work's status
+// is kept when it failed; a transaction that could not be committed gives
+// EXPORT_STOREFAILED + the store's status.
+template <typename WORK>
+WORD InTransaction(HANDLE comm, WORK work);
+
+// Tells the trace procedure about a member call; answers `result`.
+DWORD Traced(const char* member, DWORD wkstId, const BYTE* data, LPCSTR name, DWORD result);
+
+// The operations reach the store through this module's USMGTCOMMHANDLE.
+void UseConnection(HANDLE comm);
+
+}  // namespace exportdb
+
+struct EXPORT::SESSION : exportdb::Session {};
+
+#include "suite/export/transaction.h"

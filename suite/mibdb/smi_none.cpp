@@ -1,0 +1,13 @@
+// Built without libsmi: SMI modules cannot be read.
+#include "suite/mibdb/smi_source.h"
+
+namespace mibdb {
+
+bool ReadSmiModules(const std::string& /*modules*/, const std::string& /*root*/, Mib& /*out*/,
+                    std::string& error, std::size_t& notShown) {
+    notShown = 0;
+    error = "MIBDB was built without libsmi (Debian libsmi2-dev): SMI modules cannot be read";
+    return false;
+}
+
+}  // namespace mibdb
