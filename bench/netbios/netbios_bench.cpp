@@ -10,9 +10,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -93,31 +95,152 @@ Nodes& TheNodes() {
     return nodes;
 }
 
-// A datagram from A to B and one back, each to the other's unique name, as
-// two programs exchange them: B's program waits in Receive Datagram and
-// answers at once; A's program posts its Receive Datagram, sends, and polls
-// the completion code as a DOS program does.
+// Cancels a wait-mode command that has waited through a whole period of
+// the watch (1-2 ms), so that a program whose datagram was lost can send it
+// again. It wakes 1000 times a second, whatever the program does.
+class LostDatagramWatch {
+  public:
+    explicit LostDatagramWatch(nbt::Engine& e) : engine_(e), thread_([this] { Watch(); }) {}
+    ~LostDatagramWatch() {
+        {
+            std::lock_guard<std::mutex> lock(mu_);
+            stop_ = true;
+        }
+        cv_.notify_one();
+        thread_.join();
+    }
+    LostDatagramWatch(const LostDatagramWatch&) = delete;
+    LostDatagramWatch& operator=(const LostDatagramWatch&) = delete;
+
+    void Arm(ncb* block) {
+        std::lock_guard<std::mutex> lock(mu_);
+        target_ = block;
+        ++armed_;
+    }
+    void Disarm() {
+        std::lock_guard<std::mutex> lock(mu_);
+        target_ = nullptr;
+    }
+    std::int64_t cancelled() const { return cancelled_; }
+
+  private:
+    void Watch() {
+        std::unique_lock<std::mutex> lock(mu_);
+        std::uint64_t seen = 0;
+        while (!cv_.wait_for(lock, std::chrono::milliseconds(1), [&] { return stop_; })) {
+            if (target_ != nullptr && armed_ == seen) {
+                ncb cancel = Block(NCBCANCEL, nullptr, nullptr, target_, 0);
+                engine_.Submit(&cancel);  // Disarm waits until it is done
+                target_ = nullptr;
+                ++cancelled_;
+            }
+            seen = armed_;
+        }
+    }
+
+    nbt::Engine& engine_;
+    std::mutex mu_;
+    std::condition_variable cv_;
+    ncb* target_ = nullptr;
+    std::uint64_t armed_ = 0;
+    std::int64_t cancelled_ = 0;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+// B's program waits in Receive Datagram and answers each datagram at once.
+class Echo {
+  public:
+    explicit Echo(Nodes& n) : n_(n), thread_([this] { Run(); }) {}
+    ~Echo() {
+        stop_ = true;
+        char out[1] = {};
+        ncb s = Block(NCBDGSEND, nullptr, &n_.name_b, out, 0);  // the empty datagram that ends it
+        s.ncb_num = n_.num_a;
+        while (!done_) {
+            n_.a->Submit(&s);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        thread_.join();
+    }
+    Echo(const Echo&) = delete;
+    Echo& operator=(const Echo&) = delete;
+
+  private:
+    void Run() {
+        char in[kDatagram];
+        while (!stop_.load()) {
+            ncb r = Block(NCBDGRECV, nullptr, nullptr, in, sizeof in);
+            r.ncb_num = n_.num_b;
+            n_.b->Submit(&r);
+            if (r.ncb_retcode != 0 || r.ncb_length == 0) {
+                continue;
+            }
+            ncb s = Block(NCBDGSEND, nullptr, &n_.name_a, in, r.ncb_length);
+            s.ncb_num = n_.num_b;
+            n_.b->Submit(&s);
+        }
+        done_ = true;
+    }
+
+    Nodes& n_;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
+
+// A datagram from A to B and one back, each to the other's unique name,
+// between two programs that wait for them in Receive Datagram: B answers at
+// once; A sends and then waits for the answer. A datagram that finds no
+// Receive posted is lost, as NetBIOS has it (when a program is not back in
+// Receive Datagram yet): A's wait is then cancelled and A sends again; late
+// answers to earlier tries are skipped.
 void BM_NetbiosDatagramRoundTrip(benchmark::State& state) {
     Nodes& n = TheNodes();
     if (!n.ok) {
         state.SkipWithError("no nodes");
         return;
     }
-    std::atomic<bool> stop{false};
-    std::thread echo([&] {
-        char in[kDatagram];
-        while (!stop.load()) {
-            ncb r = Block(NCBDGRECV, nullptr, nullptr, in, sizeof in);
-            r.ncb_num = n.num_b;
-            n.b->Submit(&r);
-            if (r.ncb_retcode != 0 || r.ncb_length == 0) {
-                continue;  // the empty datagram that ends the run
+    Echo echo(n);
+    LostDatagramWatch watch(*n.a);
+    char out[kDatagram] = "ping";
+    char in[kDatagram];
+    std::uint32_t seq = 0;
+    ncb ra{};
+    for (auto _ : state) {
+        ++seq;
+        std::memcpy(out, &seq, sizeof seq);
+        bool send = true;
+        for (;;) {
+            if (send) {
+                ncb s = Block(NCBDGSEND, nullptr, &n.name_b, out, sizeof out);
+                s.ncb_num = n.num_a;
+                n.a->Submit(&s);
             }
-            ncb s = Block(NCBDGSEND, nullptr, &n.name_a, in, r.ncb_length);
-            s.ncb_num = n.num_b;
-            n.b->Submit(&s);
+            ra = Block(NCBDGRECV, nullptr, nullptr, in, sizeof in);
+            ra.ncb_num = n.num_a;
+            watch.Arm(&ra);
+            n.a->Submit(&ra);
+            watch.Disarm();
+            if (ra.ncb_retcode == 0 && std::memcmp(in, &seq, sizeof seq) == 0) {
+                break;
+            }
+            send = ra.ncb_retcode != 0;
         }
-    });
+    }
+    state.counters["resent"] = static_cast<double>(watch.cancelled());
+}
+
+// The same exchange with A's program posting its Receive Datagram before it
+// sends and polling the completion code, as a DOS program does: NetBIOS's
+// own thread completes it.
+void BM_NetbiosDatagramRoundTripPolled(benchmark::State& state) {
+    Nodes& n = TheNodes();
+    if (!n.ok) {
+        state.SkipWithError("no nodes");
+        return;
+    }
+    Echo echo(n);
     char out[kDatagram] = "ping";
     char in[kDatagram];
     std::uint32_t seq = 0;
@@ -136,9 +259,6 @@ void BM_NetbiosDatagramRoundTrip(benchmark::State& state) {
                 s.ncb_num = n.num_a;
                 n.a->Submit(&s);
             }
-            // A datagram that finds no Receive posted is lost, as NetBIOS
-            // has it (B may not be back in Receive Datagram yet): after a
-            // while A sends again, and late answers to earlier tries are skipped.
             if (!Poll(ra, std::chrono::milliseconds(5))) {
                 ncb cancel = Block(NCBCANCEL, nullptr, nullptr, &ra, 0);
                 n.a->Submit(&cancel);
@@ -153,11 +273,6 @@ void BM_NetbiosDatagramRoundTrip(benchmark::State& state) {
         }
     }
     state.counters["resent"] = static_cast<double>(resent);
-    stop = true;
-    ncb s = Block(NCBDGSEND, nullptr, &n.name_b, out, 0);
-    s.ncb_num = n.num_a;
-    n.a->Submit(&s);
-    echo.join();
 }
 
 int UdpSocket(std::uint32_t addr) {
@@ -292,11 +407,13 @@ void BM_TcpThroughput(benchmark::State& state) {
 
 BENCHMARK(BM_UdpRoundTrip);
 BENCHMARK(BM_NetbiosDatagramRoundTrip);
+BENCHMARK(BM_NetbiosDatagramRoundTripPolled);
 BENCHMARK(BM_TcpThroughput);
 BENCHMARK(BM_NetbiosSessionThroughput);
 
 int main(int argc, char** argv) {
     return bench::RunWithRatios(argc, argv, "Time per exchange, NetBIOS over the plain sockets",
                                 {{"BM_NetbiosDatagramRoundTrip", "BM_UdpRoundTrip"},
+                                 {"BM_NetbiosDatagramRoundTripPolled", "BM_UdpRoundTrip"},
                                  {"BM_NetbiosSessionThroughput", "BM_TcpThroughput"}});
 }
