@@ -36,20 +36,14 @@ constexpr WORD kMessage = 16384;
 
 // Polls as a DOS program does: looks again and again for a while, then
 // gives the processor away between looks so that the engines' threads are
-// not kept from running. With a limit, false when the command is still
-// pending after it.
-bool Poll(const ncb& b, std::chrono::milliseconds limit = std::chrono::hours(1)) {
+// not kept from running.
+void Poll(const ncb& b) {
     auto start = std::chrono::steady_clock::now();
     while (NcbCompletionCode(&b) == NRC_PENDING) {
-        auto waited = std::chrono::steady_clock::now() - start;
-        if (waited > limit) {
-            return false;
-        }
-        if (waited > std::chrono::microseconds(50)) {
+        if (std::chrono::steady_clock::now() - start > std::chrono::microseconds(50)) {
             sched_yield();
         }
     }
-    return true;
 }
 
 // Two nodes with one name each and a session between them, made once.
@@ -148,6 +142,19 @@ class LostDatagramWatch {
     std::thread thread_;
 };
 
+// A's Send Datagram of DATA to B's name, and A's Receive Datagram into IN.
+void SendToB(Nodes& n, char* data, WORD len) {
+    ncb s = Block(NCBDGSEND, nullptr, &n.name_b, data, len);
+    s.ncb_num = n.num_a;
+    n.a->Submit(&s);
+}
+
+ncb ReceiveAtA(Nodes& n, BYTE command, char (&in)[kDatagram]) {
+    ncb r = Block(command, nullptr, nullptr, in, sizeof in);
+    r.ncb_num = n.num_a;
+    return r;
+}
+
 // B's program waits in Receive Datagram and answers each datagram at once.
 class Echo {
   public:
@@ -155,10 +162,8 @@ class Echo {
     ~Echo() {
         stop_ = true;
         char out[1] = {};
-        ncb s = Block(NCBDGSEND, nullptr, &n_.name_b, out, 0);  // the empty datagram that ends it
-        s.ncb_num = n_.num_a;
         while (!done_) {
-            n_.a->Submit(&s);
+            SendToB(n_, out, 0);  // the empty datagram that ends it
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         thread_.join();
@@ -190,12 +195,14 @@ class Echo {
 };
 
 // A datagram from A to B and one back, each to the other's unique name,
-// between two programs that wait for them in Receive Datagram: B answers at
-// once; A sends and then waits for the answer. A datagram that finds no
-// Receive posted is lost, as NetBIOS has it (when a program is not back in
-// Receive Datagram yet): A's wait is then cancelled and A sends again; late
-// answers to earlier tries are skipped.
-void BM_NetbiosDatagramRoundTrip(benchmark::State& state) {
+// between two programs. B waits in Receive Datagram and answers at once. A
+// either sends and then waits in Receive Datagram (POLLED false), or posts
+// its Receive Datagram first and polls the completion code as a DOS program
+// does, so that NetBIOS's own thread completes it (POLLED true). A datagram
+// that finds no Receive posted is lost, as NetBIOS has it (when a program
+// is not back in Receive Datagram yet): A's receive is then cancelled and A
+// sends again; late answers to earlier tries are skipped.
+void DatagramRoundTrips(benchmark::State& state, bool polled) {
     Nodes& n = TheNodes();
     if (!n.ok) {
         state.SkipWithError("no nodes");
@@ -212,15 +219,19 @@ void BM_NetbiosDatagramRoundTrip(benchmark::State& state) {
         std::memcpy(out, &seq, sizeof seq);
         bool send = true;
         for (;;) {
-            if (send) {
-                ncb s = Block(NCBDGSEND, nullptr, &n.name_b, out, sizeof out);
-                s.ncb_num = n.num_a;
-                n.a->Submit(&s);
+            ra = ReceiveAtA(n, polled ? NCBDGRECV | ASYNCH : NCBDGRECV, in);
+            if (polled) {
+                n.a->Submit(&ra);
             }
-            ra = Block(NCBDGRECV, nullptr, nullptr, in, sizeof in);
-            ra.ncb_num = n.num_a;
+            if (send) {
+                SendToB(n, out, sizeof out);
+            }
             watch.Arm(&ra);
-            n.a->Submit(&ra);
+            if (polled) {
+                Poll(ra);
+            } else {
+                n.a->Submit(&ra);
+            }
             watch.Disarm();
             if (ra.ncb_retcode == 0 && std::memcmp(in, &seq, sizeof seq) == 0) {
                 break;
@@ -231,48 +242,12 @@ void BM_NetbiosDatagramRoundTrip(benchmark::State& state) {
     state.counters["resent"] = static_cast<double>(watch.cancelled());
 }
 
-// The same exchange with A's program posting its Receive Datagram before it
-// sends and polling the completion code, as a DOS program does: NetBIOS's
-// own thread completes it.
+void BM_NetbiosDatagramRoundTrip(benchmark::State& state) {
+    DatagramRoundTrips(state, false);
+}
+
 void BM_NetbiosDatagramRoundTripPolled(benchmark::State& state) {
-    Nodes& n = TheNodes();
-    if (!n.ok) {
-        state.SkipWithError("no nodes");
-        return;
-    }
-    Echo echo(n);
-    char out[kDatagram] = "ping";
-    char in[kDatagram];
-    std::uint32_t seq = 0;
-    std::int64_t resent = 0;
-    ncb ra{};
-    for (auto _ : state) {
-        ++seq;
-        std::memcpy(out, &seq, sizeof seq);
-        bool send = true;
-        for (;;) {
-            ra = Block(NCBDGRECV | ASYNCH, nullptr, nullptr, in, sizeof in);
-            ra.ncb_num = n.num_a;
-            n.a->Submit(&ra);
-            if (send) {
-                ncb s = Block(NCBDGSEND, nullptr, &n.name_b, out, sizeof out);
-                s.ncb_num = n.num_a;
-                n.a->Submit(&s);
-            }
-            if (!Poll(ra, std::chrono::milliseconds(5))) {
-                ncb cancel = Block(NCBCANCEL, nullptr, nullptr, &ra, 0);
-                n.a->Submit(&cancel);
-                send = true;
-                ++resent;
-                continue;
-            }
-            if (ra.ncb_retcode == 0 && std::memcmp(in, &seq, sizeof seq) == 0) {
-                break;
-            }
-            send = false;
-        }
-    }
-    state.counters["resent"] = static_cast<double>(resent);
+    DatagramRoundTrips(state, true);
 }
 
 int UdpSocket(std::uint32_t addr) {
@@ -357,13 +332,11 @@ void BM_NetbiosSessionThroughput(benchmark::State& state) {
         n.a->Submit(&s);
         ++sent;
     }
-    wanted = sent;
-    if (sent == 0) {  // nothing to wait for: one message lets the receiver out
-        ncb s = Block(NCBSEND, nullptr, nullptr, out.data(), kMessage);
-        s.ncb_lsn = n.lsn_a;
-        n.a->Submit(&s);
-        wanted = 1;
-    }
+    // The receiver may already wait for one more: a last message lets it out.
+    wanted = sent + 1;
+    ncb s = Block(NCBSEND, nullptr, nullptr, out.data(), kMessage);
+    s.ncb_lsn = n.lsn_a;
+    n.a->Submit(&s);
     receiver.join();
     state.SetBytesProcessed(state.iterations() * kMessage);
 }
