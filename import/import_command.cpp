@@ -1,7 +1,7 @@
-// `corvane import`: the import driver on the terminal. The Part's messages
+// `corvane import`: the import driver on the terminal. The import's messages
 // become lines on standard error, the progress dialog a bar on a terminal,
-// and Ctrl+C the Cancel button: the file in hand is finished, no further
-// one is opened.
+// and Ctrl+C the Cancel button: the block in hand is finished and the file
+// closed and announced; no further one is opened.
 #include "import/import_command.h"
 
 #include <unistd.h>
@@ -39,7 +39,8 @@ void Usage(std::FILE* out) {
         "  -h, --help     show this text\n"
         "\n"
         "Exit code: 0 when every file was imported, 1 when one was not, 2 for bad\n"
-        "arguments. Ctrl+C stops after the file being read.\n",
+        "arguments. Ctrl+C stops the file being read after its current block; no further\n"
+        "file is opened.\n",
         out);
 }
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "import/driver.h"
-#include "import/tests/import_fixture.h"
+#include "suite/export/tests/export_fixture.h"
 
 namespace importtest {
 namespace {
@@ -29,6 +29,17 @@ class RecordingHost : public ImportHost {
     std::vector<std::string> names;
     std::vector<int> progress;
     std::vector<ImportNotice> notices;
+};
+
+// The driver joins directory and name with a backslash, as DOS does; the
+// window host resolves such paths, this one opens them as host paths.
+class BackslashHost : public RecordingHost {
+  public:
+    std::FILE* OpenInput(const char* path) override {
+        std::string p = path;
+        std::replace(p.begin(), p.end(), '\\', '/');
+        return std::fopen(p.c_str(), "rb");
+    }
 };
 
 class DriverTest : public ImportStoreTest {
@@ -229,21 +240,31 @@ TEST_P(DriverTest, AFileThatCannotBeOpenedDoesNotStopTheList) {
     EXPORT exporter;
     exporter.INIT_CONNECT(0, 1);
     char list[] = "a.kvd b.kvd c.kvd";
-    // The driver joins directory and name with a backslash, as DOS does;
-    // the window host resolves it, this one opens host paths.
-    struct : RecordingHost {
-        std::FILE* OpenInput(const char* path) override {
-            std::string p = path;
-            std::replace(p.begin(), p.end(), '\\', '/');
-            return std::fopen(p.c_str(), "rb");
-        }
-    } listHost;
+    BackslashHost listHost;
     EXPECT_EQ(ImportFileList(listHost, exporter, folder_.string().c_str(), list), 0);
     exporter.CLOSE_CONNECT();
     EXPECT_EQ(listHost.names, (std::vector<std::string>{"a.kvd", "b.kvd", "c.kvd"}));
     EXPECT_EQ(listHost.notices, std::vector<ImportNotice>{ImportNotice::CannotOpen});
     EXPECT_EQ(updates, (std::vector<DWORD>{1, 2}));  // none for the file never opened
     EXPECT_EQ(Stations().size(), 2U);
+}
+
+TEST_P(DriverTest, APathLongerThanItsBufferIsNotCutIntoAnotherFilesName) {
+    // A directory of 120 characters: "dir\\ws.kvd" fills the 128-byte path
+    // buffer to its last character, so a longer name cut to fit would open
+    // ws.kvd, which exists.
+    std::filesystem::path dir = folder_ / std::string(119 - folder_.string().size(), 'd');
+    std::filesystem::create_directories(dir);
+    ASSERT_EQ(dir.string().size(), 120U);
+    KvdBytes(Valid()).WriteTo((dir / "ws.kvd").string());
+    EXPORT exporter;
+    exporter.INIT_CONNECT(0, 1);
+    BackslashHost paths;
+    char list[] = "ws.kvdx ws.kvd";
+    EXPECT_EQ(ImportFileList(paths, exporter, dir.string().c_str(), list), 0);
+    exporter.CLOSE_CONNECT();
+    EXPECT_EQ(paths.notices, std::vector<ImportNotice>{ImportNotice::CannotOpen});
+    EXPECT_EQ(updates.size(), 1U);  // ws.kvd itself, named in full, is imported
 }
 
 TEST_P(DriverTest, ImportingTheSameFileTwiceChangesNothing) {

@@ -9,9 +9,11 @@
 // Every operation answers a 16-bit store status: 0 for success, otherwise the
 // store's status unchanged (kvcomreq.h). Statuses 4 (no such record) and 9
 // (no further record) end a scan normally; any other failure stops the
-// operation and is passed on. Nothing is rolled back: each step is a request
-// of its own, so an operation that fails half-way leaves the steps already
-// done in place.
+// operation and is passed on. An operation that makes more than one request
+// makes them in one transaction with one commit at its end (transaction.h):
+// a crash or a lost connection half-way leaves none of it, while a request
+// the store refuses half-way leaves the steps already done, committed. An
+// operation called inside a transaction of the caller's joins it.
 #pragma once
 
 #include "inventory/store/records.h"
@@ -50,8 +52,8 @@ WORD QUERY_PROD2VEND(DWORD prodId, DWORD* ids, WORD capacity);
 WORD ADD_PROD(const PROD_RECORD& record);
 WORD ADD_VEND(const VEND_RECORD& record);
 
-// Delete every link of the product ("f" and "v"), then the product. Its
-// rules stay. 4 when there is no such product.
+// Delete every link of the product ("f" and "v"), its file association
+// rules, then the product. 4 when there is no such product.
 WORD DEL_PROD(DWORD prodId);
 
 // Delete the vendor's "v" links, then the vendor.
@@ -66,7 +68,8 @@ WORD DEL_VEND(DWORD vendId);
 WORD ADD_INST(DWORD wkstId, const PATH_RECORD& path, const FILE_RECORD& file);
 
 // Find the path, the file and the instance as ADD_INST does and delete the
-// instance; the path and file records stay.
+// instance; the path and file records stay. In a store that holds a path or
+// file twice the instance is looked for on every copy.
 WORD DEL_INST(DWORD wkstId, const PATH_RECORD& path, const FILE_RECORD& file);
 
 // Delete the file's links and its instances on every workstation, then the

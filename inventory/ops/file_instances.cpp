@@ -4,6 +4,7 @@
 #include "inventory/ops/dbfunc.h"
 #include "inventory/ops/key_numbers.h"
 #include "inventory/ops/scan.h"
+#include "inventory/ops/transaction.h"
 #include "inventory/store/cursor.h"
 
 using namespace dbfunc;
@@ -44,9 +45,7 @@ void FILLINSTANCE(WKST_RECORD& instance, DWORD wkstId, DWORD pathId, DWORD fileI
     instance.FILE_ID = fileId;
 }
 
-}  // namespace
-
-WORD ADD_INST(DWORD wkstId, const PATH_RECORD& path, const FILE_RECORD& file) {
+WORD ADDINSTANCE(DWORD wkstId, const PATH_RECORD& path, const FILE_RECORD& file) {
     PATH_CURSOR paths(USMGTCOMMHANDLE, PATH_KEY_TEXT);
     WORD status = FINDORADD(paths, path);
     if (status != KV_OK) {
@@ -64,7 +63,52 @@ WORD ADD_INST(DWORD wkstId, const PATH_RECORD& path, const FILE_RECORD& file) {
     return instances.Call(KV_INSERT);
 }
 
-WORD DEL_INST(DWORD wkstId, const PATH_RECORD& path, const FILE_RECORD& file) {
+// Whether two records are the same path, or the same file, as the store's
+// keys tell them apart (texts up to their terminator).
+bool SAMEPATH(const PATH_RECORD& a, const PATH_RECORD& b) {
+    return FIELDTEXT(a.PATH) == FIELDTEXT(b.PATH);
+}
+
+bool SAMEFILE(const FILE_RECORD& a, const FILE_RECORD& b) {
+    return FIELDTEXT(a.NAME) == FIELDTEXT(b.NAME) && FIELDTEXT(a.EXT) == FIELDTEXT(b.EXT) &&
+           a.DATE == b.DATE && a.TIME == b.TIME && a.SIZE == b.SIZE && a.ATTR == b.ATTR &&
+           a.CHECKSUM == b.CHECKSUM;
+}
+
+// Moves the cursor to the next stored copy of `record` (same key value);
+// 4 when there is none, or the failure of the read.
+template <typename CURSOR, typename RECORD, typename SAME>
+WORD NEXTCOPY(CURSOR& cursor, const RECORD& record, SAME same) {
+    WORD status = cursor.Call(KV_GETNEXT);
+    if (status == KV_OK && !same(cursor.Rec(), record)) {
+        return KV_NOTFOUND;
+    }
+    return ENDOFSCAN(status) ? KV_NOTFOUND : status;
+}
+
+// Positions the instance cursor on the workstation's instance of the path
+// the path cursor is on and of the file the file cursor is on, or of a
+// later copy of that file; 4 when there is none.
+WORD FINDINSTANCEOFFILE(WKST_CURSOR& instances, DWORD wkstId, DWORD pathId, FILE_CURSOR& files,
+                        const FILE_RECORD& file) {
+    for (;;) {
+        FILLINSTANCE(instances.Rec(), wkstId, pathId, files.Rec().ID);
+        WORD status = instances.Call(KV_GETEQUAL);
+        if (status != KV_NOTFOUND) {
+            return status;
+        }
+        status = NEXTCOPY(files, file, SAMEFILE);
+        if (status != KV_OK) {
+            return status;
+        }
+    }
+}
+
+// A store written while two programs could add the same path or file at
+// once may hold two copies of one; the instance can hang on either, so
+// every copy is tried (the first ones first, which is all a store without
+// copies needs).
+WORD DELETEINSTANCE(DWORD wkstId, const PATH_RECORD& path, const FILE_RECORD& file) {
     PATH_CURSOR paths(USMGTCOMMHANDLE, PATH_KEY_TEXT);
     WORD status = FIND(paths, path);
     if (status != KV_OK) {
@@ -76,15 +120,23 @@ WORD DEL_INST(DWORD wkstId, const PATH_RECORD& path, const FILE_RECORD& file) {
         return status;
     }
     WKST_CURSOR instances(USMGTCOMMHANDLE, WKST_KEY_INSTANCE);
-    FILLINSTANCE(instances.Rec(), wkstId, paths.Rec().ID, files.Rec().ID);
-    status = instances.Call(KV_GETEQUAL);
+    while ((status = FINDINSTANCEOFFILE(instances, wkstId, paths.Rec().ID, files, file)) ==
+           KV_NOTFOUND) {
+        status = NEXTCOPY(paths, path, SAMEPATH);
+        if (status == KV_OK) {
+            status = FIND(files, file);  // from the first copy of the file again
+        }
+        if (status != KV_OK) {
+            return status;
+        }
+    }
     if (status != KV_OK) {
         return status;
     }
     return instances.Call(KV_DELETE);
 }
 
-WORD DEL_FILE(DWORD fileId) {
+WORD DELETEFILE(DWORD fileId) {
     // Every product link of the file, hand-made or made by a rule.
     LINK_CURSOR links(USMGTCOMMHANDLE, LINK_KEY_ITEM);
     WORD status = DELETEITEMLINKS(links, LINK_TYPE_FILE, fileId);
@@ -103,7 +155,7 @@ WORD DEL_FILE(DWORD fileId) {
     return DELETEBYID(files, fileId);
 }
 
-WORD DEL_PATH(DWORD pathId) {
+WORD DELETEPATH(DWORD pathId) {
     // The path's instances follow one another under key 1 (PATH_ID,
     // FILE_ID); FILE_ID 0 lands on the first. After each delete the record
     // still holds the deleted instance's fields, so positioning at or after
@@ -117,4 +169,24 @@ WORD DEL_PATH(DWORD pathId) {
     }
     PATH_CURSOR paths(USMGTCOMMHANDLE, KEY_ID);
     return DELETEBYID(paths, pathId);
+}
+
+}  // namespace
+
+// A find-or-add inside the write transaction cannot race another
+// program's: write transactions on one store run one at a time.
+WORD ADD_INST(DWORD wkstId, const PATH_RECORD& path, const FILE_RECORD& file) {
+    return ONETRANSACTION([&] { return ADDINSTANCE(wkstId, path, file); });
+}
+
+WORD DEL_INST(DWORD wkstId, const PATH_RECORD& path, const FILE_RECORD& file) {
+    return ONETRANSACTION([&] { return DELETEINSTANCE(wkstId, path, file); });
+}
+
+WORD DEL_FILE(DWORD fileId) {
+    return ONETRANSACTION([fileId] { return DELETEFILE(fileId); });
+}
+
+WORD DEL_PATH(DWORD pathId) {
+    return ONETRANSACTION([pathId] { return DELETEPATH(pathId); });
 }

@@ -19,4 +19,6 @@ constexpr unsigned short LINK_KEY_PROD = 1;  // PROD_ID
 constexpr unsigned short LINK_KEY_PAIR = 2;  // TYPE, ITEM_ID, PROD_ID
 constexpr unsigned short LINK_KEY_RULE = 3;  // RULE_ID
 
+constexpr unsigned short RULE_KEY_PROD = 1;  // PROD_ID
+
 }  // namespace dbfunc

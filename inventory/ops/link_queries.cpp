@@ -2,6 +2,7 @@
 // or vendors of a product.
 #include "inventory/ops/dbfunc.h"
 #include "inventory/ops/key_numbers.h"
+#include "inventory/ops/transaction.h"
 #include "inventory/store/cursor.h"
 
 using namespace dbfunc;
@@ -19,19 +20,22 @@ WORD QUERY(unsigned short key, const LINK_RECORD& probe, INRUN inRun, PICK pick,
     if (capacity == 0 || ids == nullptr) {
         return KV_OK;
     }
-    LINK_CURSOR links(USMGTCOMMHANDLE, key);
-    LINK_RECORD& link = links.Rec();
-    link = probe;
-    WORD count = 0;
-    WORD status = links.Call(KV_GETEQUAL);
-    while (status == KV_OK && inRun(link) && count < capacity - 1) {
-        if (DWORD id = 0; pick(link, id)) {
-            ids[count++] = id;
+    ids[0] = 0;  // the answer when the store cannot even be asked
+    return ONESNAPSHOT([&] {
+        LINK_CURSOR links(USMGTCOMMHANDLE, key);
+        LINK_RECORD& link = links.Rec();
+        link = probe;
+        WORD count = 0;
+        WORD status = links.Call(KV_GETEQUAL);
+        while (status == KV_OK && inRun(link) && count < capacity - 1) {
+            if (DWORD id = 0; pick(link, id)) {
+                ids[count++] = id;
+            }
+            status = links.Call(KV_GETNEXT);
         }
-        status = links.Call(KV_GETNEXT);
-    }
-    ids[count] = 0;
-    return status;
+        ids[count] = 0;
+        return status;
+    });
 }
 
 // The products linked to one file or vendor: key 0 holds TYPE and ITEM_ID,

@@ -1,6 +1,7 @@
 // Hand-made links between a product and a file or a vendor.
 #include "inventory/ops/dbfunc.h"
 #include "inventory/ops/key_numbers.h"
+#include "inventory/ops/transaction.h"
 #include "inventory/store/cursor.h"
 
 using namespace dbfunc;
@@ -23,13 +24,15 @@ WORD LINK(BYTE type, DWORD prodId, DWORD itemId) {
 
 // Removes the first link under key 2, whatever its RULE_ID.
 WORD UNLINK(BYTE type, DWORD prodId, DWORD itemId) {
-    LINK_CURSOR links(USMGTCOMMHANDLE, LINK_KEY_PAIR);
-    FILLLINK(links.Rec(), type, itemId, prodId);
-    WORD status = links.Call(KV_GETEQUAL);
-    if (status != KV_OK) {
-        return status;
-    }
-    return links.Call(KV_DELETE);
+    return ONETRANSACTION([&] {
+        LINK_CURSOR links(USMGTCOMMHANDLE, LINK_KEY_PAIR);
+        FILLLINK(links.Rec(), type, itemId, prodId);
+        WORD status = links.Call(KV_GETEQUAL);
+        if (status != KV_OK) {
+            return status;
+        }
+        return links.Call(KV_DELETE);
+    });
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "inventory/ops/dbfunc.h"
 #include "inventory/ops/key_numbers.h"
 #include "inventory/ops/scan.h"
+#include "inventory/ops/transaction.h"
 #include "inventory/store/cursor.h"
 
 using namespace dbfunc;
@@ -29,29 +30,45 @@ WORD ADD_VEND(const VEND_RECORD& record) {
     return ADDCOPY<VEND_CURSOR>(record, VEND_KEY_NAME);
 }
 
-// The link cursor stays open until the product cursor is done, so the
-// cursors close in the reverse order of their opening on every path.
+// The cursors stay open until the product cursor is done, so they close in
+// the reverse order of their opening on every path.
 WORD DEL_PROD(DWORD prodId) {
-    // Every link of the product, of both types, made by hand or by a rule.
-    LINK_CURSOR links(USMGTCOMMHANDLE, LINK_KEY_PROD);
-    links.Rec() = {};
-    links.Rec().PROD_ID = prodId;
-    WORD status = DELETERUN(links, KV_GETEQUAL,
-                            [prodId](const LINK_RECORD& l) { return l.PROD_ID == prodId; });
-    if (status != KV_OK) {
-        return status;
-    }
-    PROD_CURSOR products(USMGTCOMMHANDLE, KEY_ID);
-    return DELETEBYID(products, prodId);
+    return ONETRANSACTION([prodId] {
+        // Every link of the product, of both types, made by hand or by a rule.
+        LINK_CURSOR links(USMGTCOMMHANDLE, LINK_KEY_PROD);
+        links.Rec() = {};
+        links.Rec().PROD_ID = prodId;
+        WORD status = DELETERUN(links, KV_GETEQUAL,
+                                [prodId](const LINK_RECORD& l) { return l.PROD_ID == prodId; });
+        if (status != KV_OK) {
+            return status;
+        }
+        // Its file association rules: left behind, a rule would be shown by
+        // no dialog, could never be removed, and would link files imported
+        // later to a product that does not exist.
+        DBRULE rules(USMGTCOMMHANDLE);
+        rules.SETKEY(RULE_KEY_PROD);
+        rules.Rec() = {};
+        rules.Rec().PROD_ID = prodId;
+        status = DELETERUN(rules, KV_GETEQUAL,
+                           [prodId](const RULE_RECORD& r) { return r.PROD_ID == prodId; });
+        if (status != KV_OK) {
+            return status;
+        }
+        PROD_CURSOR products(USMGTCOMMHANDLE, KEY_ID);
+        return DELETEBYID(products, prodId);
+    });
 }
 
 WORD DEL_VEND(DWORD vendId) {
-    // Only "v" links: an "f" link with the same ITEM_ID names a file.
-    LINK_CURSOR links(USMGTCOMMHANDLE, LINK_KEY_ITEM);
-    WORD status = DELETEITEMLINKS(links, LINK_TYPE_VEND, vendId);
-    if (status != KV_OK) {
-        return status;
-    }
-    VEND_CURSOR vendors(USMGTCOMMHANDLE, KEY_ID);
-    return DELETEBYID(vendors, vendId);
+    return ONETRANSACTION([vendId] {
+        // Only "v" links: an "f" link with the same ITEM_ID names a file.
+        LINK_CURSOR links(USMGTCOMMHANDLE, LINK_KEY_ITEM);
+        WORD status = DELETEITEMLINKS(links, LINK_TYPE_VEND, vendId);
+        if (status != KV_OK) {
+            return status;
+        }
+        VEND_CURSOR vendors(USMGTCOMMHANDLE, KEY_ID);
+        return DELETEBYID(vendors, vendId);
+    });
 }

@@ -5,6 +5,7 @@
 #include "inventory/ops/dbfunc.h"
 #include "inventory/ops/key_numbers.h"
 #include "inventory/ops/scan.h"
+#include "inventory/ops/transaction.h"
 #include "inventory/store/cursor.h"
 
 using namespace dbfunc;
@@ -49,38 +50,55 @@ WORD LINKMATCHINGFILES(const RULE_RECORD& rule, LINK_CURSOR& links, FILE_CURSOR&
 }  // namespace
 
 WORD ADD_RULE(RULE_RECORD& rule) {
-    DBRULE rules(USMGTCOMMHANDLE);
-    rules.Rec() = rule;
-    rules.Rec().ID = 0;
-    WORD status = rules.Call(KV_INSERT);
-    if (status != KV_OK) {
-        return status;
+    // The caller's record is read afresh by every run of the transaction;
+    // its ID is written only once a run has stored the rule.
+    const RULE_RECORD given = rule;
+    DWORD storedId = 0;
+    bool kept = false;
+    WORD status = ONETRANSACTION(
+        [&] {
+            storedId = 0;
+            DBRULE rules(USMGTCOMMHANDLE);
+            rules.Rec() = given;
+            rules.Rec().ID = 0;
+            WORD inserted = rules.Call(KV_INSERT);
+            if (inserted != KV_OK) {
+                return inserted;
+            }
+            storedId = rules.Rec().ID;
+            LINK_CURSOR links(USMGTCOMMHANDLE, LINK_KEY_ITEM);
+            FILE_CURSOR files(USMGTCOMMHANDLE, FILE_KEY_IDENTITY);
+            // The stored copy is matched, so the links carry exactly what was stored.
+            return LINKMATCHINGFILES(rules.Rec(), links, files);
+        },
+        &kept);
+    // A rule whose transaction was not committed is not stored.
+    if (kept && storedId != 0) {
+        rule.ID = storedId;
     }
-    rule.ID = rules.Rec().ID;
-    LINK_CURSOR links(USMGTCOMMHANDLE, LINK_KEY_ITEM);
-    FILE_CURSOR files(USMGTCOMMHANDLE, FILE_KEY_IDENTITY);
-    // The stored copy is matched, so the links carry exactly what was stored.
-    return LINKMATCHINGFILES(rules.Rec(), links, files);
+    return status;
 }
 
 WORD DEL_RULE(DWORD ruleId) {
-    DBRULE rules(USMGTCOMMHANDLE);
-    LINK_CURSOR links(USMGTCOMMHANDLE, LINK_KEY_RULE);
-    rules.Rec() = {};
-    rules.Rec().ID = ruleId;
-    WORD status = rules.Call(KV_GETEQUAL);
-    if (status != KV_OK) {
-        // No such rule: nothing to delete. Any other failure is passed on,
-        // for the rule may exist.
-        return ENDOFSCAN(status) ? KV_OK : status;
-    }
-    links.Rec() = {};
-    links.Rec().RULE_ID = ruleId;
-    status = DELETERUN(links, KV_GETEQUAL,
-                       [ruleId](const LINK_RECORD& l) { return l.RULE_ID == ruleId; });
-    if (status != KV_OK) {
-        return status;  // the rule stays with the links left
-    }
-    // The rule cursor is still on the rule.
-    return rules.Call(KV_DELETE);
+    return ONETRANSACTION([ruleId] {
+        DBRULE rules(USMGTCOMMHANDLE);
+        LINK_CURSOR links(USMGTCOMMHANDLE, LINK_KEY_RULE);
+        rules.Rec() = {};
+        rules.Rec().ID = ruleId;
+        WORD status = rules.Call(KV_GETEQUAL);
+        if (status != KV_OK) {
+            // No such rule: nothing to delete. Any other failure is passed
+            // on, for the rule may exist.
+            return ENDOFSCAN(status) ? KV_OK : status;
+        }
+        links.Rec() = {};
+        links.Rec().RULE_ID = ruleId;
+        status = DELETERUN(links, KV_GETEQUAL,
+                           [ruleId](const LINK_RECORD& l) { return l.RULE_ID == ruleId; });
+        if (status != KV_OK) {
+            return status;  // the rule stays with the links left
+        }
+        // The rule cursor is still on the rule.
+        return rules.Call(KV_DELETE);
+    });
 }

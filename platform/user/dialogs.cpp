@@ -355,6 +355,9 @@ int RunModalLoop(HWND dialog, HWND owner) {
             }
             break;
         }
+        if (CallMsgFilter(&msg, MSGF_DIALOGBOX)) {
+            continue;
+        }
         if (!IsDialogMessage(dialog, &msg)) {
             TranslateMessage(&msg);
             DispatchMessage(&msg);

@@ -1012,6 +1012,25 @@ BOOL DestroyMenu(HMENU menu);
 int GetMenuItemCount(HMENU menu);
 HMENU GetMenu(HWND hwnd);
 
+// ---------------------------------------------------------------- message filter hooks
+// A WH_MSGFILTER hook sees every message that a modal dialog or message box
+// loop takes from the queue, before the loop handles it (code
+// MSGF_DIALOGBOX, lParam the LPMSG); answering non-zero takes the message,
+// which the loop then drops. A program's own loop offers its messages with
+// CallMsgFilter. Hooks installed later are called first; each passes on
+// with CallNextHookEx.
+using HHOOK = DWORD;
+using HOOKPROC = LRESULT (*)(int code, WPARAM wParam, LPARAM lParam);
+constexpr int WH_MSGFILTER = -1;
+constexpr int MSGF_DIALOGBOX = 0;
+constexpr int MSGF_MESSAGEBOX = 1;
+// Only WH_MSGFILTER is offered; 0 for any other hook. The task is ignored.
+HHOOK SetWindowsHookEx(int idHook, HOOKPROC proc, HINSTANCE instance, HTASK task);
+BOOL UnhookWindowsHookEx(HHOOK hook);
+LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);
+// Calls the message filter hooks with the message; TRUE when one took it.
+BOOL CallMsgFilter(LPMSG msg, int code);
+
 // ---------------------------------------------------------------- dialogs
 int DialogBoxParam(HINSTANCE hInstance, LPCSTR templateName, HWND owner, DLGPROC dialogProc,
                    LPARAM initParam);

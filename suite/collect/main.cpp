@@ -18,18 +18,11 @@
 namespace {
 
 bool ParseKey(const std::string& hex, BYTE (&key)[8]) {
-    if (hex.size() != 16) {
+    if (hex.size() != 16 || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
         return false;
     }
-    for (int i = 0; i < 8; ++i) {
-        unsigned value = 0;
-        if (std::sscanf(hex.substr(static_cast<std::size_t>(i) * 2, 2).c_str(), "%2x", &value) !=
-                1 ||
-            !std::isxdigit(static_cast<unsigned char>(hex[i * 2])) ||
-            !std::isxdigit(static_cast<unsigned char>(hex[i * 2 + 1]))) {
-            return false;
-        }
-        key[i] = static_cast<BYTE>(value);
+    for (std::size_t i = 0; i < 8; ++i) {
+        key[i] = static_cast<BYTE>(std::stoul(hex.substr(i * 2, 2), nullptr, 16));
     }
     return true;
 }
@@ -89,9 +82,7 @@ class Bar {
     int last_ = -1;
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Collect(int argc, char** argv) {
     CLI::App app{
         "Scans directory trees (a mounted DOS or Windows partition is the usual case) into a "
         "workstation data file for `corvane import`. Every file with a DOS 8.3 name in "
@@ -150,4 +141,15 @@ int main(int argc, char** argv) {
         static_cast<unsigned long>(totals.not83), static_cast<unsigned long>(totals.longPath),
         static_cast<unsigned long>(totals.unreadable), static_cast<unsigned long>(totals.tooLarge));
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Collect(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "corvane-collect: %s\n", e.what());
+        return 1;
+    }
 }

@@ -37,7 +37,8 @@ void List(const std::string& dir, std::vector<std::string>& below, std::vector<F
     closedir(d);
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
-        std::string path = dir + "/" + name;
+        std::string path = dir;
+        path.append("/").append(name);
         struct stat st;
         if (lstat(path.c_str(), &st) != 0) {
             continue;

@@ -1,6 +1,6 @@
-// Starting a console session: the store first, then the main window, and a
-// message box over it when the store cannot be opened (the console still
-// opens, without a store).
+// A console session: the store first, then the suite's modules and the main
+// window, a message box over it when the store cannot be opened (the console
+// still opens, without a store), and the session's message loop.
 #pragma once
 
 #include "platform/windows.h"
@@ -11,9 +11,17 @@
 // where nobody could answer a box).
 enum class FailureReport { MessageBox, ErrorOutput };
 
-// Opens `store` as chosen and makes it the session's store, then shows the
-// main window. Answers the main window, or 0 when it cannot be made.
+// Opens `store` as chosen and makes it the session's store, loads the
+// suite's modules, then shows the main window. Answers the main window, or
+// 0 when it cannot be made.
 HWND StartConsole(HINSTANCE inst, const StoreChoice& choice, ConsoleStore& store,
                   FailureReport report);
+
+// The session's message loop: quick help and the keyboard shortcuts are
+// looked at before a message is dispatched. Answers the exit code.
+int RunConsoleLoop(HWND main);
+
+// Closes the popup and frees the modules; the store is the caller's.
+void EndConsole();
 
 constexpr char kConsoleCaption[] = "Corvane Console";

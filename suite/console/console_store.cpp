@@ -1,14 +1,16 @@
 #include "suite/console/console_store.h"
 
+#include <cstdio>
 #include <filesystem>
 
-#include "inventory/store/cursor.h"
+#include "suite/console/sample_import.h"
+
 #include "suite/kvcomreq/connection_text.h"
 #include "suite/kvcomreq/kvcomreq.h"
 
 namespace {
 
-const ConsoleStore* g_sessionStore = nullptr;
+ConsoleStore* g_sessionStore = nullptr;
 
 std::string Describe(const std::string& connection) {
     kv::ConnectionTarget target;
@@ -19,18 +21,6 @@ std::string Describe(const std::string& connection) {
     return target.backend == kv::Backend::Sqlite ? target.target : "PostgreSQL server";
 }
 
-// The status's text, with the database's own message when it has one.
-std::string StatusText(HANDLE comm, WORD status) {
-    std::string text = KVSTATUSTEXT(status);
-    char detail[512] = "";
-    KVLASTERROR(comm, detail, sizeof detail);
-    if (detail[0] != '\0') {
-        text += ": ";
-        text += detail;
-    }
-    return text;
-}
-
 }  // namespace
 
 StoreChoice DefaultStoreChoice() {
@@ -39,11 +29,11 @@ StoreChoice DefaultStoreChoice() {
     return {SqliteConnectionText(path), !std::filesystem::exists(path, ignored)};
 }
 
-bool ConsoleStore::Open(const StoreChoice& choice) {
+bool ConsoleStore::Open(const StoreChoice& choice, bool count) {
     Close();
     where_ = Describe(choice.connection);
     error_.clear();
-    products_ = 0;
+    census_ = StoreCensus{};
     seeded_ = SAMPLECOUNTS{};
     char message[512] = "";
     WORD status = KVCONNECT(choice.connection.c_str(), &comm_, message, sizeof message);
@@ -56,36 +46,41 @@ bool ConsoleStore::Open(const StoreChoice& choice) {
         }
         return false;
     }
-    if (choice.seed && !Seed()) {
+    if (choice.seed && !Seed(choice.connection)) {
         return false;
     }
-    CountProducts();
+    if (count) {
+        Recount();
+    }
     return true;
 }
 
-bool ConsoleStore::Seed() {
+bool ConsoleStore::Seed(const std::string& connection) {
     SAMPLECOUNTS added;
     WORD status = SEEDSAMPLEINVENTORY(comm_, &added);
     if (status == SAMPLE_BADTABLE) {
         error_ = "the built-in sample inventory is damaged";
     } else if (status != KV_OK) {
-        error_ = "the sample inventory could not be stored: " + StatusText(comm_, status);
+        error_ = "the sample inventory could not be stored: " + StoreFailureText(comm_, status);
     } else {
         seeded_ = added;
+        // A store that had products already got nothing, and no workstation.
+        if (added.PRODUCTS != 0) {
+            std::string failure;
+            seeded_.WORKSTATIONS = ImportSampleWorkstations(connection, failure);
+            if (!failure.empty()) {
+                std::fprintf(stderr, "corvane: %s\n", failure.c_str());
+            }
+        }
         return true;
     }
     // Nothing of the seeding was stored; the store itself stays usable.
-    CountProducts();
+    Recount();
     return false;
 }
 
-void ConsoleStore::CountProducts() {
-    products_ = 0;
-    PROD_CURSOR cursor(comm_, 0);
-    for (WORD status = cursor.Call(KV_GETFIRST); status == KV_OK;
-         status = cursor.Call(KV_GETNEXT)) {
-        ++products_;
-    }
+void ConsoleStore::Recount() {
+    census_ = isOpen() ? TakeStoreCensus(comm_) : StoreCensus{};
 }
 
 void ConsoleStore::Close() {
@@ -95,10 +90,14 @@ void ConsoleStore::Close() {
     }
 }
 
-void SetSessionStore(const ConsoleStore* store) {
+void SetSessionStore(ConsoleStore* store) {
     g_sessionStore = store;
 }
 
-const ConsoleStore* SessionStore() {
+ConsoleStore* SessionStore() {
     return g_sessionStore;
+}
+
+HANDLE SessionComm() {
+    return g_sessionStore != nullptr ? g_sessionStore->comm() : 0;
 }

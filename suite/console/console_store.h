@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/base/win16types.h"
+#include "suite/console/store_census.h"
 #include "suite/sampledata/sampledata.h"
 
 struct StoreChoice {
@@ -25,7 +26,8 @@ class ConsoleStore {
 
     // Connects (and seeds when asked). False with error() set when the store
     // cannot be opened or seeded; the console then goes on without it.
-    bool Open(const StoreChoice& choice);
+    // `count` false leaves the census empty (a report counts for itself).
+    bool Open(const StoreChoice& choice, bool count = true);
     void Close();
 
     HANDLE comm() const { return comm_; }
@@ -33,21 +35,27 @@ class ConsoleStore {
     // The SQLite file's path, or the kind of server: never the connection text.
     const std::string& where() const { return where_; }
     const std::string& error() const { return error_; }
-    unsigned products() const { return products_; }
-    // What seeding added in this session (all zero when nothing was seeded).
+    // The counts of the last Open or Recount, with the failure that broke
+    // them off, if any.
+    const StoreCensus& census() const { return census_; }
+    unsigned products() const { return census_.products; }
+    void Recount();
+    // What seeding added in this session (all zero when nothing was seeded);
+    // WORKSTATIONS counts the sample scans imported.
     const SAMPLECOUNTS& seeded() const { return seeded_; }
 
   private:
-    bool Seed();
-    void CountProducts();
+    bool Seed(const std::string& connection);
 
     HANDLE comm_ = 0;
     std::string where_;
     std::string error_;
-    unsigned products_ = 0;
+    StoreCensus census_;
     SAMPLECOUNTS seeded_;
 };
 
 // The store the windows of this session browse (null: none).
-void SetSessionStore(const ConsoleStore* store);
-const ConsoleStore* SessionStore();
+void SetSessionStore(ConsoleStore* store);
+ConsoleStore* SessionStore();
+// Its communication handle, 0 when no store is open.
+HANDLE SessionComm();

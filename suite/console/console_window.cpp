@@ -1,53 +1,161 @@
 #include "suite/console/console_window.h"
 
-#include <cstdio>
+#include <memory>
 
+#include "controls/vbrowse/vbrowse.h"
+#include "suite/console/console_commands.h"
+#include "suite/console/console_dialogs.h"
 #include "suite/console/console_store.h"
-#include "suite/console/sample_dialog.h"
+#include "suite/console/console_toolbar.h"
+#include "suite/console/workstation_list.h"
 
 namespace {
 
 constexpr char kClassName[] = "CorvaneConsole";
+constexpr int kMargin = 8;
+constexpr int kLineHeight = 18;
+constexpr int kStatusLines = 3;
 
-// Which store the session browses and how many products it holds, along
-// the foot of the window (below where the sample dialog opens).
-void AddStoreLines(HWND hwnd, HINSTANCE inst) {
-    const ConsoleStore* store = SessionStore();
-    char where[300];
-    char count[64] = "";
-    if (store != nullptr && store->isOpen()) {
-        std::snprintf(where, sizeof where, "Store: %s", store->where().c_str());
-        std::snprintf(count, sizeof count, "Products: %u", store->products());
-    } else {
-        std::snprintf(where, sizeof where, "No inventory store is open");
+HWND g_main = 0;
+std::unique_ptr<WorkstationList> g_list;
+
+HINSTANCE InstanceOf(HWND hwnd) {
+    return static_cast<HINSTANCE>(GetWindowWord(hwnd, GWW_HINSTANCE));
+}
+
+HWND Child(HWND parent, const char* cls, const char* text, DWORD style, int id) {
+    return CreateWindow(cls, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 10, 10, parent,
+                        static_cast<HMENU>(id), InstanceOf(parent), nullptr);
+}
+
+// The store line: where the store is, and a warning when it failed.
+std::string StoreLine(const ConsoleStore* store) {
+    if (store == nullptr || !store->isOpen()) {
+        return "No inventory store is open";
     }
-    CreateWindow("STATIC", where, WS_CHILD | WS_VISIBLE | SS_LEFT, 16, 340, 520, 20, hwnd,
-                 static_cast<HMENU>(IDC_STOREPLACE), inst, nullptr);
-    CreateWindow("STATIC", count, WS_CHILD | WS_VISIBLE | SS_LEFT, 16, 364, 520, 20, hwnd,
-                 static_cast<HMENU>(IDC_PRODUCTCOUNT), inst, nullptr);
+    return "Store: " + store->where();
+}
+
+std::string CensusText(const ConsoleStore* store) {
+    if (store == nullptr || !store->isOpen()) {
+        return "";
+    }
+    const StoreCensus& census = store->census();
+    if (census.status != 0) {
+        return "The store failed, so these counts are incomplete: " + census.failure;
+    }
+    return CensusLine(census);
+}
+
+void FillStatus(HWND hwnd) {
+    const ConsoleStore* store = SessionStore();
+    SetWindowText(GetDlgItem(hwnd, IDC_STOREPLACE), StoreLine(store).c_str());
+    SetWindowText(GetDlgItem(hwnd, IDC_CENSUS), CensusText(store).c_str());
+}
+
+void ResetList(HWND hwnd) {
+    const ConsoleStore* store = SessionStore();
+    g_list = std::make_unique<WorkstationList>(store != nullptr ? store->comm() : 0);
+    SendDlgItemMessage(hwnd, IDC_WORKSTATIONS, VLB_RESET, 0, 0);
+}
+
+int StatusTop(int height) {
+    return height - kStatusLines * kLineHeight - kMargin / 2;
+}
+
+RECT ListPlace(HWND hwnd, int width, int height) {
+    int top = ToolbarHeight(hwnd) + kMargin + kLineHeight;
+    int bottom = std::max(StatusTop(height) - kMargin, top + kLineHeight);
+    return {static_cast<INT16>(kMargin), static_cast<INT16>(top),
+            static_cast<INT16>(width - kMargin), static_cast<INT16>(bottom)};
+}
+
+void Layout(HWND hwnd, int width, int height) {
+    int statusTop = StatusTop(height);
+    MoveWindow(GetDlgItem(hwnd, IDC_LISTTITLE), kMargin, ToolbarHeight(hwnd) + kMargin,
+               width - 2 * kMargin, kLineHeight, TRUE);
+    RECT list = ListPlace(hwnd, width, height);
+    MoveWindow(GetDlgItem(hwnd, IDC_WORKSTATIONS), list.left, list.top, list.right - list.left,
+               list.bottom - list.top, TRUE);
+    const int lines[] = {IDC_STOREPLACE, IDC_CENSUS, IDC_MESSAGE};
+    for (int i = 0; i < kStatusLines; ++i) {
+        MoveWindow(GetDlgItem(hwnd, lines[i]), kMargin, statusTop + i * kLineHeight,
+                   width - 2 * kMargin, kLineHeight, TRUE);
+    }
+}
+
+LRESULT OnCreate(HWND hwnd) {
+    g_main = hwnd;
+    CreateConsoleToolbar(hwnd);
+    Child(hwnd, "STATIC", "Workstations (double click one to see its software):", SS_LEFT,
+          IDC_LISTTITLE);
+    // The list lays out its own children when it is made: it is made at
+    // its place.
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    RECT place = ListPlace(hwnd, client.right, client.bottom);
+    HWND list =
+        CreateWindow(VLB_CLASSNAME, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER, place.left,
+                     place.top, place.right - place.left, place.bottom - place.top, hwnd,
+                     static_cast<HMENU>(IDC_WORKSTATIONS), InstanceOf(hwnd), nullptr);
+    SendMessage(list, VLB_SETTABSTOPS, std::size(kWorkstationTabs),
+                reinterpret_cast<LPARAM>(kWorkstationTabs));
+    Child(hwnd, "STATIC", "", SS_LEFTNOWORDWRAP, IDC_STOREPLACE);
+    Child(hwnd, "STATIC", "", SS_LEFTNOWORDWRAP, IDC_CENSUS);
+    Child(hwnd, "STATIC", "", SS_LEFTNOWORDWRAP, IDC_MESSAGE);
+    Layout(hwnd, client.right, client.bottom);
+    FillStatus(hwnd);
+    ShowConsoleMessage(hwnd, UnavailableSummary());
+    ResetList(hwnd);
+    return 0;
+}
+
+LRESULT OnListRequest(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    VLBITEM& item = *VlbItemOf(lParam);
+    if (msg == VLBN_DBLCLK && wParam == IDC_WORKSTATIONS) {
+        ShowWorkstationSoftware(hwnd, item.data);
+        RefreshConsole(hwnd);
+        return 0;
+    }
+    if (g_list) {
+        g_list->Answer(msg, item);
+    }
+    return 0;
+}
+
+LRESULT OnCommand(HWND hwnd, WPARAM id, LPARAM lParam) {
+    if (id == IDC_TOOLBAR) {
+        OnToolbarNotification(hwnd, LOWORD(lParam), HIWORD(lParam));
+        return 0;
+    }
+    if (FindCommand(id) != nullptr) {
+        RunCommand(hwnd, id);
+    }
+    return 0;
 }
 
 LRESULT CALLBACK ConsoleWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-        case WM_CREATE: {
-            HINSTANCE inst = static_cast<HINSTANCE>(GetWindowWord(hwnd, GWW_HINSTANCE));
-            CreateWindow("STATIC", "Corvane desktop management", WS_CHILD | WS_VISIBLE | SS_LEFT,
-                         16, 16, 300, 20, hwnd, static_cast<HMENU>(-1), inst, nullptr);
-            CreateWindow("BUTTON", "&Sample Dialog...", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 16, 44,
-                         140, 26, hwnd, static_cast<HMENU>(IDC_SAMPLE), inst, nullptr);
-            AddStoreLines(hwnd, inst);
+        case WM_CREATE:
+            return OnCreate(hwnd);
+        case WM_SIZE:
+            SizeConsoleToolbar(hwnd, wParam, lParam);
+            Layout(hwnd, LOWORD(lParam), HIWORD(lParam));
             return 0;
-        }
+        case WM_SETFOCUS:
+            SetFocus(GetDlgItem(hwnd, IDC_WORKSTATIONS));
+            return 0;
         case WM_COMMAND:
-            if (wParam == IDC_SAMPLE) {
-                DialogBox(GetProgramInstance(), "SAMPLE", hwnd, SampleDlgProc);
-                return 0;
-            }
-            break;
+            return OnCommand(hwnd, wParam, lParam);
         case WM_DESTROY:
+            g_list.reset();
+            g_main = 0;
             PostQuitMessage(0);
             return 0;
         default:
+            if (msg >= VLBN_GETFIRST && msg <= VLBN_SELCHANGE) {
+                return OnListRequest(hwnd, msg, wParam, lParam);
+            }
             break;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
@@ -68,6 +176,28 @@ bool RegisterConsoleClass(HINSTANCE instance) {
 }
 
 HWND CreateConsoleWindow(HINSTANCE instance) {
-    return CreateWindow(kClassName, "Corvane Console", WS_OVERLAPPEDWINDOW, 20, 20, 560, 420, 0, 0,
+    return CreateWindow(kClassName, "Corvane Console", WS_OVERLAPPEDWINDOW, 20, 20, 620, 440, 0, 0,
                         instance, nullptr);
+}
+
+void ShowConsoleMessage(HWND main, const std::string& text) {
+    SetWindowText(GetDlgItem(main, IDC_MESSAGE), text.c_str());
+}
+
+void RefreshConsole(HWND main) {
+    if (ConsoleStore* store = SessionStore()) {
+        store->Recount();
+    }
+    FillStatus(main);
+    ResetList(main);
+    UpdateToolbarStates(main);
+}
+
+void ShowWorkstationUpdate(HWND main, const std::string& text) {
+    RefreshConsole(main);
+    ShowConsoleMessage(main, text);
+}
+
+HWND ConsoleMainWindow() {
+    return g_main;
 }

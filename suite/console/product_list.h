@@ -1,25 +1,19 @@
-// The owner side of the sample dialog's product list: answers the virtual
-// list box's requests from a product cursor in title order (key 1). Each
-// line is a product's title; its data is the product's ID.
+// The lists of products by title and of files by name, as virtual list
+// boxes show them.
 #pragma once
 
-#include <memory>
+#include "suite/console/record_list.h"
 
-#include "controls/vbrowse/vbrowse.h"
-#include "inventory/store/cursor.h"
-
-class ProductList {
-  public:
-    // comm 0: no store, so the list is empty.
-    explicit ProductList(HANDLE comm);
-
-    // Answers one VLBN_ request into `item`; false for any other message.
-    bool Answer(UINT msg, VLBITEM& item);
-
-  private:
-    WORD Deliver(WORD status, VLBITEM& item);
-    WORD Find(VLBITEM& item);
-    WORD Position(VLBITEM& item);
-
-    std::unique_ptr<PROD_CURSOR> cursor_;
+struct ProductLines {
+    static constexpr unsigned short ORDER = 1;  // title
+    static void Line(const PROD_RECORD& rec, char (&text)[100]);
+    static void Probe(PROD_RECORD& rec, const char* typed);
 };
+using ProductList = RecordList<PROD_CURSOR, ProductLines>;
+
+struct FileLines {
+    static constexpr unsigned short ORDER = 1;  // name, extension, date, time, size, ...
+    static void Line(const FILE_RECORD& rec, char (&text)[100]);
+    static void Probe(FILE_RECORD& rec, const char* typed);  // "NAME.EXT" or its beginning
+};
+using FileList = RecordList<FILE_CURSOR, FileLines>;

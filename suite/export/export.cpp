@@ -72,17 +72,19 @@ WORD CheckWorkstation(Session& session, DWORD wkstId) {
     return EXPORT_OK;
 }
 
-WORD Dispatch(Session& session, const KVD_HEAD& head, const BYTE* data) {
+WORD Dispatch(const Session& session, const KVD_HEAD& head, const BYTE* data, BlockEffect& effect) {
     if (IsOid(head, KVD_OID_WKSTNAME)) {
         return StoreName(session, reinterpret_cast<const char*>(data));
     }
     if (IsOid(head, KVD_OID_FILEFOUND)) {
         KVD_FILEFOUND block;
-        return TakeData(head, data, block) ? StoreFileFound(session, block) : EXPORT_BADBLOCK;
+        return TakeData(head, data, block) ? StoreFileFound(session, block, effect)
+                                           : EXPORT_BADBLOCK;
     }
     if (IsOid(head, KVD_OID_SCANSTART)) {
         KVD_SCANSTART block;
-        return TakeData(head, data, block) ? StoreScanStart(session, block) : EXPORT_BADBLOCK;
+        return TakeData(head, data, block) ? StoreScanStart(session, block, effect)
+                                           : EXPORT_BADBLOCK;
     }
     if (IsOid(head, KVD_OID_SCANDONE)) {
         KVD_SCANDONE block;
@@ -150,8 +152,15 @@ WORD EXPORT::Store(DWORD wkstId, const BYTE* block) {
         return EXPORT_BADBLOCK;
     }
     Session& session = *session_;
-    return InTransaction(session.comm, [&]() -> WORD {
-        WORD status = CheckWorkstation(session, wkstId);
-        return status != EXPORT_OK ? status : Dispatch(session, head, block + KVD_HEADLENGTH);
+    BlockEffect effect;
+    WORD status = InTransaction(session.comm, [&]() -> WORD {
+        effect = BlockEffect{};
+        WORD checked = CheckWorkstation(session, wkstId);
+        return checked != EXPORT_OK ? checked
+                                    : Dispatch(session, head, block + KVD_HEADLENGTH, effect);
     });
+    if (status == EXPORT_OK) {
+        effect.ApplyTo(session.scan);
+    }
+    return status;
 }

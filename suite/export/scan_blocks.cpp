@@ -9,12 +9,8 @@
 namespace exportdb {
 namespace {
 
-std::uint64_t InstanceKey(DWORD pathId, DWORD fileId) {
-    return static_cast<std::uint64_t>(pathId) << 32 | fileId;
-}
-
 // Deletes the workstation's instances that the scan did not name.
-WORD RemoveUnnamedInstances(Session& session) {
+WORD RemoveUnnamedInstances(const Session& session) {
     WKST_CURSOR instances(session.comm, 0);
     instances.Rec() = {};
     instances.Rec().WKST_ID = session.scan.wkst;
@@ -36,11 +32,7 @@ WORD RemoveUnnamedInstances(Session& session) {
 
 }  // namespace
 
-void NoteInstance(Session& session, DWORD pathId, DWORD fileId) {
-    session.scan.instances.insert(InstanceKey(pathId, fileId));
-}
-
-WORD StoreName(Session& session, const char* name) {
+WORD StoreName(const Session& session, const char* name) {
     STATION_CURSOR stations(session.comm, STATION_KEY_ID);
     WORD status = FindStationById(stations, session.scan.wkst);
     if (status != KV_OK) {
@@ -58,7 +50,7 @@ WORD StoreName(Session& session, const char* name) {
     return status == KV_OK ? EXPORT_OK : StoreFailed(status);
 }
 
-WORD StoreScanStart(Session& session, const KVD_SCANSTART& block) {
+WORD StoreScanStart(const Session& session, const KVD_SCANSTART& block, BlockEffect& effect) {
     STATION_CURSOR stations(session.comm, STATION_KEY_ID);
     WORD status = FindStationById(stations, session.scan.wkst);
     if (status != KV_OK) {
@@ -67,11 +59,12 @@ WORD StoreScanStart(Session& session, const KVD_SCANSTART& block) {
     if (block.STAMP != 0 && block.STAMP < stations.Rec().SCANNED) {
         return EXPORT_OLDERSCAN;
     }
-    session.scan.stamp = block.STAMP;
+    effect.hasStamp = true;
+    effect.stamp = block.STAMP;
     return EXPORT_OK;
 }
 
-WORD StoreScanDone(Session& session, const KVD_SCANDONE& block) {
+WORD StoreScanDone(const Session& session, const KVD_SCANDONE& block) {
     if (block.FILES != session.scan.filesFound) {
         return EXPORT_BADCOUNT;
     }

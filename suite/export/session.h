@@ -25,6 +25,26 @@ struct Scan {
     }
 };
 
+// What one block changes in the scan, kept aside until its transaction
+// has been committed (a collision runs the block again).
+struct BlockEffect {
+    bool fileFound = false;
+    bool hasInstance = false;
+    std::uint64_t instance = 0;  // path ID << 32 | file ID
+    bool hasStamp = false;
+    DWORD stamp = 0;
+
+    void ApplyTo(Scan& scan) const {
+        scan.filesFound += fileFound ? 1 : 0;
+        if (hasInstance) {
+            scan.instances.insert(instance);
+        }
+        if (hasStamp) {
+            scan.stamp = stamp;
+        }
+    }
+};
+
 struct Session {
     HANDLE comm = 0;
     Scan scan;
@@ -33,13 +53,6 @@ struct Session {
 // Opens a connection to the chosen store (EXPORTSETSTORE, CORVANE_STORE):
 // 0, EXPORT_NOSTORE when none is chosen, or KVCONNECT's status.
 WORD ConnectChosenStore(HANDLE* comm);
-
-// Runs `work` as one store transaction on `comm` with the inventory
-// operations pointed at it: all of it is stored or none. The work's status
-// is kept when it failed; a transaction that could not be committed gives
-// EXPORT_STOREFAILED + the store's status.
-template <typename WORK>
-WORD InTransaction(HANDLE comm, WORK work);
 
 // Tells the trace procedure about a member call; answers `result`.
 DWORD Traced(const char* member, DWORD wkstId, const BYTE* data, LPCSTR name, DWORD result);

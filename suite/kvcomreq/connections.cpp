@@ -41,7 +41,8 @@ WORD KVCONNECT(LPCSTR connectionText, HANDLE* commHandle, LPSTR errorText, WORD 
         kv::CopyText("no connection text or handle given", errorText, errorTextLength);
         return KV_BADCONNTEXT;
     }
-    if (!kv::ParseConnectionText(connectionText, target, error)) {
+    if (!kv::ParseConnectionText(connectionText, target, error) ||
+        (target.backend == kv::Backend::Postgres && !kv::CheckPostgresText(target.target, error))) {
         kv::CopyText(error, errorText, errorTextLength);
         return KV_BADCONNTEXT;
     }
@@ -59,6 +60,8 @@ WORD KVCONNECT(LPCSTR connectionText, HANDLE* commHandle, LPSTR errorText, WORD 
         kv::CopyText(error, errorText, errorTextLength);
         return KV_CANNOTCONNECT;
     }
+    auto conn = std::make_shared<kv::Connection>();
+    conn->engine = std::move(engine);
     Registry& reg = Registry::Get();
     std::lock_guard lock(reg.mutex);
     HANDLE handle = Registry::NextHandle(reg.lastComm, reg.connections);
@@ -66,36 +69,43 @@ WORD KVCONNECT(LPCSTR connectionText, HANDLE* commHandle, LPSTR errorText, WORD 
         kv::CopyText("too many open connections", errorText, errorTextLength);
         return KV_TOOMANY;
     }
-    reg.connections[handle].engine = std::move(engine);
+    reg.connections[handle] = std::move(conn);
     *commHandle = handle;
     return KV_OK;
 }
 
 WORD KVDISCONNECT(HANDLE commHandle) {
     Registry& reg = Registry::Get();
-    std::unique_ptr<kv::Engine> engine;
+    std::shared_ptr<kv::Connection> conn;
     {
         std::lock_guard lock(reg.mutex);
         auto it = reg.connections.find(commHandle);
         if (it == reg.connections.end()) {
             return KV_NOCONNECTION;
         }
-        engine = std::move(it->second.engine);
+        conn = std::move(it->second);
         reg.connections.erase(it);
-        std::erase_if(reg.sets, [&](const auto& entry) { return entry.second.comm == commHandle; });
+        std::erase_if(reg.setOwners, [&](const auto& entry) { return entry.second == commHandle; });
     }
-    return KV_OK;  // the engine closes here, outside the lock
+    // A request still running on the connection in another thread ends
+    // first; an open transaction is rolled back.
+    std::lock_guard lock(conn->mutex);
+    if (conn->txn.depth > 0 && conn->txn.doomed == 0) {
+        conn->engine->Rollback();
+    }
+    conn->engine.reset();
+    conn->sets.clear();
+    return KV_OK;
 }
 
 WORD KVLASTERROR(HANDLE commHandle, LPSTR text, WORD textLength) {
-    Registry& reg = Registry::Get();
-    std::lock_guard lock(reg.mutex);
-    auto it = reg.connections.find(commHandle);
-    if (it == reg.connections.end()) {
+    std::shared_ptr<kv::Connection> conn = Registry::Get().Find(commHandle);
+    if (!conn) {
         kv::CopyText("", text, textLength);
         return KV_NOCONNECTION;
     }
-    kv::CopyText(it->second.lastError, text, textLength);
+    std::lock_guard lock(conn->mutex);
+    kv::CopyText(conn->lastError, text, textLength);
     return KV_OK;
 }
 
@@ -131,6 +141,12 @@ LPCSTR KVSTATUSTEXT(WORD status) {
             return "no identifier left";
         case KV_CONFLICT:
             return "the record was deleted by another user";
+        case KV_RETRY:
+            return "the transaction collided with another program's and was rolled back";
+        case KV_ROLLEDBACK:
+            return "the transaction was rolled back";
+        case KV_READONLY:
+            return "the store takes no changes";
         case KV_BADCONNTEXT:
             return "bad connection text";
         case KV_CANNOTCONNECT:

@@ -5,8 +5,16 @@
 // (key, rid). Key 0 of a set with an ID field is the row id itself. Every
 // read is one keyset query from a (key, rid) pair, ordered by key then rid,
 // so duplicates always follow insertion order; no statement stays open
-// between calls, so no read snapshot outlives a request. Every write is one
-// statement (or one transaction), so a request is atomic.
+// between calls. Every write is one statement (or one transaction), so a
+// request is atomic.
+//
+// Outside a transaction every request commits on its own. Inside one
+// (Begin ... Commit) the requests share one snapshot and one commit; a
+// request that fails there changes nothing and leaves the requests before
+// it in the transaction, unless its outcome is Conflict or Lost, which end
+// the whole transaction. Inside a transaction an engine may serve a run of
+// Next (or Previous) reads on one key from rows it fetched ahead in
+// batches; a write to that set drops them.
 //
 // In a set with an ID field the row id is the record's ID: bytes 0-3 of the
 // stored record are not significant (an insert stores them before the ID is
@@ -36,7 +44,11 @@ enum class Outcome : std::uint8_t {
     NotFound,    // no such row (reads), or the row is gone (update, delete)
     Duplicate,   // the row id is taken
     OutOfRange,  // no 32-bit row id left
+    ReadOnly,    // the database takes no writes
     Error,       // the database failed; see LastError()
+    // Inside a transaction only; the transaction is rolled back and over.
+    Conflict,  // another program's work collided with it: running it again may succeed
+    Lost,      // it could not be kept (the connection went, the database gave it up)
 };
 
 // The key position a seek starts from. For a row-id key only `rid` counts
@@ -66,12 +78,14 @@ class Engine {
                            const KeyValue* keys) = 0;
     virtual Outcome Delete(const SetDef& set, std::int64_t rid) = 0;
 
-    // Groups the following writes into one transaction until EndBulk, for
-    // loading many records at once (benchmarks, imports). Not for requests
-    // that must each be durable on return. EndBulk commits, or rolls the
-    // whole group back when `commit` is false.
-    virtual Outcome BeginBulk() = 0;
-    virtual Outcome EndBulk(bool commit) = 0;
+    // Starts a transaction. A write transaction runs alone among the write
+    // transactions of all programs on the store: Begin waits (bounded) for
+    // the one under way and answers Conflict when it cannot start yet. A
+    // read transaction takes no writes.
+    virtual Outcome Begin(bool write) = 0;
+    // Makes the transaction durable; Conflict or Error roll it back.
+    virtual Outcome Commit() = 0;
+    virtual void Rollback() = 0;
 
     // The message of the last Error outcome.
     virtual const std::string& LastError() const = 0;
@@ -80,8 +94,13 @@ class Engine {
 // Opens (creating when needed) a SQLite database file.
 std::unique_ptr<Engine> OpenSqliteEngine(const std::string& path, std::string& error);
 
-// Connects to a PostgreSQL server with a libpq connection string.
+// Connects to a PostgreSQL server with a libpq connection string. No
+// message ever holds the password.
 std::unique_ptr<Engine> OpenPostgresEngine(const std::string& conninfo, std::string& error);
+
+// False, with a message that never quotes the text, when libpq cannot read
+// the connection string.
+bool CheckPostgresText(const std::string& conninfo, std::string& error);
 
 // The first column of `key` in SQL: "rid" or "k<n>".
 std::string KeyColumn(const SetDef& set, int key);
@@ -100,5 +119,9 @@ std::string WriteColumns(const SetDef& set, char marker, std::string* placeholde
 
 // The SQL that creates a set's table and indexes, in either dialect.
 std::string CreateTableSql(const SetDef& set, bool postgres);
+
+// The SQL that creates the set's readable view (views.cpp), and its name.
+std::string CreateViewSql(const SetDef& set, bool postgres);
+const char* ViewName(const SetDef& set);
 
 }  // namespace kv

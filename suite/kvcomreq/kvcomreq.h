@@ -8,13 +8,33 @@
 // Connection texts
 //   sqlite:PATH, or a plain file path
 //       An embedded SQLite database file. It is created with its schema on
-//       first use. It runs in WAL mode with a busy timeout, so several
-//       programs can share one file.
+//       first use. It runs in WAL mode with a busy timeout (10 s), so
+//       several programs can share one file, and programs opening a new file
+//       at the same moment wait for one another. A file that holds tables of
+//       another application is refused (91) before anything in it changes.
+//       A file the program cannot write opens read-only: it can be browsed,
+//       and every write answers 93.
 //   postgresql://..., postgres://..., or keyword=value pairs ("host=... dbname=...")
 //       A PostgreSQL server, reached through libpq. The tables are created
 //       in the connection's first schema on first use. A password comes from
 //       the text itself, from libpq's password file (~/.pgpass, PGPASSFILE)
-//       or from PGPASSWORD; it is never printed, logged or stored.
+//       or from PGPASSWORD; it is never printed, logged or stored, and a
+//       text libpq cannot read is refused (90) without being quoted. A
+//       request waits for a lock at most the connection's lock_timeout, 10 s
+//       unless the text sets one, and then answers 2.
+//
+// Waiting is local: a request that waits for the database holds up only
+// the requests of its own connection, never those of other connections or
+// stores in the same program.
+//
+// Readable views
+//   Beside each set's table the store keeps a read-only view that decodes
+//   its records for administrators: paths, files, products, vendors,
+//   instances, links, rules and workstations, with texts without their padding, numbers,
+//   dates and times as ISO text (NULL where the stored value is none),
+//   attribute letters ("A-H-") and link kinds ("file", "vendor"). They are
+//   plain SQL, readable with the sqlite3 and psql clients; the packed
+//   record stays the only copy of the data.
 //
 // Requests
 //   QRTSOFTWAREINVENTORY(0, comm, &word, code, &set, &dword, data, length)
@@ -29,10 +49,45 @@
 //     length 4. Argument 3 receives the status and argument 6 the position of
 //     the current record (0 without one); callers need not read either.
 //
-// Every request is atomic and durable when it returns. A request that fails
-// changes nothing in the store; a failed read leaves the record in the
-// block as it was, and a failed positioning read leaves the set without a
-// current record.
+// Every request is atomic, and outside a transaction durable when it
+// returns. A request that fails changes nothing in the store; a failed read
+// leaves the record in the block as it was, and a failed positioning read
+// leaves the set without a current record.
+//
+// Transactions
+//   KVBEGINTRANS(comm, mode, &level) opens a transaction on the connection,
+//   or, when one is open, a further level of it (level 1 is the outermost).
+//   Every request of the connection until the matching KVCOMMITTRANS or
+//   KVROLLBACKTRANS belongs to it. Leaving an inner level decides nothing;
+//   the outermost KVCOMMITTRANS makes all of it durable with one commit, and
+//   a crash or a lost connection before that leaves none of it. So code that
+//   brackets its requests in a transaction can be called inside another's
+//   and then simply joins it.
+//   - A request that fails inside a transaction changes nothing, as outside
+//     one; the requests before it stay in the transaction, and committing
+//     keeps them.
+//   - Inside a transaction a request sees the store as it was when the
+//     transaction began, with the transaction's own changes; other
+//     connections see none of them before the commit.
+//   - A write transaction (KV_TRANS_WRITE) runs alone among the write
+//     transactions of every program on the store: KVBEGINTRANS waits for
+//     the one under way, at most the busy timeout, then answers 2 (or 81
+//     when it may start if tried again). A read transaction (KV_TRANS_READ)
+//     waits for nothing and takes no writes (93); a write level cannot be
+//     opened inside it (93).
+//   - 81 (KV_RETRY) means the engine ended the transaction for a collision
+//     with another program's work (PostgreSQL deadlock or serialization
+//     failure, a SQLite file busy). The transaction is rolled back: every
+//     request answers 81 until its outermost level is left, and the
+//     outermost caller may run it again from its start. kvtransaction.h
+//     does that (bounded).
+//   - KVROLLBACKTRANS at the outermost level rolls everything back. At an
+//     inner level it rolls the whole transaction back at once; the outer
+//     levels' requests then answer 82 and so does their KVCOMMITTRANS.
+//   - A transaction lost altogether (the connection dropped, the database
+//     gave it up) answers 2 to every request until it is left.
+//   KVCOMMITTRANS and KVROLLBACKTRANS without an open level answer 1.
+//   KVDISCONNECT rolls back a transaction left open.
 //
 // Ordering contract, the order of records under every key
 //   - A key value is the sequence of its fields. Fields compare one after the
@@ -110,23 +165,30 @@ constexpr WORD KV_CLOSECODE(WORD setNumber) {
 
 // Statuses. 0, 4 and 9 are what the callers know; 4 and 9 end a scan.
 constexpr WORD KV_OK = 0;
-constexpr WORD KV_BADOPERATION = 1;    // unknown operation code or set number
-constexpr WORD KV_DBERROR = 2;         // the database failed (I/O, server, lock timeout)
-constexpr WORD KV_NOTOPEN = 3;         // the set handle is not open on this connection
-constexpr WORD KV_NOTFOUND = 4;        // no record with that key value
-constexpr WORD KV_DUPLICATE = 5;       // the value is taken on a unique key (ID)
-constexpr WORD KV_BADKEY = 6;          // the set has no key of that number
-constexpr WORD KV_NOCURRENT = 8;       // the operation needs a current record and there is none
-constexpr WORD KV_EOF = 9;             // no further record in that direction
-constexpr WORD KV_IDCHANGED = 10;      // an update tried to change the record's ID
-constexpr WORD KV_NOCONNECTION = 20;   // the communication handle names no open connection
-constexpr WORD KV_BADLENGTH = 22;      // data missing or of the wrong length for the operation
-constexpr WORD KV_BADPOSITION = 43;    // get direct: no record at that position
-constexpr WORD KV_IDSEXHAUSTED = 44;   // no 32-bit identifier or position is left
-constexpr WORD KV_CONFLICT = 80;       // the current record was deleted by another connection
+constexpr WORD KV_BADOPERATION = 1;   // unknown operation code or set number
+constexpr WORD KV_DBERROR = 2;        // the database failed (I/O, server, lock timeout)
+constexpr WORD KV_NOTOPEN = 3;        // the set handle is not open on this connection
+constexpr WORD KV_NOTFOUND = 4;       // no record with that key value
+constexpr WORD KV_DUPLICATE = 5;      // the value is taken on a unique key (ID)
+constexpr WORD KV_BADKEY = 6;         // the set has no key of that number
+constexpr WORD KV_NOCURRENT = 8;      // the operation needs a current record and there is none
+constexpr WORD KV_EOF = 9;            // no further record in that direction
+constexpr WORD KV_IDCHANGED = 10;     // an update tried to change the record's ID
+constexpr WORD KV_NOCONNECTION = 20;  // the communication handle names no open connection
+constexpr WORD KV_BADLENGTH = 22;     // data missing or of the wrong length for the operation
+constexpr WORD KV_BADPOSITION = 43;   // get direct: no record at that position
+constexpr WORD KV_IDSEXHAUSTED = 44;  // no 32-bit identifier or position is left
+constexpr WORD KV_CONFLICT = 80;      // the current record was deleted by another connection
+constexpr WORD KV_RETRY = 81;  // a collision ended the transaction; run it again from its start
+constexpr WORD KV_ROLLEDBACK = 82;     // the transaction was rolled back at an inner level
 constexpr WORD KV_BADCONNTEXT = 90;    // KVCONNECT: the connection text is empty or malformed
 constexpr WORD KV_CANNOTCONNECT = 91;  // KVCONNECT: the database could not be opened
 constexpr WORD KV_TOOMANY = 92;        // no free communication or set handle
+constexpr WORD KV_READONLY = 93;       // the store, or a read transaction, takes no writes
+
+// Transaction modes of KVBEGINTRANS.
+constexpr WORD KV_TRANS_READ = 0;
+constexpr WORD KV_TRANS_WRITE = 1;
 
 extern "C" {
 
@@ -147,12 +209,20 @@ WORD KVDISCONNECT(HANDLE commHandle);
 // most textLength - 1 characters; empty when there was none.
 WORD KVLASTERROR(HANDLE commHandle, LPSTR text, WORD textLength);
 
-// Groups the following requests on a connection into one transaction until
-// KVENDBULK, for loading many records at once. Requests in between are not
-// durable until KVENDBULK returns 0. When an insert, update or delete of the
-// group fails (or the database fails), KVENDBULK rolls the whole group back
-// and answers 2. KVBEGINBULK inside a group and KVENDBULK outside one answer
-// 1. Closing the connection inside a group rolls it back.
+// Transactions, see above. *level (when given) receives the level the call
+// opened, or would have opened when it fails.
+WORD KVBEGINTRANS(HANDLE commHandle, WORD mode, WORD* level);
+WORD KVCOMMITTRANS(HANDLE commHandle);
+WORD KVROLLBACKTRANS(HANDLE commHandle);
+
+// Groups the following requests on a connection into one write transaction
+// until KVENDBULK, for loading many records at once: stored whole or not at
+// all. Requests in between are not durable until KVENDBULK returns 0. When
+// an insert, update or delete of the group fails (or the database fails),
+// KVENDBULK rolls the whole group back and answers 2. KVBEGINBULK inside a
+// group or a transaction, and KVENDBULK outside a group, answer 1; levels of
+// KVBEGINTRANS inside a group join it. Closing the connection inside a
+// group rolls it back.
 WORD KVBEGINBULK(HANDLE commHandle);
 WORD KVENDBULK(HANDLE commHandle);
 

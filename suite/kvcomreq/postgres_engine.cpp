@@ -1,18 +1,33 @@
 // The server engine: a PostgreSQL database reached through libpq.
 //
 // Statements are prepared once per connection and run with binary
-// parameters and results. Each request is one statement in autocommit, so
-// it is atomic and committed (durable) when it returns; the one exception,
-// an insert with a caller-chosen ID, runs in its own transaction because it
-// also moves the identity sequence past that ID.
+// parameters and results. Outside a transaction each request is one
+// statement in autocommit, so it is atomic and committed (durable) when it
+// returns; the one exception, an insert with a caller-chosen ID, runs in its
+// own transaction because it also moves the identity sequence past that ID.
+//
+// Transactions run at REPEATABLE READ, so every read of one sees one
+// snapshot; that lets runs of reads be fetched ahead in batches
+// (read_window.h). Write
+// transactions of one schema run one at a time: each holds a session
+// advisory lock keyed by the schema, taken before the snapshot, so a
+// find-or-add inside one can never race another program's. A statement that
+// fails aborts a PostgreSQL transaction, while a failed request must leave
+// the requests before it in place; so the engine keeps the transaction's
+// writes and, after such a failure, rolls back, begins again and replays
+// them. Deadlocks and serialization failures end the transaction instead
+// (Conflict), for the caller to run it again.
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "suite/kvcomreq/engine.h"
+#include "suite/kvcomreq/read_window.h"
 
 namespace kv {
 namespace {
@@ -23,6 +38,18 @@ constexpr unsigned kInt8Oid = 20;
 // at the same time; programs on other schemas do not wait for it.
 constexpr const char* kSchemaLock =
     "SELECT pg_advisory_xact_lock(1263817551, hashtext(current_schema()))";
+// Held by the write transaction under way on a schema.
+constexpr const char* kWriterLock =
+    "SELECT pg_advisory_lock(1263817552, hashtext(current_schema()))";
+constexpr const char* kWriterUnlock =
+    "SELECT pg_advisory_unlock(1263817552, hashtext(current_schema()))";
+// How long a request waits for a lock when the connection text sets no
+// limit: SQLite's busy timeout.
+constexpr const char* kDefaultLockTimeout =
+    "SELECT set_config('lock_timeout', '10s', false) WHERE current_setting('lock_timeout') = '0'";
+// An ID-0 insert whose new identifier another program took explicitly
+// draws the next one; this bounds the draws.
+constexpr int kIdDraws = 1000;
 
 // Frees a result when a request is done with it.
 class Result {
@@ -132,6 +159,34 @@ std::string SeekSql(const SetDef& set, int key, Seek seek) {
     return {};
 }
 
+// A batch of rows after (or before) a key position, with their key values:
+// the parameters are the value and row id ("bi"), or the row id alone for a
+// row-id key ("i"), then the batch size.
+std::string BatchSql(const SetDef& set, int key, bool next) {
+    const char* cmp = next ? ">" : "<";
+    const char* dir = next ? "" : " DESC";
+    std::string table = set.table;
+    if (set.keys[key].isRowId) {
+        return "SELECT rid, rec FROM " + table + " WHERE rid " + cmp + " $1 ORDER BY rid" + dir +
+               " LIMIT $2";
+    }
+    const std::string k = KeyColumn(set, key);
+    return "SELECT rid, rec, " + k + " FROM " + table + " WHERE (" + k + ", rid) " + cmp +
+           " ($1, $2) ORDER BY " + k + dir + ", rid" + dir + " LIMIT $3";
+}
+
+bool IsConflictState(const char* state) {
+    return state && (std::strcmp(state, "40001") == 0 || std::strcmp(state, "40P01") == 0);
+}
+
+// One write of the open transaction, kept to replay it.
+struct LoggedWrite {
+    enum Kind : std::uint8_t { Insert, Update, Delete } kind;
+    const SetDef* set;
+    std::int64_t rid;
+    std::size_t offset;  // of the record in the log's bytes
+};
+
 class PostgresEngine final : public Engine {
   public:
     ~PostgresEngine() override { PQfinish(conn_); }
@@ -145,7 +200,7 @@ class PostgresEngine final : public Engine {
         // Quiet "relation already exists" notices of the schema statements.
         PQsetNoticeProcessor(
             conn_, [](void*, const char*) {}, nullptr);
-        if (!CreateSchema()) {
+        if (!Command(kDefaultLockTimeout) || !CreateSchema()) {
             error = lastError_;
             return false;
         }
@@ -154,6 +209,9 @@ class PostgresEngine final : public Engine {
 
     Outcome Read(const SetDef& set, int key, Seek seek, const SeekFrom& from, std::int64_t* rid,
                  std::uint8_t* record) override {
+        if (inTxn_ && seek != Seek::First && seek != Seek::Last) {
+            return Settle(WindowRead(set, key, seek, from, rid, record));
+        }
         const char* types = SeekTypes(set, key, seek);
         Params params;
         for (const char* t = types; *t; ++t) {
@@ -167,14 +225,13 @@ class PostgresEngine final : public Engine {
         std::snprintf(name, sizeof name, "s%d_%d_%d", set.number, key, static_cast<int>(seek));
         bool& ready = seekReady_[set.number][key][static_cast<int>(seek)];
         for (int attempt = 0;; ++attempt) {
-            Reconnect();
             // The hot path: the statement text is built only to prepare it.
             std::string sql = ready ? std::string() : SeekSql(set, key, seek);
             PGresult* res = Run(ready, name, sql, types, params);
             if (attempt == 0 && Lost(res)) {
                 continue;
             }
-            return FetchRow(res, set, rid, record);
+            return Settle(FetchRow(res, set, rid, record));
         }
     }
 
@@ -189,47 +246,267 @@ class PostgresEngine final : public Engine {
             if (attempt == 0 && Lost(res)) {
                 continue;
             }
-            return FetchRow(res, set, &found, record);
+            return Settle(FetchRow(res, set, &found, record));
         }
     }
 
     Outcome Insert(const SetDef& set, std::int64_t wantedRid, const std::uint8_t* record,
                    const KeyValue* keys, std::int64_t* rid) override {
+        windows_[set.number].Clear();
+        Outcome outcome = wantedRid == 0 ? InsertNew(set, record, keys, rid)
+                                         : InsertChosen(set, wantedRid, record, keys, rid);
+        if (outcome == Outcome::Ok) {
+            Log(LoggedWrite::Insert, set, *rid, record);
+        }
+        return Settle(outcome);
+    }
+
+    Outcome Update(const SetDef& set, std::int64_t rid, const std::uint8_t* record,
+                   const KeyValue* keys) override {
+        windows_[set.number].Clear();
+        Outcome outcome = UpdateRow(set, rid, record, keys);
+        if (outcome == Outcome::Ok) {
+            Log(LoggedWrite::Update, set, rid, record);
+        }
+        return Settle(outcome);
+    }
+
+    Outcome Delete(const SetDef& set, std::int64_t rid) override {
+        Outcome outcome = DeleteRow(set, rid);
+        if (outcome == Outcome::Ok) {
+            windows_[set.number].Erase(rid);
+        }
+        if (outcome == Outcome::Ok) {
+            Log(LoggedWrite::Delete, set, rid, nullptr);
+        }
+        return Settle(outcome);
+    }
+
+    Outcome Begin(bool write) override {
+        Reconnect();
+        if (write && !Command(kWriterLock)) {
+            return IsConflictState(lastState_.c_str()) ? Outcome::Conflict : Outcome::Error;
+        }
+        writer_ = write;
+        if (!Command(BeginSql())) {
+            EndTransaction();
+            return Outcome::Error;
+        }
+        inTxn_ = true;
+        return Outcome::Ok;
+    }
+
+    Outcome Commit() override {
+        Result res(PQexec(conn_, "COMMIT"));
+        // COMMIT of a transaction that failed answers ROLLBACK.
+        bool ok =
+            res.status() == PGRES_COMMAND_OK && std::strcmp(PQcmdStatus(res.get()), "COMMIT") == 0;
+        Outcome outcome = Outcome::Ok;
+        if (!ok) {
+            const char* state = PQresultErrorField(res.get(), PG_DIAG_SQLSTATE);
+            outcome = IsConflictState(state) ? Outcome::Conflict : Outcome::Error;
+            lastError_ = TrimmedMessage();
+            if (lastError_.empty()) {
+                lastError_ = "the transaction could not be committed";
+            }
+        }
+        EndTransaction();
+        return outcome;
+    }
+
+    void Rollback() override {
+        if (PQstatus(conn_) == CONNECTION_OK) {
+            Command("ROLLBACK");
+        }
+        EndTransaction();
+    }
+
+    const std::string& LastError() const override { return lastError_; }
+
+  private:
+    const char* BeginSql() const {
+        return writer_ ? "BEGIN ISOLATION LEVEL REPEATABLE READ"
+                       : "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY";
+    }
+
+    // Forgets the transaction and lets the next writer in.
+    void EndTransaction() {
+        inTxn_ = false;
+        log_.clear();
+        logBytes_.clear();
+        for (ReadWindow& window : windows_) {
+            window.Clear();
+        }
+        if (writer_ && PQstatus(conn_) == CONNECTION_OK) {
+            Command(kWriterUnlock);
+        }
+        writer_ = false;
+    }
+
+    void Log(LoggedWrite::Kind kind, const SetDef& set, std::int64_t rid,
+             const std::uint8_t* record) {
+        if (!inTxn_) {
+            return;
+        }
+        log_.push_back({kind, &set, rid, logBytes_.size()});
+        if (record) {
+            logBytes_.insert(logBytes_.end(), record, record + set.recordLength);
+        }
+    }
+
+    // What a failed statement leaves of the transaction. A deadlock or a
+    // serialization failure ends it; after any other failure the
+    // transaction is rebuilt from its log, so that only the failed request
+    // is undone.
+    Outcome Settle(Outcome outcome) {
+        if (!inTxn_ || outcome == Outcome::Ok || outcome == Outcome::NotFound) {
+            return outcome;
+        }
+        if (PQstatus(conn_) != CONNECTION_OK) {
+            EndTransaction();
+            return Outcome::Lost;
+        }
+        if (PQtransactionStatus(conn_) != PQTRANS_INERROR) {
+            return outcome;  // the server still holds the transaction
+        }
+        if (IsConflictState(lastState_.c_str())) {
+            Rollback();
+            return Outcome::Conflict;
+        }
+        std::string failure = lastError_;
+        Outcome replayed = Replay();
+        if (replayed != Outcome::Ok) {
+            Rollback();
+            return replayed;
+        }
+        lastError_ = failure;
+        return outcome;
+    }
+
+    Outcome Replay() {
+        for (ReadWindow& window : windows_) {
+            window.Clear();
+        }
+        if (!Command("ROLLBACK") || !Command(BeginSql())) {
+            return Outcome::Lost;
+        }
+        for (const LoggedWrite& write : log_) {
+            const SetDef& set = *write.set;
+            const std::uint8_t* record = logBytes_.data() + write.offset;
+            KeyValue keys[kMaxKeys];
+            for (int k = 0; k < set.keyCount; ++k) {
+                if (!set.keys[k].isRowId && write.kind != LoggedWrite::Delete) {
+                    EncodeKey(set.keys[k], record, keys[k]);
+                }
+            }
+            std::int64_t rid = 0;
+            Outcome outcome =
+                write.kind == LoggedWrite::Insert   ? InsertRow(set, write.rid, record, keys, &rid)
+                : write.kind == LoggedWrite::Update ? UpdateRow(set, write.rid, record, keys)
+                                                    : DeleteRow(set, write.rid);
+            if (outcome != Outcome::Ok) {
+                return IsConflictState(lastState_.c_str()) ? Outcome::Conflict : Outcome::Lost;
+            }
+        }
+        return Outcome::Ok;
+    }
+
+    // Get next, previous and greater or equal inside a transaction, through
+    // the set's read window.
+    Outcome WindowRead(const SetDef& set, int key, Seek seek, const SeekFrom& from,
+                       std::int64_t* rid, std::uint8_t* record) {
+        bool ascending = seek != Seek::Previous;
+        return ReadThroughWindow(
+            windows_[set.number], set, key, seek, from, rid, record,
+            [&](const KeyPosition& after, int count, std::vector<WindowRow>& rows) {
+                return FetchBatch(set, key, ascending, after, count, rows);
+            });
+    }
+
+    Outcome FetchBatch(const SetDef& set, int key, bool ascending, const KeyPosition& after,
+                       int batch, std::vector<WindowRow>& rows) {
+        bool rowId = set.keys[key].isRowId;
+        Params params;
+        std::string types = rowId ? "ii" : "bii";
+        if (!rowId) {
+            params.Blob(after.value.bytes, after.value.size);
+        }
+        params.Int64(after.rid);
+        params.Int64(batch);
+        char name[24];
+        std::snprintf(name, sizeof name, "n%d_%d_%d", set.number, key, ascending ? 1 : 0);
+        bool& ready = batchReady_[set.number][key][ascending ? 1 : 0];
+        std::string sql = ready ? std::string() : BatchSql(set, key, ascending);
+        Result res(Run(ready, name, sql, types, params));
+        Outcome outcome = Classify(res);
+        if (outcome != Outcome::Ok) {
+            return outcome;
+        }
+        int count = PQntuples(res.get());
+        rows.reserve(count);
+        for (int r = 0; r < count; ++r) {
+            if (PQgetlength(res.get(), r, 0) != 8 ||
+                PQgetlength(res.get(), r, 1) != set.recordLength ||
+                (!rowId && PQgetlength(res.get(), r, 2) > KeyValue::kCapacity)) {
+                lastError_ =
+                    std::string("a stored record of ") + set.table + " has the wrong length";
+                return Outcome::Error;
+            }
+            WindowRow& row = rows.emplace_back();
+            row.at.rid = GetInt64(PQgetvalue(res.get(), r, 0));
+            const char* rec = PQgetvalue(res.get(), r, 1);
+            row.record.assign(rec, rec + set.recordLength);
+            if (!rowId) {
+                row.at.value.size = static_cast<std::uint16_t>(PQgetlength(res.get(), r, 2));
+                std::memcpy(row.at.value.bytes, PQgetvalue(res.get(), r, 2), row.at.value.size);
+            }
+        }
+        return Outcome::Ok;
+    }
+
+    // An insert that draws its identifier. Another program may have taken
+    // the drawn value explicitly a moment before moving the sequence past
+    // it; then the next value is drawn, without the statement failing.
+    Outcome InsertNew(const SetDef& set, const std::uint8_t* record, const KeyValue* keys,
+                      std::int64_t* rid) {
         std::string values;
         int count = 0;
         std::string columns = WriteColumns(set, '$', &values, &count);
         Params params;
         std::string types = WriteParams(set, record, keys, params);
-        std::string table = set.table;
-        if (wantedRid == 0) {
-            std::string sql =
-                "INSERT INTO " + table + " (" + columns + ") VALUES (" + values + ") RETURNING rid";
+        // Only a set with an ID field takes chosen row ids, so only there can
+        // a drawn one be taken already.
+        std::string sql = "INSERT INTO " + std::string(set.table) + " (" + columns + ") VALUES (" +
+                          values + ")" + (set.hasId ? " ON CONFLICT (rid) DO NOTHING" : "") +
+                          " RETURNING rid";
+        for (int draw = 0; draw < kIdDraws; ++draw) {
             Result res(Run(insertReady_[set.number], "i" + std::to_string(set.number), sql, types,
                            params));
             Outcome outcome = Classify(res);
-            if (outcome == Outcome::Ok) {
-                *rid = GetInt64(PQgetvalue(res.get(), 0, 0));
+            if (outcome != Outcome::Ok) {
+                return outcome;
             }
-            return outcome;
+            if (PQntuples(res.get()) == 1) {
+                *rid = GetInt64(PQgetvalue(res.get(), 0, 0));
+                return Outcome::Ok;
+            }
         }
-        params.Int64(wantedRid);
-        types += 'i';
-        std::string n = std::to_string(types.size());
-        std::string insert =
-            "INSERT INTO " + table + " (" + columns + ", rid) VALUES (" + values + ", $" + n + ")";
-        // Move the identity past the chosen ID so it is never handed out.
+        lastError_ = std::string("no free identifier could be drawn for ") + set.table;
+        return Outcome::Error;
+    }
+
+    // An insert with a caller-chosen ID, which also moves the identity past
+    // that ID so it is never handed out.
+    Outcome InsertChosen(const SetDef& set, std::int64_t wantedRid, const std::uint8_t* record,
+                         const KeyValue* keys, std::int64_t* rid) {
+        std::string table = set.table;
         std::string bump = "SELECT setval('" + table + "_rid_seq', $1) FROM " + table +
                            "_rid_seq WHERE $1 > last_value OR NOT is_called";
-        bool own = !inBulk_;
+        bool own = !inTxn_;
         if (own && !Command("BEGIN")) {
             return Outcome::Error;
         }
-        Outcome outcome;
-        {
-            Result res(Run(insertRidReady_[set.number], "j" + std::to_string(set.number), insert,
-                           types, params));
-            outcome = Classify(res);
-        }
+        Outcome outcome = InsertRow(set, wantedRid, record, keys, rid);
         if (outcome == Outcome::Ok) {
             Params one;
             one.Int64(wantedRid);
@@ -245,14 +522,39 @@ class PostgresEngine final : public Engine {
                 Command("ROLLBACK");
             }
         }
-        if (outcome == Outcome::Ok) {
-            *rid = wantedRid;
-        }
         return outcome;
     }
 
-    Outcome Update(const SetDef& set, std::int64_t rid, const std::uint8_t* record,
-                   const KeyValue* keys) override {
+    // Stores the row under `wantedRid`; Duplicate, without failing the
+    // statement, when that row id is taken.
+    Outcome InsertRow(const SetDef& set, std::int64_t wantedRid, const std::uint8_t* record,
+                      const KeyValue* keys, std::int64_t* rid) {
+        std::string values;
+        int count = 0;
+        std::string columns = WriteColumns(set, '$', &values, &count);
+        Params params;
+        std::string types = WriteParams(set, record, keys, params);
+        params.Int64(wantedRid);
+        types += 'i';
+        std::string n = std::to_string(types.size());
+        std::string sql = "INSERT INTO " + std::string(set.table) + " (" + columns +
+                          ", rid) VALUES (" + values + ", $" + n +
+                          ") ON CONFLICT (rid) DO NOTHING RETURNING rid";
+        Result res(
+            Run(insertRidReady_[set.number], "j" + std::to_string(set.number), sql, types, params));
+        Outcome outcome = Classify(res);
+        if (outcome != Outcome::Ok) {
+            return outcome;
+        }
+        if (PQntuples(res.get()) == 0) {
+            return Outcome::Duplicate;
+        }
+        *rid = wantedRid;
+        return Outcome::Ok;
+    }
+
+    Outcome UpdateRow(const SetDef& set, std::int64_t rid, const std::uint8_t* record,
+                      const KeyValue* keys) {
         std::string sql = "UPDATE " + std::string(set.table) + " SET rec = $1";
         Params params;
         std::string types = WriteParams(set, record, keys, params);
@@ -270,7 +572,7 @@ class PostgresEngine final : public Engine {
         return Changed(res);
     }
 
-    Outcome Delete(const SetDef& set, std::int64_t rid) override {
+    Outcome DeleteRow(const SetDef& set, std::int64_t rid) {
         Params params;
         params.Int64(rid);
         std::string sql = "DELETE FROM " + std::string(set.table) + " WHERE rid = $1";
@@ -279,29 +581,6 @@ class PostgresEngine final : public Engine {
         return Changed(res);
     }
 
-    Outcome BeginBulk() override {
-        if (!Command("BEGIN")) {
-            return Outcome::Error;
-        }
-        inBulk_ = true;
-        return Outcome::Ok;
-    }
-
-    Outcome EndBulk(bool commit) override {
-        inBulk_ = false;
-        Result res(PQexec(conn_, commit ? "COMMIT" : "ROLLBACK"));
-        // COMMIT of a transaction that failed answers ROLLBACK.
-        if (commit && (res.status() != PGRES_COMMAND_OK ||
-                       std::strcmp(PQcmdStatus(res.get()), "COMMIT") != 0)) {
-            lastError_ = "the bulk transaction failed and was rolled back";
-            return Outcome::Error;
-        }
-        return res.status() == PGRES_COMMAND_OK ? Outcome::Ok : Outcome::Error;
-    }
-
-    const std::string& LastError() const override { return lastError_; }
-
-  private:
     std::string TrimmedMessage() const {
         std::string message = PQerrorMessage(conn_);
         while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) {
@@ -315,21 +594,24 @@ class PostgresEngine final : public Engine {
         if (res.status() == PGRES_COMMAND_OK || res.status() == PGRES_TUPLES_OK) {
             return true;
         }
+        const char* state = PQresultErrorField(res.get(), PG_DIAG_SQLSTATE);
+        lastState_ = state ? state : "";
         lastError_ = TrimmedMessage();
         return false;
     }
 
-    // True when every table is there already, the usual case, which needs
-    // neither the lock nor any DDL.
+    // True when every table and view is there already, the usual case,
+    // which needs neither the lock nor any DDL.
     bool SchemaPresent(const SetDef* const* sets, int count) {
         std::string sql = "SELECT count(*) FROM (VALUES ";
         for (int i = 0; i < count; ++i) {
             sql.append(i ? ", ('" : "('").append(sets[i]->table).append("')");
+            sql.append(", ('").append(ViewName(*sets[i])).append("')");
         }
         sql += ") AS t(name) WHERE to_regclass(name) IS NOT NULL";
         Result res(PQexec(conn_, sql.c_str()));
         return res.status() == PGRES_TUPLES_OK && PQntuples(res.get()) == 1 &&
-               std::atoi(PQgetvalue(res.get(), 0, 0)) == count;
+               std::atoi(PQgetvalue(res.get(), 0, 0)) == 2 * count;
     }
 
     bool CreateSchema() {
@@ -340,7 +622,7 @@ class PostgresEngine final : public Engine {
         }
         std::string sql = std::string("BEGIN; ") + kSchemaLock + ";\n";
         for (int i = 0; i < count; ++i) {
-            sql += CreateTableSql(*sets[i], true);
+            sql += CreateTableSql(*sets[i], true) + CreateViewSql(*sets[i], true);
         }
         sql += "COMMIT;";
         if (Command(sql.c_str())) {
@@ -350,12 +632,13 @@ class PostgresEngine final : public Engine {
         return false;
     }
 
-    // True (freeing the result) when a read failed because the server
-    // dropped the connection: a read can safely be tried again on a new one.
-    // Writes are not retried, since the lost one may have been committed.
+    // True (freeing the result) when a read outside a transaction failed
+    // because the server dropped the connection: such a read can safely be
+    // tried again on a new one. Writes are not retried, since the lost one
+    // may have been committed.
     bool Lost(PGresult* res) {
         if (PQresultStatus(res) != PGRES_FATAL_ERROR || PQstatus(conn_) != CONNECTION_BAD ||
-            inBulk_) {
+            inTxn_) {
             return false;
         }
         PQclear(res);
@@ -363,16 +646,18 @@ class PostgresEngine final : public Engine {
     }
 
     // A connection the server dropped is re-established before the next
-    // request; the prepared statements went with it.
+    // request outside a transaction; the prepared statements went with it.
     void Reconnect() {
-        if (PQstatus(conn_) != CONNECTION_BAD || inBulk_) {
+        if (PQstatus(conn_) != CONNECTION_BAD || inTxn_) {
             return;
         }
         PQreset(conn_);
         if (PQstatus(conn_) != CONNECTION_OK) {
             return;
         }
+        Command(kDefaultLockTimeout);
         std::memset(seekReady_, 0, sizeof seekReady_);
+        std::memset(batchReady_, 0, sizeof batchReady_);
         for (bool* ready :
              {rowReady_, insertReady_, insertRidReady_, bumpReady_, updateReady_, deleteReady_}) {
             std::memset(ready, 0, sizeof(bool) * (kMaxSetNumber + 1));
@@ -404,11 +689,15 @@ class PostgresEngine final : public Engine {
             return Outcome::Ok;
         }
         const char* state = PQresultErrorField(res.get(), PG_DIAG_SQLSTATE);
+        lastState_ = state ? state : "";
         if (state && std::strcmp(state, "23505") == 0) {
             return Outcome::Duplicate;
         }
         if (state && std::strcmp(state, "23514") == 0) {
             return Outcome::OutOfRange;
+        }
+        if (state && std::strcmp(state, "25006") == 0) {
+            return Outcome::ReadOnly;
         }
         lastError_ = TrimmedMessage();
         if (lastError_.empty()) {
@@ -445,8 +734,14 @@ class PostgresEngine final : public Engine {
 
     PGconn* conn_ = nullptr;
     std::string lastError_;
-    bool inBulk_ = false;
+    std::string lastState_;  // SQLSTATE of the last failed statement
+    bool inTxn_ = false;
+    bool writer_ = false;  // holds the schema's writer lock
+    std::vector<LoggedWrite> log_;
+    std::vector<std::uint8_t> logBytes_;
+    ReadWindow windows_[kMaxSetNumber + 1];
     bool seekReady_[kMaxSetNumber + 1][kMaxKeys][kSeekKinds] = {};
+    bool batchReady_[kMaxSetNumber + 1][kMaxKeys][2] = {};
     bool rowReady_[kMaxSetNumber + 1] = {};
     bool insertReady_[kMaxSetNumber + 1] = {};
     bool insertRidReady_[kMaxSetNumber + 1] = {};
@@ -457,12 +752,35 @@ class PostgresEngine final : public Engine {
 
 }  // namespace
 
+bool CheckPostgresText(const std::string& conninfo, std::string& error) {
+    char* message = nullptr;
+    PQconninfoOption* options = PQconninfoParse(conninfo.c_str(), &message);
+    // libpq's message quotes the text it could not read, password and all.
+    PQfreemem(message);
+    if (!options) {
+        error = "the PostgreSQL connection text is malformed (check its quoting and its %-escapes)";
+        return false;
+    }
+    PQconninfoFree(options);
+    return true;
+}
+
 std::unique_ptr<Engine> OpenPostgresEngine(const std::string& conninfo, std::string& error) {
     auto engine = std::make_unique<PostgresEngine>();
-    if (!engine->Open(conninfo, error)) {
-        return nullptr;
+    if (engine->Open(conninfo, error)) {
+        return engine;
     }
-    return engine;
+    // Whatever libpq said, the password it was given does not go out.
+    PQconninfoOption* options = PQconninfoParse(conninfo.c_str(), nullptr);
+    for (PQconninfoOption* o = options; o && o->keyword; ++o) {
+        if (std::strcmp(o->keyword, "password") == 0 && o->val && *o->val) {
+            for (std::size_t at; (at = error.find(o->val)) != std::string::npos;) {
+                error.replace(at, std::strlen(o->val), "********");
+            }
+        }
+    }
+    PQconninfoFree(options);
+    return nullptr;
 }
 
 }  // namespace kv

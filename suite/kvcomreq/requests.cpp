@@ -73,10 +73,20 @@ class RecordRequest {
                 return KV_DUPLICATE;
             case Outcome::OutOfRange:
                 return KV_IDSEXHAUSTED;
+            case Outcome::ReadOnly:
+                return KV_READONLY;
+            case Outcome::Conflict:
+            case Outcome::Lost:
             case Outcome::Error:
                 break;
         }
         conn_.lastError = conn_.engine->LastError();
+        // The engine's transaction is gone: the requests after this one
+        // must not pretend to belong to it.
+        if (conn_.txn.depth > 0 && outcome != Outcome::Error) {
+            conn_.txn.doomed = outcome == Outcome::Conflict ? KV_RETRY : KV_DBERROR;
+            return conn_.txn.doomed;
+        }
         return KV_DBERROR;
     }
 
@@ -285,16 +295,23 @@ WORD OpenSetRequest(Registry& reg, HANDLE comm, WORD setNumber, HANDLE* setHandl
     if (!data || length != 2) {
         return KV_BADLENGTH;
     }
-    if (!reg.connections.count(comm)) {
-        return KV_NOCONNECTION;
+    std::shared_ptr<Connection> conn;
+    HANDLE handle = 0;
+    {
+        std::lock_guard lock(reg.mutex);
+        auto it = reg.connections.find(comm);
+        if (it == reg.connections.end()) {
+            return KV_NOCONNECTION;
+        }
+        conn = it->second;
+        handle = Registry::NextHandle(reg.lastSet, reg.setOwners);
+        if (handle == 0) {
+            return KV_TOOMANY;
+        }
+        reg.setOwners[handle] = comm;
     }
-    HANDLE handle = Registry::NextHandle(reg.lastSet, reg.sets);
-    if (handle == 0) {
-        return KV_TOOMANY;
-    }
-    OpenSet& open = reg.sets[handle];
-    open.comm = comm;
-    open.set = set;
+    std::lock_guard lock(conn->mutex);
+    conn->sets[handle].set = set;
     *setHandle = handle;
     return KV_OK;
 }
@@ -306,26 +323,38 @@ WORD CloseSetRequest(Registry& reg, HANDLE comm, WORD setNumber, HANDLE* setHand
     if (!setHandle) {
         return KV_NOTOPEN;
     }
-    auto it = reg.sets.find(*setHandle);
-    if (it == reg.sets.end() || it->second.comm != comm || it->second.set->number != setNumber) {
+    std::shared_ptr<Connection> conn = reg.Find(comm);
+    if (!conn) {
         return KV_NOTOPEN;
     }
-    reg.sets.erase(it);
+    {
+        std::lock_guard lock(conn->mutex);
+        auto it = conn->sets.find(*setHandle);
+        if (it == conn->sets.end() || it->second.set->number != setNumber) {
+            return KV_NOTOPEN;
+        }
+        conn->sets.erase(it);
+    }
+    std::lock_guard lock(reg.mutex);
+    reg.setOwners.erase(*setHandle);
     *setHandle = 0;
     return KV_OK;
 }
 
-WORD RecordOperation(Registry& reg, HANDLE comm, WORD operation, HANDLE* setHandle, LPVOID data,
-                     WORD length, DWORD* positionOut) {
+bool IsWrite(WORD operation) {
+    return operation == KV_INSERT || operation == KV_UPDATE || operation == KV_DELETE;
+}
+
+WORD RecordOperation(Connection& conn, WORD operation, HANDLE* setHandle, LPVOID data, WORD length,
+                     DWORD* positionOut) {
     if (!setHandle) {
         return KV_NOTOPEN;
     }
-    auto it = reg.sets.find(*setHandle);
-    if (it == reg.sets.end() || it->second.comm != comm) {
+    auto it = conn.sets.find(*setHandle);
+    if (it == conn.sets.end()) {
         return KV_NOTOPEN;
     }
     OpenSet& open = it->second;
-    Connection& conn = reg.connections.at(comm);
     auto* bytes = static_cast<std::uint8_t*>(data);
     if (operation == KV_GETPOS) {
         if (!bytes || length != 4) {
@@ -343,10 +372,16 @@ WORD RecordOperation(Registry& reg, HANDLE comm, WORD operation, HANDLE* setHand
     if (!bytes || length != open.set->blockLength) {
         return KV_BADLENGTH;
     }
+    Transaction& txn = conn.txn;
+    if (txn.doomed != 0) {
+        return txn.doomed;
+    }
+    if (txn.depth > 0 && !txn.write && IsWrite(operation)) {
+        return KV_READONLY;
+    }
     WORD status = RecordRequest(conn, open, bytes).Run(operation);
-    bool write = operation == KV_INSERT || operation == KV_UPDATE || operation == KV_DELETE;
-    if (conn.bulk && status != KV_OK && (write || status == KV_DBERROR)) {
-        conn.bulkSpoiled = true;
+    if (txn.bulk && status != KV_OK && (IsWrite(operation) || status == KV_DBERROR)) {
+        txn.bulkSpoiled = true;
     }
     if (positionOut) {
         bool on = open.currency == Currency::OnRecord && open.rid <= kMaxRowId;
@@ -355,10 +390,32 @@ WORD RecordOperation(Registry& reg, HANDLE comm, WORD operation, HANDLE* setHand
     return status;
 }
 
+WORD Dispatch(Registry& reg, HANDLE comm, WORD operation, HANDLE* setHandle, DWORD* positionOut,
+              LPVOID data, WORD length) {
+    WORD high = operation >> 8;
+    WORD low = operation & 0xFF;
+    if (high == 7) {
+        std::shared_ptr<Connection> conn = reg.Find(comm);
+        if (!conn) {
+            return KV_NOTOPEN;
+        }
+        std::lock_guard lock(conn->mutex);
+        if (!conn->engine) {
+            return KV_NOTOPEN;  // closed by another thread meanwhile
+        }
+        return RecordOperation(*conn, operation, setHandle, data, length, positionOut);
+    }
+    if (low == KV_OPEN) {
+        return OpenSetRequest(reg, comm, high, setHandle, data, length);
+    }
+    if (low == KV_CLOSE) {
+        return CloseSetRequest(reg, comm, high, setHandle);
+    }
+    return KV_BADOPERATION;
+}
+
 }  // namespace
 }  // namespace kv
-
-using kv::Registry;
 
 namespace {
 std::atomic<KVTRACEPROC> traceProc{nullptr};
@@ -371,27 +428,12 @@ void KVSETTRACE(KVTRACEPROC proc) {
 WORD QRTSOFTWAREINVENTORY(WORD reserved, HANDLE commHandle, WORD* statusOut, WORD operation,
                           HANDLE* setHandle, DWORD* positionOut, LPVOID data, WORD dataLength) {
     (void)reserved;
-    Registry& reg = Registry::Get();
-    WORD status;
     HANDLE traced = setHandle ? *setHandle : 0;
-    {
-        std::lock_guard lock(reg.mutex);
-        WORD high = operation >> 8;
-        WORD low = operation & 0xFF;
-        if (positionOut) {
-            *positionOut = 0;
-        }
-        if (high == 7) {
-            status = kv::RecordOperation(reg, commHandle, operation, setHandle, data, dataLength,
-                                         positionOut);
-        } else if (low == KV_OPEN) {
-            status = kv::OpenSetRequest(reg, commHandle, high, setHandle, data, dataLength);
-        } else if (low == KV_CLOSE) {
-            status = kv::CloseSetRequest(reg, commHandle, high, setHandle);
-        } else {
-            status = KV_BADOPERATION;
-        }
+    if (positionOut) {
+        *positionOut = 0;
     }
+    WORD status = kv::Dispatch(kv::Registry::Get(), commHandle, operation, setHandle, positionOut,
+                               data, dataLength);
     if (statusOut) {
         *statusOut = status;
     }
@@ -400,58 +442,4 @@ WORD QRTSOFTWAREINVENTORY(WORD reserved, HANDLE commHandle, WORD* statusOut, WOR
         trace(commHandle, operation, open && setHandle ? *setHandle : traced, status);
     }
     return status;
-}
-
-namespace {
-
-// Runs `step` on the connection of commHandle, under the registry's lock,
-// when its bulk group is open (inBulk) or not, as asked. Without that
-// connection the answer is 20, in the other state 1.
-template <typename STEP>
-WORD BulkStep(HANDLE commHandle, bool inBulk, STEP step) {
-    Registry& reg = Registry::Get();
-    std::lock_guard lock(reg.mutex);
-    auto it = reg.connections.find(commHandle);
-    if (it == reg.connections.end()) {
-        return KV_NOCONNECTION;
-    }
-    kv::Connection& conn = it->second;
-    if (conn.bulk != inBulk) {
-        return KV_BADOPERATION;
-    }
-    return step(conn);
-}
-
-WORD BeginBulk(kv::Connection& conn) {
-    if (conn.engine->BeginBulk() != kv::Outcome::Ok) {
-        conn.lastError = conn.engine->LastError();
-        return KV_DBERROR;
-    }
-    conn.bulk = true;
-    conn.bulkSpoiled = false;
-    return KV_OK;
-}
-
-WORD EndBulk(kv::Connection& conn) {
-    conn.bulk = false;
-    bool commit = !conn.bulkSpoiled;
-    if (conn.engine->EndBulk(commit) != kv::Outcome::Ok) {
-        conn.lastError = conn.engine->LastError();
-        return KV_DBERROR;
-    }
-    if (!commit) {
-        conn.lastError = "a request of the bulk group failed; the whole group was rolled back";
-        return KV_DBERROR;
-    }
-    return KV_OK;
-}
-
-}  // namespace
-
-WORD KVBEGINBULK(HANDLE commHandle) {
-    return BulkStep(commHandle, false, BeginBulk);
-}
-
-WORD KVENDBULK(HANDLE commHandle) {
-    return BulkStep(commHandle, true, EndBulk);
 }

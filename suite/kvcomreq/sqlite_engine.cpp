@@ -1,24 +1,31 @@
 // The embedded engine: one SQLite database file in WAL mode.
 //
-// Full synchronous commits make every request durable when it returns; the
-// busy timeout lets several programs share the file. A 32 MB page cache per
-// connection keeps the upper levels of the key indexes of a large store in
-// memory. Prepared statements are
-// kept per connection and reset after every use, so no read transaction
-// (and no WAL snapshot) outlives a request.
+// Full synchronous commits make every request outside a transaction durable
+// when it returns; the busy timeout lets several programs share the file.
+// Inside a transaction, runs of reads are served from read windows
+// (read_window.h): stepping on through a batch costs far less than seeking
+// the index again for every row. A 32 MB page cache per connection keeps
+// the upper levels of the key indexes of a large store in memory. Prepared
+// statements are kept per connection and reset after every use, so outside
+// a transaction no read transaction (and no WAL snapshot) outlives a
+// request.
 #include <sqlite3.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <string>
 
 #include "suite/kvcomreq/engine.h"
+#include "suite/kvcomreq/read_window.h"
 
 namespace kv {
 namespace {
 
 constexpr int kBusyTimeoutMs = 10000;
-constexpr int kSchemaVersion = 1;
+// 1: the tables; 2: the readable views beside them.
+constexpr int kSchemaVersion = 2;
 
 // Resets a statement when a request is done with it.
 class Use {
@@ -66,10 +73,35 @@ std::string SeekSql(const SetDef& set, int key, Seek seek) {
     return {};
 }
 
+// Up to ?3 rows beyond (?1 value, ?2 row id) in key order, with their key
+// values; on a row-id key up to ?2 rows beyond row id ?1. Split in two as
+// the single-row seeks are.
+std::string BatchSql(const SetDef& set, int key, bool ascending) {
+    const std::string table = set.table;
+    const char* beyond = ascending ? " > " : " < ";
+    const char* dir = ascending ? "" : " DESC";
+    if (set.keys[key].isRowId) {
+        return "SELECT rid, rec FROM " + table + " WHERE rid" + beyond + "?1 ORDER BY rid" + dir +
+               " LIMIT ?2";
+    }
+    const std::string k = KeyColumn(set, key);
+    const std::string select = "SELECT rid, rec, " + k + " FROM " + table;
+    return "SELECT * FROM (" + select + " WHERE " + k + " = ?1 AND rid" + beyond +
+           "?2 ORDER BY rid" + dir + " LIMIT ?3) UNION ALL SELECT * FROM (" + select + " WHERE " +
+           k + beyond + "?1 ORDER BY " + k + dir + ", rid" + dir + " LIMIT ?3) LIMIT ?3";
+}
+
 class SqliteEngine final : public Engine {
   public:
     ~SqliteEngine() override {
         for (auto& perSet : seek_) {
+            for (auto& perKey : perSet) {
+                for (sqlite3_stmt* s : perKey) {
+                    sqlite3_finalize(s);
+                }
+            }
+        }
+        for (auto& perSet : batch_) {
             for (auto& perKey : perSet) {
                 for (sqlite3_stmt* s : perKey) {
                     sqlite3_finalize(s);
@@ -84,6 +116,11 @@ class SqliteEngine final : public Engine {
         sqlite3_close(db_);
     }
 
+    // Opens the file, creating the store in a new or empty one. A file of
+    // another application, or of a newer layout, is refused before anything
+    // in it changes; a file that cannot be written is opened read-only when
+    // it holds a store. Programs opening a new file at the same moment wait
+    // for one another up to the busy timeout.
     bool Open(const std::string& path, std::string& error) {
         int rc = sqlite3_open_v2(path.c_str(), &db_,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
@@ -94,16 +131,52 @@ class SqliteEngine final : public Engine {
         }
         sqlite3_extended_result_codes(db_, 1);
         sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-        if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=FULL") ||
-            !Exec("PRAGMA cache_size=-32768") || !CreateSchema()) {
-            error = path + ": " + lastError_;
+        readOnly_ = sqlite3_db_readonly(db_, "main") == 1;
+        auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+        Layout layout = Layout::Foreign;
+        bool ok = WhileBusy(deadline, [&] { return Inspect(layout); });
+        if (!ok && readOnly_ && CannotReadInPlace() && ReopenUnchanging(path)) {
+            ok = Inspect(layout);
+        }
+        if (ok && layout == Layout::Foreign) {
+            error = path + " holds tables of another application (" + lastError_ +
+                    "); it is not an inventory store and was left as it is";
             return false;
         }
-        return true;
+        if (ok && layout == Layout::Newer) {
+            error = path + ": the store was written by a newer version";
+            return false;
+        }
+        if (ok && readOnly_) {
+            if (layout != Layout::Current && layout != Layout::Older) {
+                error = path + " cannot be written and holds no inventory store";
+                return false;
+            }
+            return true;  // browsable as it is; writes answer 93
+        }
+        ok = ok && WhileBusy(deadline, [&] { return Exec("PRAGMA journal_mode=WAL"); }) &&
+             Exec("PRAGMA synchronous=FULL") && Exec("PRAGMA cache_size=-32768") &&
+             (layout == Layout::Current || WhileBusy(deadline, [&] { return CreateSchema(); }));
+        if (!ok) {
+            error = path + ": " + lastError_;
+        }
+        return ok;
     }
 
     Outcome Read(const SetDef& set, int key, Seek seek, const SeekFrom& from, std::int64_t* rid,
                  std::uint8_t* record) override {
+        // A fresh positioning is cheap in SQLite (a delete leaves nothing
+        // behind in the index), so only runs of next and previous go
+        // through the window.
+        if (inTxn_ && (seek == Seek::Next || seek == Seek::Previous)) {
+            bool ascending = seek != Seek::Previous;
+            return ReadThroughWindow(
+                windows_[set.number], set, key, seek, from, rid, record,
+                [&](const KeyPosition& after, int count, std::vector<WindowRow>& rows) {
+                    return FetchBatch(set, key, ascending, after, count, rows);
+                });
+        }
         sqlite3_stmt* stmt = SeekStatement(set, key, seek);
         if (!stmt) {
             return Outcome::Error;
@@ -133,6 +206,7 @@ class SqliteEngine final : public Engine {
 
     Outcome Insert(const SetDef& set, std::int64_t wantedRid, const std::uint8_t* record,
                    const KeyValue* keys, std::int64_t* rid) override {
+        windows_[set.number].Clear();
         int count = 0;
         sqlite3_stmt* stmt = nullptr;
         if (wantedRid == 0) {
@@ -167,6 +241,7 @@ class SqliteEngine final : public Engine {
 
     Outcome Update(const SetDef& set, std::int64_t rid, const std::uint8_t* record,
                    const KeyValue* keys) override {
+        windows_[set.number].Clear();
         sqlite3_stmt* stmt = Cached(update_[set.number], [&] {
             int count = 0;
             std::string sql = "UPDATE " + std::string(set.table) + " SET rec = ?1";
@@ -206,24 +281,110 @@ class SqliteEngine final : public Engine {
         if (outcome == Outcome::Ok && sqlite3_changes(db_) == 0) {
             return Outcome::NotFound;
         }
+        if (outcome == Outcome::Ok) {
+            windows_[set.number].Erase(rid);
+        }
         return outcome;
     }
 
-    Outcome BeginBulk() override { return Exec("BEGIN IMMEDIATE") ? Outcome::Ok : Outcome::Error; }
-    Outcome EndBulk(bool commit) override {
-        if (Exec(commit ? "COMMIT" : "ROLLBACK")) {
+    // A write transaction takes the file's write lock at once (waiting the
+    // busy timeout for another program's), so it never has to give up half
+    // way for a lock, and what it reads is the latest state of the file.
+    // Busy without having waited (SQLite gives up at once when waiting could
+    // deadlock) may well succeed when tried again; busy after the whole
+    // timeout is an answer.
+    Outcome Begin(bool write) override {
+        if (write && readOnly_) {
+            lastError_ = "the store file cannot be written";
+            return Outcome::ReadOnly;
+        }
+        auto start = std::chrono::steady_clock::now();
+        if (Exec(write ? "BEGIN IMMEDIATE" : "BEGIN")) {
+            inTxn_ = true;
+            ClearWindows();
             return Outcome::Ok;
         }
-        Exec("ROLLBACK");
-        return Outcome::Error;
+        bool waited = std::chrono::steady_clock::now() - start >=
+                      std::chrono::milliseconds(kBusyTimeoutMs / 2);
+        return IsBusy(lastCode_) && !waited ? Outcome::Conflict : Outcome::Error;
+    }
+
+    Outcome Commit() override {
+        inTxn_ = false;
+        ClearWindows();
+        if (Exec("COMMIT")) {
+            return Outcome::Ok;
+        }
+        Outcome outcome = IsBusy(lastCode_) ? Outcome::Conflict : Outcome::Error;
+        if (!sqlite3_get_autocommit(db_)) {
+            Exec("ROLLBACK");
+        }
+        return outcome;
+    }
+
+    void Rollback() override {
+        inTxn_ = false;
+        ClearWindows();
+        if (!sqlite3_get_autocommit(db_)) {
+            Exec("ROLLBACK");
+        }
     }
 
     const std::string& LastError() const override { return lastError_; }
 
   private:
+    void ClearWindows() {
+        for (ReadWindow& window : windows_) {
+            window.Clear();
+        }
+    }
+
+    Outcome FetchBatch(const SetDef& set, int key, bool ascending, const KeyPosition& after,
+                       int count, std::vector<WindowRow>& rows) {
+        bool rowId = set.keys[key].isRowId;
+        sqlite3_stmt* stmt = Cached(batch_[set.number][key][ascending ? 1 : 0],
+                                    [&] { return BatchSql(set, key, ascending); });
+        if (!stmt) {
+            return Outcome::Error;
+        }
+        Use use(stmt);
+        int n = 1;
+        if (!rowId) {
+            sqlite3_bind_blob(stmt, n++, after.value.bytes, after.value.size, SQLITE_STATIC);
+        }
+        sqlite3_bind_int64(stmt, n++, after.rid);
+        sqlite3_bind_int(stmt, n, count);
+        rows.reserve(count);
+        int rc = SQLITE_OK;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            const void* rec = sqlite3_column_blob(stmt, 1);
+            int keyLength = rowId ? 0 : sqlite3_column_bytes(stmt, 2);
+            if (!rec || sqlite3_column_bytes(stmt, 1) != set.recordLength ||
+                keyLength > KeyValue::kCapacity) {
+                lastError_ =
+                    std::string("a stored record of ") + set.table + " has the wrong length";
+                return Outcome::Error;
+            }
+            WindowRow& row = rows.emplace_back();
+            row.at.rid = sqlite3_column_int64(stmt, 0);
+            const auto* bytes = static_cast<const std::uint8_t*>(rec);
+            row.record.assign(bytes, bytes + set.recordLength);
+            if (!rowId) {
+                row.at.value.size = static_cast<std::uint16_t>(keyLength);
+                std::memcpy(row.at.value.bytes, sqlite3_column_blob(stmt, 2), keyLength);
+            }
+        }
+        return rc == SQLITE_DONE ? Outcome::Ok : Failed();
+    }
+
+    static bool IsBusy(int code) {
+        return (code & 0xFF) == SQLITE_BUSY || (code & 0xFF) == SQLITE_LOCKED;
+    }
+
     bool Exec(const char* sql) {
         char* message = nullptr;
-        if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) == SQLITE_OK) {
+        lastCode_ = sqlite3_exec(db_, sql, nullptr, nullptr, &message);
+        if (lastCode_ == SQLITE_OK) {
             return true;
         }
         lastError_ = message ? message : sqlite3_errmsg(db_);
@@ -231,39 +392,148 @@ class SqliteEngine final : public Engine {
         return false;
     }
 
-    // Creates the tables once; a file of a newer layout is refused rather
-    // than written with this one.
-    bool CreateSchema() {
-        // A store already laid out needs no write lock, which another
-        // program's long bulk load could hold.
-        if (UserVersion() == kSchemaVersion) {
-            return true;
-        }
-        if (!Exec("BEGIN IMMEDIATE")) {
-            return false;
-        }
-        int version = UserVersion();
-        if (version < 0 || version > kSchemaVersion) {
-            Exec("ROLLBACK");
-            if (version > kSchemaVersion) {
-                lastError_ = "the store was written by a newer version";
+    // A file in WAL mode that this program cannot write, in a folder where
+    // it cannot make the WAL's shared-memory file, cannot be read the usual
+    // way.
+    bool CannotReadInPlace() const {
+        int code = sqlite3_extended_errcode(db_);
+        return (code & 0xFF) == SQLITE_READONLY || (code & 0xFF) == SQLITE_CANTOPEN;
+    }
+
+    // Opens the file again as one that nobody changes while it is open:
+    // read straight from the file, without locks or WAL.
+    bool ReopenUnchanging(const std::string& path) {
+        std::string uri = "file:";
+        for (unsigned char c : path) {
+            if (c == '%' || c == '?' || c == '#' || c < 0x21) {
+                char escaped[4];
+                std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+                uri += escaped;
+            } else {
+                uri += static_cast<char>(c);
             }
+        }
+        uri += "?immutable=1";
+        sqlite3_close(db_);
+        db_ = nullptr;
+        if (sqlite3_open_v2(uri.c_str(), &db_,
+                            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                            nullptr) != SQLITE_OK) {
+            lastError_ = db_ ? sqlite3_errmsg(db_) : "out of memory";
             return false;
         }
+        sqlite3_extended_result_codes(db_, 1);
+        return true;
+    }
+
+    // What the file holds, read without changing it.
+    enum class Layout : std::uint8_t {
+        Empty,    // no table: a new store
+        Older,    // our tables, an older layout (brought up to date on open)
+        Current,  // our tables and views
+        Newer,    // written by a newer version
+        Foreign,  // tables of another application (lastError_ names one)
+    };
+
+    bool Inspect(Layout& layout) {
+        int version = UserVersion();
+        if (version < 0) {
+            return false;
+        }
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db_, "SELECT name FROM sqlite_master WHERE type = 'table'", -1,
+                               &stmt, nullptr) != SQLITE_OK) {
+            return Failed() == Outcome::Ok;
+        }
+        int ours = 0;
+        int others = 0;
+        int rc = SQLITE_OK;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            std::string name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+            if (IsOurTable(name)) {
+                ours += name == "sqlite_sequence" ? 0 : 1;
+            } else if (others++ == 0) {
+                lastError_ = name;
+            }
+        }
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_DONE) {
+            return Failed() == Outcome::Ok;
+        }
+        int count = 0;
+        AllSets(&count);
+        if (others > 0 || (version == 0 && ours > 0)) {
+            layout = Layout::Foreign;
+        } else if (version > kSchemaVersion) {
+            layout = Layout::Newer;
+        } else if (ours == 0) {
+            layout = Layout::Empty;
+        } else {
+            layout = version == kSchemaVersion && ours == count ? Layout::Current : Layout::Older;
+        }
+        return true;
+    }
+
+    static bool IsOurTable(const std::string& name) {
         int count = 0;
         const SetDef* const* sets = AllSets(&count);
         for (int i = 0; i < count; ++i) {
-            if (!Exec(CreateTableSql(*sets[i], false).c_str())) {
-                Exec("ROLLBACK");
-                return false;
+            if (name == sets[i]->table) {
+                return true;
             }
         }
-        std::string pragma = "PRAGMA user_version=" + std::to_string(kSchemaVersion);
-        if (!Exec(pragma.c_str()) || !Exec("COMMIT")) {
-            Exec("ROLLBACK");
+        return name == "sqlite_sequence";
+    }
+
+    // Runs `step` again while the file is busy (a busy WAL switch does not
+    // wait by itself), until it succeeds, fails otherwise, or the deadline.
+    template <typename STEP>
+    bool WhileBusy(std::chrono::steady_clock::time_point deadline, STEP step) {
+        for (;;) {
+            if (step()) {
+                return true;
+            }
+            int code = sqlite3_extended_errcode(db_);
+            if (!IsBusy(code) || std::chrono::steady_clock::now() >= deadline) {
+                return false;
+            }
+            sqlite3_sleep(5);
+        }
+    }
+
+    // Creates the tables and views, or brings an older store's views up to
+    // date; in one transaction, so a second program starting at the same
+    // moment finds either nothing or all of it.
+    bool CreateSchema() {
+        if (!Exec("BEGIN IMMEDIATE")) {
             return false;
         }
-        return true;
+        Layout layout = Layout::Foreign;
+        bool ok = Inspect(layout);
+        if (ok && layout == Layout::Current) {
+            return Exec("COMMIT");
+        }
+        if (ok && (layout == Layout::Foreign || layout == Layout::Newer)) {
+            lastError_ = layout == Layout::Newer ? "the store was written by a newer version"
+                                                 : "the file holds tables of another application";
+            ok = false;
+        }
+        int count = 0;
+        const SetDef* const* sets = AllSets(&count);
+        for (int i = 0; ok && i < count; ++i) {
+            ok = Exec(CreateTableSql(*sets[i], false).c_str()) &&
+                 Exec(CreateViewSql(*sets[i], false).c_str());
+        }
+        std::string pragma = "PRAGMA user_version=" + std::to_string(kSchemaVersion);
+        if (ok && Exec(pragma.c_str()) && Exec("COMMIT")) {
+            return true;
+        }
+        int code = sqlite3_extended_errcode(db_);
+        std::string message = lastError_;
+        Exec("ROLLBACK");
+        lastError_ = message;
+        lastCode_ = code;
+        return false;
     }
 
     int UserVersion() {
@@ -345,14 +615,29 @@ class SqliteEngine final : public Engine {
         return Failed();
     }
 
+    // A failed statement: SQLite rolls back a transaction itself after some
+    // failures (a full disk, an I/O error), and then it is lost.
     Outcome Failed() {
+        int code = sqlite3_extended_errcode(db_);
         lastError_ = sqlite3_errmsg(db_);
+        if (inTxn_ && sqlite3_get_autocommit(db_)) {
+            inTxn_ = false;
+            return Outcome::Lost;
+        }
+        if ((code & 0xFF) == SQLITE_READONLY) {
+            return Outcome::ReadOnly;
+        }
         return Outcome::Error;
     }
 
     sqlite3* db_ = nullptr;
     std::string lastError_;
+    int lastCode_ = SQLITE_OK;
+    bool inTxn_ = false;
+    bool readOnly_ = false;
     sqlite3_stmt* seek_[kMaxSetNumber + 1][kMaxKeys][kSeekKinds] = {};
+    sqlite3_stmt* batch_[kMaxSetNumber + 1][kMaxKeys][2] = {};
+    ReadWindow windows_[kMaxSetNumber + 1];
     sqlite3_stmt* row_[kMaxSetNumber + 1] = {};
     sqlite3_stmt* insertAuto_[kMaxSetNumber + 1] = {};
     sqlite3_stmt* insertRid_[kMaxSetNumber + 1] = {};

@@ -1,4 +1,4 @@
-// The sample inventory as tables: vendors, products, the files each product
+// The sample inventory as tables (every name invented): vendors, products, the files each product
 // installs, the workstations and what is installed on each, and the file
 // association rules. The seeder turns them into records; the tests read them
 // to know what the store must hold afterwards.
@@ -13,45 +13,45 @@
 namespace sampledata {
 
 enum Vendor : int {
-    BORLAND,
-    MICROSOFT,
-    NOVELL,
-    SYMANTEC,
-    WORDPERFECT,
-    LOTUS,
-    ALDUS,
-    CENTRALPOINT,
-    SPC,
-    INTUIT,
-    HAYES,
-    DELRINA,
+    LARKSPUR,
+    NORTHGATE,
+    MESHWELL,
+    KEELHAUL,
+    QUILLMARK,
+    TAMARIND,
+    GALLEYPRESS,
+    COPPERFIELD,
+    BRIGHTSLIDE,
+    LEDGERLINE,
+    DIALTONE,
+    FAXHOLLOW,
     VENDOR_COUNT
 };
 
 enum Product : int {
-    BORLANDCPP,
-    TURBOPASCAL,
-    QUATTROPRO,
-    PARADOX,
-    WINDOWS31,
-    MSDOS50,
-    MSDOS62,
-    WINWORD,
-    EXCEL,
-    VISUALBASIC,
-    NETWARECLIENT,
-    NORTONUTIL,
-    NORTONAV,
-    WORDPERFECT51,
-    WPWIN,
-    LOTUS123,
-    AMIPRO,
-    PAGEMAKER,
-    PCTOOLS,
-    HARVARD,
-    QUICKEN,
-    SMARTCOM,
-    WINFAX,
+    LARKCPP,
+    LARKPASCAL,
+    QUADRANT,
+    TABLETOP,
+    NGWINDOWS,
+    NGDOS5,
+    NGDOS6,
+    NGWRITE,
+    NGCALC,
+    NGBASIC,
+    MESHCLIENT,
+    KEELTOOLS,
+    KEELGUARD,
+    QUILLDOS,
+    QUILLWIN,
+    TAMSHEET,
+    TAMWRITER,
+    GALLEY,
+    COPPERKIT,
+    BRIGHTCHART,
+    LEDGER,
+    DIALTERM,
+    FAXDESK,
     PRODUCT_COUNT
 };
 
@@ -103,6 +103,8 @@ struct RuleEntry {
 extern const VendorEntry VENDORS[VENDOR_COUNT];
 extern const ProductEntry PRODUCTS[PRODUCT_COUNT];
 std::span<const FileEntry> Files();
+// Workstations whose instances seeding adds (none: the sample's
+// workstations come from importing the scans of the sample tree).
 std::span<const WorkstationEntry> Workstations();
 std::span<const RuleEntry> Rules();
 

@@ -34,11 +34,12 @@ struct SAMPLECOUNTS {
 
 // Adds the sample inventory to the store open on commHandle when its product
 // set is empty; on a store that holds a product it changes nothing and answers
-// 0. The seeding is one bulk group of the store: it is stored whole or not at
-// all. Answers 0 on success, otherwise the first store status other than 0
-// (or SAMPLE_BADTABLE). When `added` is given it receives what was added (all
-// zero unless seeding succeeded). USMGTCOMMHANDLE is pointed at commHandle for
-// the call and given back its value afterwards.
+// 0. The seeding is one write transaction of the store: it is stored whole or
+// not at all, and of several programs seeding one new store at the same
+// moment only one adds the sample (the others find it). Answers 0 on success, otherwise the first
+// store status other than 0 (or SAMPLE_BADTABLE). When `added` is given it receives what was added
+// (all zero unless seeding succeeded). USMGTCOMMHANDLE is pointed at commHandle for the call and
+// given back its value afterwards.
 WORD SEEDSAMPLEINVENTORY(HANDLE commHandle, SAMPLECOUNTS* added = nullptr);
 
 // The console's store when none is named: $XDG_DATA_HOME/corvane/inventory.db,

@@ -7,6 +7,7 @@
 
 #include "inventory/ops/dbfunc.h"
 #include "inventory/store/cursor.h"
+#include "suite/kvcomreq/kvtransaction.h"
 #include "suite/sampledata/sample_tables.h"
 #include "suite/sampledata/sampledata.h"
 #include "suite/sampledata/store_census.h"
@@ -221,7 +222,8 @@ WORD LinkFiles(const Prepared& prepared, const DWORD (&productIds)[PRODUCT_COUNT
     return KV_OK;
 }
 
-// Every step inside the bulk group; `added` is what the store gained.
+// Every step, inside the seeding's transaction; `added` is what the store
+// gained.
 WORD SeedGroup(Prepared& prepared, SAMPLECOUNTS& added) {
     bool empty = false;
     if (WORD status = ProductSetIsEmpty(empty); status != KV_OK || !empty) {
@@ -255,19 +257,6 @@ WORD SeedGroup(Prepared& prepared, SAMPLECOUNTS& added) {
     return status;
 }
 
-// Ends the bulk group without keeping any of it. The store rolls a group
-// back when one of its writes failed, so a delete without a current record
-// (refused) is issued first: a failed read alone would let the group commit
-// the steps done so far.
-void AbandonBulk(HANDLE comm) {
-    {
-        LINK_CURSOR links(comm, 0);
-        links.Rec() = {};
-        links.Call(KV_DELETE);
-    }
-    KVENDBULK(comm);
-}
-
 }  // namespace
 }  // namespace sampledata
 
@@ -281,19 +270,17 @@ WORD SEEDSAMPLEINVENTORY(HANDLE commHandle, SAMPLECOUNTS* added) {
         return SAMPLE_BADTABLE;
     }
     CommHandleScope scope(commHandle);
-    if (WORD status = KVBEGINBULK(commHandle); status != KV_OK) {
-        return status;
-    }
+    // One write transaction: write transactions on a store run one at a
+    // time, so of several programs seeding a new store at once the first
+    // seeds it and the others find its products. A failed step rolls all
+    // of it back.
     SAMPLECOUNTS counts;
-    if (WORD status = SeedGroup(prepared, counts); status != KV_OK) {
-        AbandonBulk(commHandle);
-        return status;
-    }
-    if (WORD status = KVENDBULK(commHandle); status != KV_OK) {
-        return status;
-    }
-    if (added != nullptr) {
+    WORD status = KVRUNWHOLE(commHandle, [&] {
+        counts = {};
+        return SeedGroup(prepared, counts);
+    });
+    if (status == KV_OK && added != nullptr) {
         *added = counts;
     }
-    return KV_OK;
+    return status;
 }

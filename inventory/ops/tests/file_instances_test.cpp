@@ -101,6 +101,41 @@ TEST_P(FileInstancesTest, DeleteInstanceRemovesOnlyThatInstance) {
     EXPECT_EQ(ALLFILES().size(), 1u);
 }
 
+// A store written while two programs could add one path at once holds two
+// copies of it (and of a file): every instance stays reachable, on the
+// second copies as well as on the first.
+TEST_P(FileInstancesTest, InstancesOnEitherCopyOfADuplicatedPathOrFileAreFoundAndRemoved) {
+    PATH_RECORD path = MAKEPATH("C:\\DUP");
+    FILE_RECORD file = MAKEFILE("TWICE", "EXE", 77);
+    ASSERT_EQ(ADD_INST(1, path, file), KV_OK);
+    PATH_CURSOR paths(USMGTCOMMHANDLE, 1);
+    paths.Rec() = path;
+    ASSERT_EQ(paths.Call(KV_INSERT), KV_OK);  // the second copies
+    FILE_CURSOR files(USMGTCOMMHANDLE, 1);
+    files.Rec() = file;
+    ASSERT_EQ(files.Call(KV_INSERT), KV_OK);
+    const DWORD path2 = paths.Rec().ID;
+    const DWORD file2 = files.Rec().ID;
+    const DWORD path1 = ALLPATHS()[0].ID;
+    const DWORD file1 = ALLFILES()[0].ID;
+    WKST_CURSOR instances(USMGTCOMMHANDLE, 0);
+    for (const Instance& i :
+         {Instance{2, path2, file2}, Instance{3, path1, file2}, Instance{4, path2, file1}}) {
+        instances.Rec() = {};
+        instances.Rec().WKST_ID = std::get<0>(i);
+        instances.Rec().PATH_ID = std::get<1>(i);
+        instances.Rec().FILE_ID = std::get<2>(i);
+        ASSERT_EQ(instances.Call(KV_INSERT), KV_OK);
+    }
+    EXPECT_EQ(DEL_INST(5, path, file), KV_NOTFOUND);
+    for (DWORD wkst : {4, 3, 2, 1}) {
+        EXPECT_EQ(DEL_INST(wkst, path, file), KV_OK) << wkst;
+    }
+    EXPECT_TRUE(INSTANCES().empty());
+    ASSERT_EQ(ADD_INST(6, path, file), KV_OK);  // and the store goes on with the first copies
+    EXPECT_EQ(INSTANCES(), (std::vector<Instance>{{6, path1, file1}}));
+}
+
 TEST_P(FileInstancesTest, DeleteFileRemovesItsLinksAndInstancesThenTheFile) {
     PATH_RECORD path = MAKEPATH("C:\\EXCEL");
     FILE_RECORD doomed = MAKEFILE("EXCEL", "EXE", 5000);

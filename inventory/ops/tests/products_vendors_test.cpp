@@ -50,7 +50,9 @@ TEST_P(ProductsVendorsTest, AddStoresACopyUnderANewIdentifier) {
     EXPECT_EQ(std::memcmp(&vendors[0], &givenVendor, sizeof givenVendor), 0);
 }
 
-TEST_P(ProductsVendorsTest, DeleteProductRemovesAllItsLinksAndKeepsItsRules) {
+// The product's rules go with it; another product's rule of the same name
+// and extension stays.
+TEST_P(ProductsVendorsTest, DeleteProductRemovesAllItsLinksAndRules) {
     DWORD p = ADDPRODUCT("WordPerfect");
     DWORD q = ADDPRODUCT("DrawPerfect");
     DWORD file = ADDFILE(MAKEFILE("WP", "EXE", 1));
@@ -61,17 +63,21 @@ TEST_P(ProductsVendorsTest, DeleteProductRemovesAllItsLinksAndKeepsItsRules) {
     ADDLINK('f', file, q);
     ADDLINK('v', vend, q);
     DBRULE rules(USMGTCOMMHANDLE);
-    rules.Rec() = {};
-    rules.Rec().PROD_ID = p;
-    SETFIELDTEXT(rules.Rec().NAME, "WP");
-    ASSERT_EQ(rules.Call(KV_INSERT), KV_OK);
+    for (DWORD owner : {p, q, p}) {
+        rules.Rec() = {};
+        rules.Rec().PROD_ID = owner;
+        SETFIELDTEXT(rules.Rec().NAME, "WP");
+        ASSERT_EQ(rules.Call(KV_INSERT), KV_OK);
+    }
 
     ASSERT_EQ(DEL_PROD(p), KV_OK);
     EXPECT_EQ(ALLLINKS(), (std::vector<Link>{{'f', file, q, 0}, {'v', vend, q, 0}}));
     auto products = ALLPRODUCTS();
     ASSERT_EQ(products.size(), 1u);
     EXPECT_EQ(DWORD{products[0].ID}, q);
-    EXPECT_EQ(ALLRULES().size(), 1u);
+    auto left = ALLRULES();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(DWORD{left[0].PROD_ID}, q);
     EXPECT_TRUE(LINKED(QUERY_PROD2FILE, p).empty());
     EXPECT_TRUE(LINKED(QUERY_PROD2VEND, p).empty());
     EXPECT_EQ(LINKED(QUERY_FILE2PROD, file), std::vector<DWORD>{q});

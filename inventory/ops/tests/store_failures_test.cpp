@@ -170,6 +170,20 @@ TEST_F(LockedStoreTest, AddRuleKeepsTheRuleWhenALinkCannotBeStored) {
     EXPECT_EQ(DEL_RULE(second.ID), KV_OK);
 }
 
+// The file scan of ADD_RULE cannot read: that is a failure, not "no file
+// matches", and the rule stays stored without links.
+TEST_F(LockedStoreTest, AddRulePassesOnAFailedReadOfItsFileScan) {
+    RULE_RECORD second = MAKERULE();
+    {
+        opstest::TableLock lock(*store_, "inv_file", "ACCESS EXCLUSIVE");
+        ASSERT_TRUE(lock.HELD()) << lock.ERROR();
+        EXPECT_TRUE(ISFAILURE(ADD_RULE(second)));
+    }
+    EXPECT_NE(DWORD{second.ID}, 0u);
+    EXPECT_EQ(opstest::ALLRULES().size(), 2u);
+    EXPECT_EQ(opstest::ALLLINKS(), links_);
+}
+
 // ADD_INST adds a path only when the store says there is none. Here the
 // lookup of a stored path fails while the table is locked, and the lock goes
 // soon after, so an insert made after the failed lookup would get through and

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "inventory/ops/dbfunc.h"
+#include "suite/kvcomreq/kvtransaction.h"
 
 // invmaint keeps the handle in its module state; the test and benchmark
 // programs, which link the operations without it, keep it here.
@@ -59,13 +60,19 @@ std::string WITHSETTINGS(const std::string& conninfo, const std::string& setting
     return conninfo + " options='" + settings + "'";
 }
 
+// One read transaction, so that PostgreSQL fetches the walk in batches.
 template <typename CURSOR>
 auto ALLOF(CURSOR& cursor) {
     std::vector<std::remove_reference_t<decltype(cursor.Rec())>> records;
-    cursor.Rec() = {};
-    for (WORD s = cursor.Call(KV_GETFIRST); s == KV_OK; s = cursor.Call(KV_GETNEXT)) {
-        records.push_back(cursor.Rec());
-    }
+    KVRUNTRANS(USMGTCOMMHANDLE, KV_TRANS_READ, [&] {
+        records.clear();
+        cursor.Rec() = {};
+        WORD s = cursor.Call(KV_GETFIRST);
+        for (; s == KV_OK; s = cursor.Call(KV_GETNEXT)) {
+            records.push_back(cursor.Rec());
+        }
+        return s;
+    });
     return records;
 }
 
@@ -119,6 +126,7 @@ std::unique_ptr<TestStore> TestStore::OPEN(Engine engine, std::string& error,
         store->schema_ = schema;
         conn = WITHSETTINGS(base, "-csearch_path=" + schema + " " + pgSettings);
     }
+    store->text_ = conn;
     char message[256] = "";
     WORD status = KVCONNECT(conn.c_str(), &store->comm_, message, sizeof message);
     // Connecting takes the store's server-wide schema lock; with a short lock
@@ -133,7 +141,6 @@ std::unique_ptr<TestStore> TestStore::OPEN(Engine engine, std::string& error,
         return nullptr;
     }
     USMGTCOMMHANDLE = store->comm_;
-    store->conn_ = conn;
     return store;
 }
 

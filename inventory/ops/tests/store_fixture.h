@@ -33,17 +33,17 @@ class TestStore {
     TestStore& operator=(const TestStore&) = delete;
 
     HANDLE COMM() const { return comm_; }
+    // The connection text another program opens this store with.
+    const std::string& CONNECTIONTEXT() const { return text_; }
     const std::string& PGCONNINFO() const { return baseConn_; }
     const std::string& PGSCHEMA() const { return schema_; }
-    // The text that opens this store (for other connections and programs).
-    const std::string& CONNECTIONTEXT() const { return conn_; }
 
   private:
     TestStore() = default;
     HANDLE comm_ = 0;
+    std::string text_;
     std::string folder_;             // SQLite
     std::string baseConn_, schema_;  // PostgreSQL
-    std::string conn_;
 };
 
 // A second PostgreSQL session that holds a lock on one of the store's tables

@@ -53,6 +53,38 @@ TEST_P(Ordering, TitlesIgnoreCaseWithTiesInExactOrder) {
     EXPECT_EQ(list.Call(KV_GETGE), KV_EOF);
 }
 
+// Vendor names order as product titles do: without regard to case, the
+// accented letters of Windows ANSI included, ties in exact order.
+TEST_P(Ordering, VendorNamesIgnoreCaseWithTiesInExactOrder) {
+    for (const char* name : {"zenith",
+                             "\xC9"
+                             "clair Soft",
+                             "Acme", "ACME", "acme", "Bolt",
+                             "\xE9"
+                             "clair"}) {
+        VEND_RECORD vendor{};
+        SETFIELDTEXT(vendor.NAME, name);
+        ASSERT_EQ((InsertRecord<VEND_CURSOR>(comm_, vendor)), KV_OK);
+    }
+    VEND_CURSOR list(comm_, 1);
+    auto name = [](const VEND_RECORD& r) { return std::string(FIELDTEXT(r.NAME)); };
+    std::vector<std::string> forward = {"ACME",
+                                        "Acme",
+                                        "acme",
+                                        "Bolt",
+                                        "zenith",
+                                        "\xE9"
+                                        "clair",
+                                        "\xC9"
+                                        "clair Soft"};
+    EXPECT_EQ(Walk(list, KV_GETFIRST, KV_GETNEXT, name), forward);
+    SETFIELDTEXT(list.Rec().NAME, "bOLT");
+    ASSERT_EQ(list.Call(KV_GETGE), KV_OK);
+    EXPECT_EQ(name(list.Rec()), "Bolt");
+    SETFIELDTEXT(list.Rec().NAME, "bOLT");  // get equal finds the exact text only
+    EXPECT_EQ(list.Call(KV_GETEQUAL), KV_NOTFOUND);
+}
+
 TEST_P(Ordering, EndsAnswerNoFurtherRecordAndKeepTheCurrentRecord) {
     PROD_CURSOR list(comm_, 1);
     EXPECT_EQ(list.Call(KV_GETFIRST), KV_EOF);  // empty set

@@ -100,18 +100,12 @@ LRESULT StaticWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
         case WM_PAINT:
             Paint(hwnd, *s);
             return 0;
-        case WM_ERASEBKGND: {
-            // Frames are hollow: what lies inside them shows the parent's
-            // background, so only the frame kinds let the class erase.
-            DWORD kind = StyleOf(hwnd) & 0x0F;
-            if (kind >= SS_BLACKFRAME && kind <= SS_WHITEFRAME) {
-                RECT rc{};
-                GetClientRect(hwnd, &rc);
-                HBRUSH bg = ControlColors(hwnd, static_cast<HDC>(wParam), CTLCOLOR_STATIC);
-                FillRect(static_cast<HDC>(wParam), &rc, bg);
-            }
+        case WM_ERASEBKGND:
+            // Nothing to erase: text and rectangles paint their whole client
+            // area, and frames are hollow, so what lies inside one is what
+            // the parent painted there (a progress bar drawn over a frame's
+            // inside stays visible).
             return TRUE;
-        }
         case WM_GETDLGCODE:
             return DLGC_STATIC;
         case WM_NCHITTEST:

@@ -1,6 +1,6 @@
 // The corvane program as a user starts it: its help, its refusal of unknown
-// options, which stores it seeds, a headless screenshot of the sample
-// dialog, and a real window on an X server (Xvfb). Every run has its own
+// options, which stores it seeds, its report, a headless screenshot of the
+// console, and a real window on an X server (Xvfb). Every run has its own
 // data folder, so the user's own store is never touched.
 #include <gtest/gtest.h>
 #include <png.h>
@@ -103,10 +103,87 @@ bool Seeded(const Outcome& r) {
 TEST(Console, HelpAndUnknownOptions) {
     Outcome help = Execute(kProgram + " --help");
     EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("usage: corvane"), std::string::npos);
+    EXPECT_NE(help.out.find("corvane report"), std::string::npos) << help.out;
     Outcome bad = Execute(kProgram + " --frobnicate");
     EXPECT_EQ(bad.status, 2);
-    EXPECT_NE(bad.out.find("unknown or incomplete option '--frobnicate'"), std::string::npos);
+    EXPECT_NE(bad.out.find("--frobnicate"), std::string::npos) << bad.out;
+}
+
+// An option that takes a value refuses another option in its place: no
+// store file named "--seed" is ever made.
+TEST(Console, AnOptionIsNeverTakenForAValue) {
+    DataHome home;
+    const char* cases[] = {" --store --seed", " --store=--seed", " --screenshot --store x",
+                           " report --store --format", " report --product --workstation x"};
+    for (const char* c : cases) {
+        SCOPED_TRACE(c);
+        Outcome r =
+            Execute("cd " + home.path().string() + " && XDG_DATA_HOME=" + home.path().string() +
+                    " CORVANE_DISPLAY=headless " + CORVANE_PROGRAM + c);
+        EXPECT_EQ(r.status, 2) << r.out;
+        EXPECT_NE(r.out.find("not the option"), std::string::npos) << r.out;
+    }
+    EXPECT_FALSE(std::filesystem::exists(home.path() / "--seed"));
+}
+
+// Who has what on the seeded default store, whose workstations are the
+// sample tree's scans imported: one row per product in title order with the
+// workstations that hold one of its files, as the rules recognised them
+// (the two DOS versions' COMMAND.COM told apart by date).
+TEST(Console, TheReportOfTheSampleInventory) {
+    DataHome home;
+    std::string env = "XDG_DATA_HOME=" + home.path().string() + " ";
+    Outcome csv = Execute(env + CORVANE_PROGRAM + " report --format csv");
+    ASSERT_EQ(csv.status, 0) << csv.out;
+    const char* rows[] = {
+        "Product,Workstations,Held by\r\n",
+        "Brightslide Charts 3.0,1,SALES-01\r\n",
+        "Ledgerline Home 6.0,1,ACCT-01\r\n",
+        "Northgate DOS 5.0,2,ACCT-01; SALES-01\r\n",
+        "Northgate DOS 6.2,2,DEV-01; OFFICE-01\r\n",
+        "Northgate Windowing 3.1,4,ACCT-01; DEV-01; OFFICE-01; SALES-01\r\n",
+        "Quadrant Spreadsheet 4.0,1,SALES-01\r\n",
+    };
+    size_t at = 0;
+    for (const char* row : rows) {
+        size_t found = csv.out.find(row, at);
+        EXPECT_NE(found, std::string::npos) << row << "\n" << csv.out;
+        at = found == std::string::npos ? at : found;
+    }
+    Outcome one = Execute(env + CORVANE_PROGRAM + " report --product 'Ledgerline Home 6.0'");
+    EXPECT_EQ(one.out, "Product,Workstations,Held by\r\nLedgerline Home 6.0,1,ACCT-01\r\n");
+    Outcome station = Execute(env + CORVANE_PROGRAM + " report --workstation SALES-01");
+    EXPECT_EQ(station.out,
+              "Workstation,Files,Products,Has\r\nSALES-01,14,7,Brightslide Charts 3.0; Copperfield "
+              "Toolkit 8.0; Dialtone Terminal 1.0; Northgate DOS 5.0; Northgate Windowing 3.1; "
+              "Quadrant Spreadsheet 4.0; Quill 5.1\r\n");
+    Outcome none = Execute(env + CORVANE_PROGRAM + " report --product 'No Such Title'");
+    EXPECT_EQ(none.status, 1);
+    EXPECT_NE(none.out.find("there is no product \"No Such Title\""), std::string::npos);
+
+    // The HTML page renders in a real browser: its picture shows the table.
+    std::string html = (home.path() / "report.html").string();
+    ASSERT_EQ(Execute(env + CORVANE_PROGRAM + " report --format html -o " + html).status, 0);
+    std::string chromium = Execute("command -v chromium || command -v chromium-browser").out;
+    if (chromium.empty()) {
+        GTEST_SKIP() << "no Chromium to render the page";
+    }
+    chromium.erase(chromium.find_last_not_of("\n") + 1);
+    std::string png = TempPng("report");
+    Execute(chromium +
+            " --headless --no-sandbox --disable-gpu --window-size=1000,700 "
+            "--screenshot=" +
+            png + " file://" + html);
+    Image img;
+    ASSERT_TRUE(ReadPng(png, img));
+    long header = 0;
+    for (int y = 0; y < img.height; ++y) {
+        for (int x = 0; x < img.width; ++x) {
+            header += img.Pixel(x, y) == 0x000080;
+        }
+    }
+    EXPECT_GT(header, 2000) << "the navy header row of the table";
+    std::remove(png.c_str());
 }
 
 // The default store is made and seeded by the first start only; a store
@@ -145,9 +222,9 @@ TEST(Console, AStoreThatCannotBeOpenedStillGivesTheScreenshot) {
     EXPECT_EQ(r.out.find("s3cret"), std::string::npos) << r.out;
 }
 
-// The sample dialog is drawn: its BORDLG face is the grey of the buttons,
-// with the dialog's active caption above it.
-TEST(Console, HeadlessScreenshotOfTheSampleDialog) {
+// The console is drawn: the grey of its buttons across the top, with the
+// active caption above them.
+TEST(Console, HeadlessScreenshotOfTheConsole) {
     std::string png = TempPng("headless");
     Outcome r = Execute("CORVANE_DISPLAY=headless CORVANE_SCREEN=800x600 " + kProgram +
                         " --screenshot " + png);
@@ -165,8 +242,8 @@ TEST(Console, HeadlessScreenshotOfTheSampleDialog) {
             caption += p == 0x000080;
         }
     }
-    EXPECT_GT(grey, 20000) << "the grey dialog face";
-    EXPECT_GT(caption, 1000) << "the caption of the active dialog";
+    EXPECT_GT(grey, 8000) << "the grey buttons of the toolbar";
+    EXPECT_GT(caption, 1000) << "the caption of the active window";
     std::remove(png.c_str());
 }
 

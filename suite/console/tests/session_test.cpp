@@ -1,8 +1,10 @@
 // The console's session in this process, on a real SQLite store in a fresh
 // data folder: the default store is made and seeded once, the sample
-// dialog's product list browses it in title order, and a store that cannot
-// be opened is told in a message box while the console still opens.
+// console's functions are there or say why not, a damaged store is told,
+// and a store that cannot be opened is told in a message box while the
+// console still opens.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <strings.h>
 #include <unistd.h>
 
@@ -18,9 +20,11 @@
 #include "inventory/store/cursor.h"
 #include "platform/bwcc/bwcc.h"
 #include "platform/testing/harness.h"
+#include "suite/console/console_commands.h"
 #include "suite/console/console_session.h"
 #include "suite/console/console_window.h"
-#include "suite/console/sample_dialog.h"
+#include "suite/console/entry_points.h"
+#include "suite/console/report.h"
 
 namespace {
 
@@ -41,8 +45,8 @@ class ConsoleSession : public ::testing::Test {
     }
     void TearDown() override {
         CloseWindows();
+        EndConsole();
         store_.Close();
-        SetSessionStore(nullptr);
         unsetenv("XDG_DATA_HOME");
         std::filesystem::remove_all(dataHome_);
     }
@@ -71,34 +75,6 @@ class ConsoleSession : public ::testing::Test {
     ConsoleStore store_;
 };
 
-// Every product title of the store, sorted as the title key orders them
-// (without regard to case, ties by the exact bytes), read in ID order.
-std::vector<std::pair<std::string, DWORD>> TitlesByTitle(HANDLE comm) {
-    std::vector<std::pair<std::string, DWORD>> titles;
-    PROD_CURSOR cursor(comm, 0);
-    for (WORD st = cursor.Call(KV_GETFIRST); st == KV_OK; st = cursor.Call(KV_GETNEXT)) {
-        const PROD_RECORD& rec = cursor.Rec();
-        DWORD id = rec.ID;
-        titles.emplace_back(std::string(rec.TITLE, strnlen(rec.TITLE, sizeof rec.TITLE)), id);
-    }
-    std::sort(titles.begin(), titles.end(), [](const auto& a, const auto& b) {
-        int c = strcasecmp(a.first.c_str(), b.first.c_str());
-        return c != 0 ? c < 0 : a.first < b.first;
-    });
-    return titles;
-}
-
-struct ProductLines {
-    HWND list;
-    std::string Line(int i) const {
-        char text[128] = "";
-        SendMessage(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
-        return text;
-    }
-    DWORD Data(int i) const { return static_cast<DWORD>(SendMessage(list, LB_GETITEMDATA, i, 0)); }
-    int Count() const { return static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0)); }
-};
-
 TEST_F(ConsoleSession, TheDefaultStoreIsCreatedAndSeededOnce) {
     StoreChoice first = DefaultStoreChoice();
     std::filesystem::path file = dataHome_ / "corvane" / "inventory.db";
@@ -112,7 +88,9 @@ TEST_F(ConsoleSession, TheDefaultStoreIsCreatedAndSeededOnce) {
     EXPECT_GT(store_.seeded().PRODUCTS, 0u);
     EXPECT_EQ(products, store_.seeded().PRODUCTS);
     EXPECT_EQ(Text(GetDlgItem(main, IDC_STOREPLACE)), "Store: " + file.string());
-    EXPECT_EQ(Text(GetDlgItem(main, IDC_PRODUCTCOUNT)), "Products: " + std::to_string(products));
+    EXPECT_EQ(
+        Text(GetDlgItem(main, IDC_CENSUS)).rfind("Products: " + std::to_string(products) + " ", 0),
+        0u);
     CloseWindows();
     store_.Close();
 
@@ -126,47 +104,67 @@ TEST_F(ConsoleSession, TheDefaultStoreIsCreatedAndSeededOnce) {
     EXPECT_EQ(store_.products(), products);
 }
 
-// The list pages in title order: the first title on top, a line down and
-// back up re-position the cursor on a shown product, and typing finds.
-TEST_F(ConsoleSession, TheSampleDialogListsTheProductsByTitle) {
-    HWND main = Start(DefaultStoreChoice());
-    ASSERT_TRUE(store_.isOpen()) << store_.error();
-    auto titles = TitlesByTitle(store_.comm());
-    ASSERT_GT(titles.size(), 12u);
-
-    HWND dialog = CreateDialog(GetProgramInstance(), "SAMPLE", main, SampleDlgProc);
-    ASSERT_NE(dialog, 0);
-    HWND browser = GetDlgItem(dialog, IDC_PRODUCTS);
-    ProductLines lines{GetDlgItem(browser, VLB_IDLIST)};
-    ASSERT_GT(lines.Count(), 2);
-    EXPECT_EQ(lines.Line(0), titles[0].first);
-    EXPECT_EQ(lines.Data(0), titles[0].second) << "a line's data is its product's ID";
-    int shown = lines.Count();
-    EXPECT_EQ(lines.Line(shown - 1), titles[shown - 1].first);
-
-    SendMessage(browser, WM_VSCROLL, SB_LINEDOWN, 0);
-    EXPECT_EQ(lines.Line(0), titles[1].first);
-    EXPECT_EQ(lines.Line(shown - 1), titles[shown].first);
-    SendMessage(browser, WM_VSCROLL, SB_LINEUP, 0);
-    EXPECT_EQ(lines.Line(0), titles[0].first);
-
-    // Typing a lower-case beginning finds the first title at or after it.
-    const std::string typed = "n";
-    auto at = std::find_if(titles.begin(), titles.end(),
-                           [&](const auto& t) { return strcasecmp(t.first.c_str(), "n") >= 0; });
-    ASSERT_NE(at, titles.end());
-    SetActiveWindow(dialog);
-    SetFocus(GetDlgItem(browser, VLB_IDEDIT));
-    wintest::Script script;
-    script.Type(typed);
+// A store whose file is damaged under the console answers failures: the
+// counts say the store failed, with its message, instead of passing for
+// the whole; so does the report.
+TEST_F(ConsoleSession, ADamagedStoreIsSaidSo) {
+    StoreChoice choice = DefaultStoreChoice();
+    ASSERT_TRUE(store_.Open(choice)) << store_.error();
+    store_.Close();
+    std::filesystem::path file = dataHome_ / "corvane" / "inventory.db";
     {
-        wintest::ScriptRunner runner(std::move(script));
-        while (!runner.finished() && !runner.failed()) {
-            wintest::PumpMessages();
-        }
-        wintest::PumpMessages();
+        // The root page of the workstation set overwritten: connecting
+        // reads nothing of it, counting the workstations does.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* stmt = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db,
+                                     "SELECT rootpage, (SELECT page_size FROM pragma_page_size) "
+                                     "FROM sqlite_master WHERE name = 'inv_station'",
+                                     -1, &stmt, nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+        long page = sqlite3_column_int(stmt, 0);
+        long pageSize = sqlite3_column_int(stmt, 1);
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        std::FILE* f = std::fopen(file.c_str(), "r+b");
+        ASSERT_NE(f, nullptr);
+        std::fseek(f, (page - 1) * pageSize, SEEK_SET);
+        std::vector<char> junk(static_cast<size_t>(pageSize), '\x5A');
+        std::fwrite(junk.data(), 1, junk.size(), f);
+        std::fclose(f);
     }
-    EXPECT_EQ(lines.Line(0), at->first);
+    wintest::Script script;
+    script.Answer(IDOK);
+    HWND main = wintest::RunScript(script, [&] { return Start({choice.connection, false}); });
+    ASSERT_NE(main, 0);
+    if (!store_.isOpen()) {
+        GTEST_SKIP() << "the damage stopped the connection itself: " << store_.error();
+    }
+    EXPECT_NE(store_.census().status, 0);
+    std::string census = Text(GetDlgItem(main, IDC_CENSUS));
+    EXPECT_EQ(census.rfind("The store failed, so these counts are incomplete: ", 0), 0u) << census;
+    EXPECT_NE(census.find("malformed"), std::string::npos) << census;
+
+    for (ReportFormat format : {ReportFormat::Csv, ReportFormat::Html}) {
+        std::FILE* out = std::tmpfile();
+        ReportRequest request;
+        request.format = format;
+        ReportOutcome outcome = WriteReport(store_.comm(), request, out);
+        std::string text;
+        std::rewind(out);
+        for (int c = std::fgetc(out); c != EOF; c = std::fgetc(out)) {
+            text += static_cast<char>(c);
+        }
+        std::fclose(out);
+        EXPECT_NE(outcome.status, 0);
+        EXPECT_NE(outcome.failure.find("malformed"), std::string::npos) << outcome.failure;
+        EXPECT_NE(text.find("The store failed, so this report is incomplete: "), std::string::npos)
+            << text;
+    }
+    CloseWindows();
+    EndConsole();
 }
 
 // The text of a store that cannot be opened, and what its message must not show.
@@ -199,12 +197,18 @@ TEST_F(ConsoleSession, AStoreThatCannotBeOpenedIsToldAndTheConsoleOpensWithoutIt
         EXPECT_EQ(box.text.find(c.secret), std::string::npos) << box.text;
         EXPECT_EQ(Text(GetDlgItem(main, IDC_STOREPLACE)), "No inventory store is open");
 
-        // The sample dialog still opens; its product list is empty.
-        HWND dialog = CreateDialog(GetProgramInstance(), "SAMPLE", main, SampleDlgProc);
-        ASSERT_NE(dialog, 0);
-        ProductLines lines{GetDlgItem(GetDlgItem(dialog, IDC_PRODUCTS), VLB_IDLIST)};
-        EXPECT_EQ(lines.Count(), 0);
+        // Every function that needs the store says so, and its button is off.
+        std::string why;
+        EXPECT_FALSE(CommandAvailable(IDM_PRODUCTS, why));
+        EXPECT_EQ(why, "No inventory store is open");
+        HWND toolbar = GetDlgItem(main, IDC_TOOLBAR);
+        ASSERT_NE(toolbar, 0) << "TBCTL.DLL from " << ModuleDirectory();
+        EXPECT_EQ(SendMessage(toolbar, TBC_ISENABLED, IDM_REPORT, 0), 0);
+        EXPECT_EQ(SendMessage(toolbar, TBC_ISENABLED, IDM_MIBBROWSER, 0), TBSTATE_ENABLED);
+        EXPECT_FALSE(RunCommand(main, IDM_REPORT));
+        EXPECT_EQ(Text(GetDlgItem(main, IDC_MESSAGE)), "No inventory store is open");
         CloseWindows();
+        EndConsole();
     }
 }
 

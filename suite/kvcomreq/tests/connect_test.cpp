@@ -1,5 +1,6 @@
 // Opening connections: the two kinds of connection text and their errors.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -60,6 +61,9 @@ TEST(Connect, FailuresAreReportedWithoutThePassword) {
          KV_CANNOTCONNECT},
         {"postgresql://u:Sesame42@/x?host=/nonexistent-socket-dir&connect_timeout=2",
          KV_CANNOTCONNECT},
+        // libpq's own message for these quotes the text, password and all.
+        {"postgresql://inv:Sesame42%zz@host/db", KV_BADCONNTEXT},
+        {"host=h password='Sesame42 dbname=x", KV_BADCONNTEXT},
     };
     for (const Case& c : cases) {
         HANDLE comm = 0xABCD;
@@ -109,31 +113,49 @@ TEST(Connect, HandlesAreNonZeroDistinctAndNotReusedAtOnce) {
     EXPECT_STREQ(KVSTATUSTEXT(12345), "unknown status");
 }
 
+// Opens `programs` connections to `text` at the same moment, one thread
+// each, as programs started together would: every one must connect.
+void ExpectAllConnectAtOnce(const std::string& text, int programs, const std::string& what) {
+    std::vector<HANDLE> comms(programs, 0);
+    std::vector<WORD> statuses(programs, KV_DBERROR);
+    std::vector<std::string> errors(programs);
+    std::vector<std::thread> threads;
+    threads.reserve(programs);
+    for (int i = 0; i < programs; ++i) {
+        threads.emplace_back([&, i] {
+            char message[256] = "";
+            statuses[i] = KVCONNECT(text.c_str(), &comms[i], message, sizeof message);
+            errors[i] = message;
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (int i = 0; i < programs; ++i) {
+        EXPECT_EQ(statuses[i], KV_OK) << what << ": " << errors[i];
+        if (statuses[i] == KV_OK) {
+            EXPECT_EQ(KVDISCONNECT(comms[i]), KV_OK);
+        }
+    }
+}
+
 // Programs that start together on a new PostgreSQL schema all create its
 // tables at once; every one of them connects.
 TEST(Connect, ManyFirstConnectionsToANewSchemaAllSucceed) {
     TestStore store(TestBackend::Postgres);
     ASSERT_TRUE(store.ok()) << store.error();
-    constexpr int kPrograms = 8;
-    std::vector<HANDLE> comms(kPrograms, 0);
-    std::vector<WORD> statuses(kPrograms, KV_DBERROR);
-    std::vector<std::string> errors(kPrograms);
-    std::vector<std::thread> programs;
-    programs.reserve(kPrograms);
-    for (int i = 0; i < kPrograms; ++i) {
-        programs.emplace_back([&, i] {
-            char message[256] = "";
-            statuses[i] = KVCONNECT(store.text().c_str(), &comms[i], message, sizeof message);
-            errors[i] = message;
-        });
-    }
-    for (std::thread& program : programs) {
-        program.join();
-    }
-    for (int i = 0; i < kPrograms; ++i) {
-        EXPECT_EQ(statuses[i], KV_OK) << errors[i];
-        if (statuses[i] == KV_OK) {
-            EXPECT_EQ(KVDISCONNECT(comms[i]), KV_OK);
+    ExpectAllConnectAtOnce(store.text(), 8, "new schema");
+}
+
+// The same for a SQLite file that does not exist yet, round after round:
+// the WAL switch and the schema wait for one another.
+TEST(Connect, EightFirstConnectionsToANewFileAllSucceed) {
+    for (int round = 0; round < 20; ++round) {
+        std::string file = testing::TempDir() + "connect_new_" + std::to_string(getpid()) + "_" +
+                           std::to_string(round) + ".db";
+        ExpectAllConnectAtOnce(file, 8, "round " + std::to_string(round));
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            std::remove((file + suffix).c_str());
         }
     }
 }

@@ -8,13 +8,18 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 
 namespace {
 
 std::atomic<int> counter{0};
 
+// Unique among the tests running now and the schemas a crashed run left
+// behind under a process id that has come round again.
 std::string UniqueName(const char* prefix) {
-    return std::string(prefix) + std::to_string(getpid()) + "_" + std::to_string(++counter);
+    static const unsigned salt = std::random_device{}() % 1000000;
+    return std::string(prefix) + std::to_string(getpid()) + "_" + std::to_string(salt) + "_" +
+           std::to_string(++counter);
 }
 
 // Runs one statement on the test server; empty on success, else the message.

@@ -18,9 +18,15 @@ SAMPLECOUNTS Expected() {
     SAMPLECOUNTS c;
     c.VENDORS = VENDOR_COUNT;
     c.PRODUCTS = PRODUCT_COUNT;
-    std::set<std::string> dirs;
-    for (const FileEntry& f : Files()) {
-        dirs.insert(f.dir);
+    std::set<std::string> dirs;  // paths come with the instances in them
+    for (const WorkstationEntry& w : Workstations()) {
+        for (const FileEntry& f : Files()) {
+            for (Product p : w.products) {
+                if (f.product == p) {
+                    dirs.insert(f.dir);
+                }
+            }
+        }
     }
     c.PATHS = static_cast<unsigned>(dirs.size());
     c.FILES = static_cast<unsigned>(Files().size());

@@ -120,9 +120,10 @@ TEST_F(SampleInventory, LinkQueriesListEachProductsFilesAndVendor) {
     }
 }
 
-// Files of one name that belong to different products: the rules link each
-// COMMAND.COM to its DOS by date and Quattro Pro's Q.EXE by size, and leave
-// Quicken's Q.EXE to its hand-made link.
+// Files of one name that belong to different products are each linked to
+// their own product. Seeding stores the catalogue's files after its rules,
+// so these links are made by hand; the rules recognise the files that the
+// sample tree's scans bring in (the console's tests import them).
 TEST_F(SampleInventory, RulesTellFilesOfOneNameApart) {
     ASSERT_EQ(SEEDSAMPLEINVENTORY(store_->COMM()), KV_OK);
     std::map<std::string, DWORD> products = ProductIds();
@@ -132,11 +133,11 @@ TEST_F(SampleInventory, RulesTellFilesOfOneNameApart) {
         const char* product;
         bool byRule;
     } cases[] = {
-        {"COMMAND.COM 47845", "MS-DOS 5.0", true},
-        {"COMMAND.COM 54619", "MS-DOS 6.2", true},
-        {"Q.EXE 334726", "Quattro Pro 4.0", true},
-        {"Q.EXE 181408", "Quicken 6.0", false},
-        {"WIN.COM 50904", "Microsoft Windows 3.1", false},
+        {"COMMAND.COM 47845", "Northgate DOS 5.0", false},
+        {"COMMAND.COM 54619", "Northgate DOS 6.2", false},
+        {"Q.EXE 334726", "Quadrant Spreadsheet 4.0", false},
+        {"Q.EXE 181408", "Ledgerline Home 6.0", false},
+        {"NGW.COM 50904", "Northgate Windowing 3.1", false},
     };
     std::vector<Link> links = ALLLINKS();
     for (const Case& c : cases) {
@@ -153,15 +154,12 @@ TEST_F(SampleInventory, RulesTellFilesOfOneNameApart) {
     }
 }
 
-TEST_F(SampleInventory, SharedFilesAreStoredOnceWithAnInstancePerWorkstation) {
+// The sample's workstations come from importing the scans of the sample
+// tree; seeding stores the catalogue and its rules only.
+TEST_F(SampleInventory, SeedingAddsNoWorkstation) {
     ASSERT_EQ(SEEDSAMPLEINVENTORY(store_->COMM()), KV_OK);
-    std::map<DWORD, std::string> labels = FileLabels();
-    std::map<std::string, std::set<DWORD>> workstationsOf;
-    for (const WKST_RECORD& w : ALLINSTANCES()) {
-        workstationsOf[labels[DWORD{w.FILE_ID}]].insert(DWORD{w.WKST_ID});
-    }
-    EXPECT_EQ(workstationsOf["WIN.COM 50904"].size(), Workstations().size());
-    EXPECT_EQ(workstationsOf["VLM.EXE 43286"], (std::set<DWORD>{101, 102, 103}));
+    EXPECT_TRUE(ALLINSTANCES().empty());
+    EXPECT_TRUE(ALLPATHS().empty());
 }
 
 TEST_F(SampleInventory, SeedingTwiceChangesNothing) {
@@ -195,7 +193,7 @@ TEST_F(SampleInventory, AStoreHoldingAProductIsLeftAlone) {
 // is new is reported as added.
 TEST_F(SampleInventory, FilesAlreadyStoredAreReusedAndNotCounted) {
     const FileEntry& win = *std::find_if(Files().begin(), Files().end(), [](const FileEntry& f) {
-        return std::string_view(f.name) == "WIN";
+        return std::string_view(f.name) == "NGW";
     });
     FILE_RECORD file{};
     SETFIELDTEXT(file.NAME, win.name);
@@ -208,13 +206,13 @@ TEST_F(SampleInventory, FilesAlreadyStoredAreReusedAndNotCounted) {
     file.SIZE = win.size;
     file.ATTR = win.attr;
     file.CHECKSUM = SampleChecksum(win);
-    ASSERT_EQ(ADD_INST(900, MAKEPATH("C:\\WINDOWS"), file), KV_OK);
+    ASSERT_EQ(ADD_INST(900, MAKEPATH("C:\\NGWIN"), file), KV_OK);
 
     SAMPLECOUNTS added;
     ASSERT_EQ(SEEDSAMPLEINVENTORY(store_->COMM(), &added), KV_OK);
     SAMPLECOUNTS expected = Expected();
     EXPECT_EQ(added.FILES, expected.FILES - 1);
-    EXPECT_EQ(added.PATHS, expected.PATHS - 1);
+    EXPECT_EQ(added.PATHS, 0u) << "paths come only with instances, and seeding adds none";
     EXPECT_EQ(added.INSTANCES, expected.INSTANCES);
     EXPECT_EQ(ALLFILES().size(), expected.FILES);
 }

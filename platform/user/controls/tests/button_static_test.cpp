@@ -110,6 +110,12 @@ TEST_F(ButtonTest, StaticTextAlignmentAndFrame) {
     EXPECT_EQ(GetPixel(hdc, 0, 15), RGB(0, 0, 0));
     EXPECT_EQ(GetPixel(hdc, 49, 15), RGB(0, 0, 0));
     EXPECT_EQ(GetPixel(hdc, 25, 15), GetSysColor(COLOR_WINDOW));
+    // A frame is hollow: repainting it keeps what its parent drew inside.
+    SetPixel(hdc, 25, 15, RGB(255, 0, 0));
+    InvalidateRect(frame, nullptr, TRUE);
+    UpdateWindow(frame);
+    EXPECT_EQ(GetPixel(hdc, 25, 15), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(hdc, 0, 15), RGB(0, 0, 0));
     ReleaseDC(frame, hdc);
     SetWindowText(left, "Changed");
     EXPECT_EQ(TextOf(left), "Changed");

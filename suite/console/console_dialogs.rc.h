@@ -1,0 +1,14 @@
+// Control ids of the console's own dialogs (console.rc).
+#define IDC_KINDPRODUCT 101
+#define IDC_KINDVENDOR 102
+#define IDC_KINDFILE 103
+#define IDC_RECORDID 104
+#define IDC_RECORDS 110
+#define IDC_OPENRECORD 111
+#define IDC_SWPRODUCTS 120
+#define IDC_SWSUMMARY 121
+#define IDC_RPTROWS 130
+#define IDC_RPTMEMBERS 131
+#define IDC_RPTBYPRODUCT 132
+#define IDC_RPTBYWKST 133
+#define IDC_RPTMEMBERTITLE 134

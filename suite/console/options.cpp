@@ -1,0 +1,39 @@
+#include "suite/console/options.h"
+
+NotAnOption::NotAnOption() {
+    name_ = "NOT-AN-OPTION";
+    func_ = [](const std::string& value) -> std::string {
+        if (!value.empty() && value[0] == '-') {
+            return "wants a value, not the option '" + value +
+                   "' (a name that begins with '-' "
+                   "is written ./" +
+                   value + ")";
+        }
+        if (value.empty()) {
+            return "wants a value";
+        }
+        return {};
+    };
+}
+
+void AddStoreOptions(CLI::App& app, std::string& store, bool& seed) {
+    app.add_option("--store", store,
+                   "the store to open: sqlite:PATH (or a plain file path), postgresql://... or\n"
+                   "\"host=... dbname=...\". Default: the SQLite file\n"
+                   "$XDG_DATA_HOME/corvane/inventory.db (~/.local/share/corvane/inventory.db),\n"
+                   "which gets the sample inventory when it is first created")
+        ->option_text("CONNECTION-TEXT")
+        ->check(NotAnOption());
+    app.add_flag("--seed", seed,
+                 "add the sample inventory to the store if it holds no product (a store named\n"
+                 "with --store is never seeded otherwise)");
+}
+
+StoreChoice ChosenStore(const std::string& store, bool seed) {
+    if (store.empty()) {
+        StoreChoice choice = DefaultStoreChoice();
+        choice.seed = choice.seed || seed;
+        return choice;
+    }
+    return {store, seed};
+}

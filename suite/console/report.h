@@ -1,0 +1,36 @@
+// corvane report: who has what, written as CSV or as one self-contained
+// HTML page, from the walks of holdings.h.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "platform/base/win16types.h"
+
+enum class ReportFormat { Csv, Html };
+
+struct ReportRequest {
+    ReportFormat format = ReportFormat::Csv;
+    std::string product;         // only this title
+    std::string workstation;     // only this workstation
+    bool byWorkstation = false;  // CSV: the workstation table instead of the product table
+};
+
+struct ReportOutcome {
+    WORD status = 0;  // 0, 4 (the product or workstation asked for does not exist), or the failure
+    std::string failure;  // the store's failure as the report says it; empty when none
+};
+
+// Writes the report of the store on `comm` to `out`. A failure of the store
+// ends the report with a line that says so, with the store's message.
+ReportOutcome WriteReport(HANDLE comm, const ReportRequest& request, std::FILE* out);
+
+// The command line `corvane report ...` (argv[0] is "report"); answers the
+// exit code: 0, 1 for a store failure or an unknown product or workstation,
+// 2 for a usage error.
+int ReportMain(int argc, char** argv);
+
+// Quoted as a CSV field when it needs it (comma, quote, line break).
+std::string CsvField(const std::string& text);
+// With &, <, >, " and ' written as entities.
+std::string HtmlText(const std::string& text);

@@ -1,0 +1,81 @@
+// corvane report: the command line of the report.
+#include <cstdio>
+#include <memory>
+
+#include "suite/console/options.h"
+#include "suite/console/report.h"
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+}  // namespace
+
+int ReportMain(int argc, char** argv) {
+    CLI::App app{
+        "Writes who has what in the inventory: each product with the workstations that\n"
+        "hold one of its files, or each workstation with its products.",
+        "corvane report"};
+    std::string store;
+    bool seed = false;
+    AddStoreOptions(app, store, seed);
+    std::string format = "csv";
+    app.add_option("--format", format, "csv (the default) or html (one self-contained page)")
+        ->check(CLI::IsMember({"csv", "html"}));
+    ReportRequest request;
+    auto* product = app.add_option("--product", request.product, "only the product of this title")
+                        ->option_text("TITLE")
+                        ->check(NotAnOption());
+    app.add_option("--workstation", request.workstation, "only the workstation of this name")
+        ->option_text("NAME")
+        ->check(NotAnOption())
+        ->excludes(product);
+    app.add_flag("--by-workstation", request.byWorkstation,
+                 "CSV: each workstation with its products (HTML shows both tables)");
+    std::string output;
+    app.add_option("-o,--output", output, "write to FILE instead of the standard output")
+        ->option_text("FILE")
+        ->check(NotAnOption());
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e) == 0 ? 0 : 2;
+    }
+    request.format = format == "html" ? ReportFormat::Html : ReportFormat::Csv;
+
+    ConsoleStore session;
+    if (!session.Open(ChosenStore(store, seed), false)) {
+        std::fprintf(stderr, "corvane report: cannot open the inventory store: %s\n",
+                     session.error().c_str());
+        return 1;
+    }
+    std::unique_ptr<std::FILE, FileCloser> file;
+    std::FILE* out = stdout;
+    if (!output.empty()) {
+        file.reset(std::fopen(output.c_str(), "wb"));
+        if (!file) {
+            std::perror(("corvane report: " + output).c_str());
+            return 1;
+        }
+        out = file.get();
+    }
+    ReportOutcome outcome = WriteReport(session.comm(), request, out);
+    if (!outcome.failure.empty()) {
+        std::fprintf(stderr, "corvane report: %s\n", outcome.failure.c_str());
+        return 1;
+    }
+    if (outcome.status == 4) {
+        std::fprintf(
+            stderr, "corvane report: there is no %s \"%s\" in the store\n",
+            request.product.empty() ? "workstation" : "product",
+            request.product.empty() ? request.workstation.c_str() : request.product.c_str());
+        return 1;
+    }
+    if (std::fflush(out) != 0 || std::ferror(out)) {
+        std::fprintf(stderr, "corvane report: the report could not be written\n");
+        return 1;
+    }
+    return 0;
+}

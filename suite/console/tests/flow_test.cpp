@@ -1,0 +1,319 @@
+// The console as a user drives it, through scripted clicks and keys on a
+// fresh SQLite store holding the sample catalogue: every toolbar button
+// opens its dialog and the dialog returns to the console; a workstation's
+// scan imported through the import dialog appears in the list and the
+// status line; its software opens a product whose new rule recognises a
+// file of another workstation, and the report counts it there.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "controls/vbrowse/vbrowse.h"
+#include "inventory/dialogs/detail_ids.h"
+#include "inventory/dialogs/maint_ids.h"
+#include "inventory/dialogs/rule_ids.h"
+#include "platform/bwcc/bwcc.h"
+#include "platform/testing/harness.h"
+#include "suite/console/console_commands.h"
+#include "suite/console/console_dialogs.rc.h"
+#include "suite/console/console_session.h"
+#include "suite/console/console_window.h"
+#include "suite/console/entry_points.h"
+#include "suite/console/holdings.h"
+#include "suite/console/quick_help.h"
+#include "suite/console/sample_import.h"
+#include "suite/kvcomreq/kvcomreq.h"
+#include "suite/sampledata/sampledata.h"
+
+namespace {
+
+class ConsoleFlow : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        BWCCGetVersion();
+        browser_ = LoadLibrary("VBROWSE.DLL");
+        ASSERT_GE(browser_, HINSTANCE_ERROR);
+    }
+    static void TearDownTestSuite() { FreeLibrary(browser_); }
+
+    void SetUp() override {
+        char folder[] = "/tmp/corvane_flow_XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        folder_ = folder;
+        std::string connection = "sqlite:" + (folder_ / "inventory.db").string();
+        // The catalogue only: the workstations come from the import.
+        {
+            HANDLE comm = 0;
+            ASSERT_EQ(KVCONNECT(connection.c_str(), &comm, nullptr, 0), 0);
+            ASSERT_EQ(SEEDSAMPLEINVENTORY(comm), 0);
+            KVDISCONNECT(comm);
+        }
+        main_ = StartConsole(GetProgramInstance(), {connection, false}, store_,
+                             FailureReport::MessageBox);
+        ASSERT_NE(main_, 0);
+        ASSERT_TRUE(store_.isOpen()) << store_.error();
+    }
+    void TearDown() override {
+        wintest::DestroyAllWindows();
+        MSG msg;
+        while (PeekMessage(&msg, 0, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
+        EndConsole();
+        store_.Close();
+        std::filesystem::remove_all(folder_);
+    }
+
+    // Runs the console's loop until the script closes the main window.
+    void Run(wintest::Script& script) {
+        HWND main = main_;
+        script.Do([main] { DestroyWindow(main); });
+        wintest::RunScript(script, [main] { return RunConsoleLoop(main); });
+    }
+
+    // A toolbar button's centre in the toolbar's client area.
+    POINT ButtonCentre(WORD command) const {
+        HWND toolbar = GetDlgItem(main_, IDC_TOOLBAR);
+        auto count = SendMessage(toolbar, TBC_BUTTONCOUNT, 0, 0);
+        int x = 8;
+        for (int i = 0; i < count; ++i) {
+            TBBUTTON b{};
+            SendMessage(toolbar, TBC_GETBUTTON, i, reinterpret_cast<LPARAM>(&b));
+            if (b.bState & TBSTATE_HIDDEN) {
+                continue;
+            }
+            if (b.bStyle & TBSTYLE_SEP) {
+                x += b.iGlyph;
+                continue;
+            }
+            if (b.idCmd == command) {
+                return {static_cast<INT16>(x + 13), 15};
+            }
+            x += 25;
+        }
+        ADD_FAILURE() << "no button " << command;
+        return {0, 0};
+    }
+
+    wintest::Script& Press(wintest::Script& script, WORD command) {
+        POINT at = ButtonCentre(command);
+        HWND toolbar = GetDlgItem(main_, IDC_TOOLBAR);
+        return script.ClickWindow([toolbar] { return toolbar; }, at.x, at.y);
+    }
+
+    static std::string Caption(HWND hwnd) {
+        char text[128] = "";
+        GetWindowText(hwnd, text, sizeof text);
+        return text;
+    }
+
+    unsigned HoldersOf(const std::string& title) {
+        unsigned n = 0;
+        FindProductHolders(store_.comm(), title,
+                           [&](const ProductHolders& p) { n += p.workstations.size(); });
+        return n;
+    }
+
+    static inline HINSTANCE browser_ = 0;
+    std::filesystem::path folder_;
+    ConsoleStore store_;
+    HWND main_ = 0;
+};
+
+// Each button's dialog, by its caption, and the step that closes it.
+struct ButtonCase {
+    WORD command;
+    const char* caption;
+    int closeButton;  // 0: Esc
+};
+
+TEST_F(ConsoleFlow, EveryToolbarButtonOpensItsDialogAndReturnsToTheConsole) {
+    const ButtonCase cases[] = {
+        {IDM_PRODUCTS, "Product Maintanance", IDC_MAINT_CLOSE},
+        {IDM_VENDORS, "Vendor Maintanance", IDC_MAINT_CLOSE},
+        {IDM_NEWPRODUCT, "Product Details", IDC_DETAIL_CLOSE},
+        {IDM_NEWVENDOR, "Vendor Details", IDC_DETAIL_CLOSE},
+        {IDM_NEWFILE, "File Details", IDC_DETAIL_CLOSE},
+        {IDM_OPEN, "Open a Record", IDCANCEL},
+        {IDM_FILES, "Files of the Inventory", IDCANCEL},
+        {IDM_RULES, "Rules of a Product", IDCANCEL},
+        {IDM_IMPORT, "Non-Networked Workstation Import", IDCANCEL},
+        {IDM_REPORT, "Who Has What", IDCANCEL},
+    };
+    wintest::Script script;
+    HWND main = main_;
+    for (const ButtonCase& c : cases) {
+        Press(script, c.command)
+            .Check([c, main] {
+                HWND active = GetActiveWindow();
+                EXPECT_NE(active, main) << c.caption;
+                EXPECT_EQ(Caption(active), c.caption);
+            })
+            .Click(c.closeButton)
+            .Check([c, main] { EXPECT_EQ(GetActiveWindow(), main) << c.caption; });
+    }
+    Run(script);
+}
+
+// The keyboard reaches the same functions from the main window.
+TEST_F(ConsoleFlow, TheShortcutsOpenTheirFunctions) {
+    struct KeyCase {
+        int key;
+        uint16_t modifiers;
+        const char* caption;
+        int closeButton;
+    };
+    const KeyCase cases[] = {
+        {'P', wintest::kCtrl, "Product Maintanance", IDC_MAINT_CLOSE},
+        {'D', wintest::kCtrl, "Vendor Maintanance", IDC_MAINT_CLOSE},
+        {'D', wintest::kCtrl | wintest::kShift, "Vendor Details", IDC_DETAIL_CLOSE},
+        {'F', wintest::kCtrl, "Files of the Inventory", IDCANCEL},
+        {'T', wintest::kCtrl, "Who Has What", IDCANCEL},
+    };
+    HWND main = main_;
+    wintest::Script script;
+    script.Do([main] { SetFocus(GetDlgItem(main, IDC_WORKSTATIONS)); });
+    for (const KeyCase& c : cases) {
+        script.Key(c.key, c.modifiers)
+            .Check([c] { EXPECT_EQ(Caption(GetActiveWindow()), c.caption); })
+            .Click(c.closeButton)
+            .Check([c, main] { EXPECT_EQ(GetActiveWindow(), main) << c.caption; });
+    }
+    Run(script);
+}
+
+// "Open a Record" refuses what is not an identifier and keeps the text
+// selected for another try; a product's identifier opens its page.
+TEST_F(ConsoleFlow, OpenARecordByItsIdentifier) {
+    DWORD product = 0;
+    FindProductHolders(store_.comm(), "Quill 5.1",
+                       [&](const ProductHolders& p) { product = p.productId; });
+    ASSERT_NE(product, 0u);
+    wintest::UiRecord ui;
+    wintest::Script script;
+    Press(script, IDM_OPEN).Type("12x").Key(VK_RETURN).Answer(IDOK);
+    script.Check([&] {
+        ASSERT_EQ(ui.boxes().size(), 1u);
+        EXPECT_EQ(ui.boxes()[0].text,
+                  "Type the record's identifier: a whole number from 1 to 4294967295.");
+        EXPECT_EQ(GetDlgCtrlID(GetFocus()), IDC_RECORDID);
+    });
+    script.Type(std::to_string(product))
+        .Key(VK_RETURN)
+        .Check([] {
+            HWND page = GetActiveWindow();
+            EXPECT_EQ(Caption(page), "Product Details");
+            char title[64] = "";
+            GetDlgItemText(page, IDC_PROD_TITLE, title, sizeof title);
+            EXPECT_STREQ(title, "Quill 5.1");
+        })
+        .Click(IDC_DETAIL_CLOSE);
+    Run(script);
+}
+
+TEST_F(ConsoleFlow, AnImportedWorkstationsSoftwareAndARuleThatCountsIt) {
+    const std::string scans = SampleScanDirectory();
+    ASSERT_TRUE(std::filesystem::exists(scans + "/SALES-01.kvd")) << scans;
+    EXPECT_EQ(HoldersOf("Quill 5.1"), 0u);
+    HWND main = main_;
+    wintest::Script script;
+    // Two scans through the import's file dialog, one after the other.
+    for (const char* station : {"SALES-01", "OFFICE-01"}) {
+        Press(script, IDM_IMPORT)
+            .Type(scans + "/" + station + ".kvd")
+            .Key(VK_RETURN)
+            .WaitUntil([main] { return IsWindowEnabled(main); }, "the import's end")
+            .Check([main, station] {
+                char text[160] = "";
+                GetDlgItemText(main, IDC_MESSAGE, text, sizeof text);
+                EXPECT_NE(std::string(text).find(station), std::string::npos) << text;
+            });
+    }
+    script.Check([this] {
+        EXPECT_EQ(store_.census().workstations, 2u);
+        EXPECT_EQ(HoldersOf("Quill 5.1"), 1u) << "SALES-01 has QUILL.EXE";
+    });
+    // OFFICE-01 comes first in name order: the second line is SALES-01.
+    HWND lines = GetDlgItem(GetDlgItem(main, IDC_WORKSTATIONS), VLB_IDLIST);
+    auto lineHeight = static_cast<int>(SendMessage(lines, LB_GETITEMHEIGHT, 0, 0));
+    script.ClickWindow([lines] { return lines; }, 20, lineHeight + lineHeight / 2)
+        .Key(VK_RETURN)
+        .Check([] { EXPECT_EQ(Caption(GetActiveWindow()), "Software of SALES-01"); })
+        .Do([] {
+            HWND list = GetDlgItem(GetActiveWindow(), IDC_SWPRODUCTS);
+            auto at = SendMessage(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                  reinterpret_cast<LPARAM>("Quill 5.1"));
+            ASSERT_GE(at, 0);
+            SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(at), 0);
+        })
+        .Click(IDC_OPENRECORD)
+        .Check([] { EXPECT_EQ(Caption(GetActiveWindow()), "Product Details"); })
+        .Click(IDC_PROD_FILES)
+        // A rule for OFFICE-01's word processor, typed and added as new.
+        .Click(IDC_RULE_NAME)
+        .Type("QUILLWIN.EXE")
+        .Click(IDC_RULE_NEW)
+        .Click(IDC_RULE_CLOSE)
+        .Click(IDC_DETAIL_CLOSE)
+        .Key(VK_ESCAPE)
+        .Check([this, main] {
+            EXPECT_EQ(GetActiveWindow(), main);
+            EXPECT_EQ(HoldersOf("Quill 5.1"), 2u) << "the rule recognises QUILLWIN.EXE";
+        });
+    Run(script);
+}
+
+}  // namespace
+
+namespace {
+
+// F1 shows the help of the window that has the focus at the pointer, in the
+// main window, in a dialog of the console and in one of INVMAINT.DLL; Esc
+// hides it without closing the dialog, and so does a click elsewhere.
+TEST_F(ConsoleFlow, F1ShowsTheHelpOfTheWindowWithTheFocus) {
+    std::string why;
+    if (!QuickHelpAvailable(why)) {
+        GTEST_SKIP() << why;
+    }
+    HWND main = main_;
+    auto title = [] { return Caption(QuickHelpWindow()); };
+    wintest::Script script;
+    script.Do([main] { SetFocus(GetDlgItem(main, IDC_WORKSTATIONS)); })
+        .Key(VK_F1)
+        .Check([&] {
+            ASSERT_NE(QuickHelpWindow(), 0);
+            EXPECT_TRUE(IsWindowVisible(QuickHelpWindow()));
+            EXPECT_EQ(title(), "Welcome to Corvane");
+            EXPECT_EQ(GetActiveWindow(), main) << "the popup takes no activation";
+        })
+        .Key(VK_ESCAPE)
+        .Check([] { EXPECT_FALSE(IsWindowVisible(QuickHelpWindow())); });
+    Press(script, IDM_REPORT)
+        .Key(VK_F1)
+        .Check([&] {
+            EXPECT_TRUE(IsWindowVisible(QuickHelpWindow()));
+            EXPECT_EQ(title(), "Print Query Details");
+        })
+        .Key(VK_ESCAPE)
+        .Check([] {
+            EXPECT_FALSE(IsWindowVisible(QuickHelpWindow()));
+            EXPECT_EQ(Caption(GetActiveWindow()), "Who Has What") << "the dialog stays";
+        })
+        .Key(VK_ESCAPE)
+        .Check([main] { EXPECT_EQ(GetActiveWindow(), main); });
+    // In a dialog of INVMAINT.DLL, and hidden by a click elsewhere.
+    Press(script, IDM_PRODUCTS)
+        .Key(VK_F1)
+        .Check([&] {
+            EXPECT_TRUE(IsWindowVisible(QuickHelpWindow()));
+            EXPECT_EQ(title(), "New Product");
+        })
+        .Click(IDC_MAINT_LIST)
+        .Check([] { EXPECT_FALSE(IsWindowVisible(QuickHelpWindow())); })
+        .Click(IDC_MAINT_CLOSE);
+    Run(script);
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+// Who has what on the sample inventory, on both engines: a new store seeded
+// as the console seeds it (the catalogue, then the sample tree's scans
+// imported through the import driver) gives exactly these reports.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "inventory/ops/tests/store_fixture.h"
+#include "suite/console/console_store.h"
+#include "suite/console/report.h"
+
+namespace {
+
+using opstest::Engine;
+
+class SampleReport : public ::testing::TestWithParam<Engine> {};
+
+std::string Written(HANDLE comm, const ReportRequest& request) {
+    std::FILE* out = std::tmpfile();
+    EXPECT_EQ(WriteReport(comm, request, out).status, 0);
+    std::string text;
+    std::rewind(out);
+    for (int c = std::fgetc(out); c != EOF; c = std::fgetc(out)) {
+        text += static_cast<char>(c);
+    }
+    std::fclose(out);
+    return text;
+}
+
+TEST_P(SampleReport, TheSampleInventorysReportsAreTheseRows) {
+    std::string error;
+    auto empty = opstest::TestStore::OPEN(GetParam(), error);
+    ASSERT_TRUE(empty) << error;
+    ConsoleStore store;
+    ASSERT_TRUE(store.Open({empty->CONNECTIONTEXT(), true})) << store.error();
+    EXPECT_EQ(store.seeded().WORKSTATIONS, 4u);
+    EXPECT_EQ(store.census().workstations, 4u);
+
+    EXPECT_EQ(Written(store.comm(), {}),
+              "Product,Workstations,Held by\r\n"
+              "Brightslide Charts 3.0,1,SALES-01\r\n"
+              "Copperfield Toolkit 8.0,1,SALES-01\r\n"
+              "Dialtone Terminal 1.0,1,SALES-01\r\n"
+              "Faxhollow Desk 3.0,2,ACCT-01; OFFICE-01\r\n"
+              "Galley Layout 4.0,1,OFFICE-01\r\n"
+              "Keelhaul Disk Tools 7.0,1,DEV-01\r\n"
+              "Keelhaul VirusGuard 3.0,1,OFFICE-01\r\n"
+              "Larkspur C++ 3.1,1,DEV-01\r\n"
+              "Larkspur Pascal 7.0,1,DEV-01\r\n"
+              "Ledgerline Home 6.0,1,ACCT-01\r\n"
+              "Meshwell Client 1.1,3,ACCT-01; DEV-01; OFFICE-01\r\n"
+              "Northgate Basic 3.0,1,DEV-01\r\n"
+              "Northgate Calc 4.0,1,ACCT-01\r\n"
+              "Northgate DOS 5.0,2,ACCT-01; SALES-01\r\n"
+              "Northgate DOS 6.2,2,DEV-01; OFFICE-01\r\n"
+              "Northgate Windowing 3.1,4,ACCT-01; DEV-01; OFFICE-01; SALES-01\r\n"
+              "Northgate Write 2.0,1,OFFICE-01\r\n"
+              "Quadrant Spreadsheet 4.0,1,SALES-01\r\n"
+              "Quill 5.1,1,SALES-01\r\n"
+              "Quill for Windows 5.2,1,OFFICE-01\r\n"
+              "Tabletop Database 4.0,1,DEV-01\r\n"
+              "Tamarind Sheets 2.4,1,ACCT-01\r\n"
+              "Tamarind Writer 3.0,1,OFFICE-01\r\n");
+    ReportRequest byWorkstation;
+    byWorkstation.byWorkstation = true;
+    EXPECT_EQ(
+        Written(store.comm(), byWorkstation),
+        "Workstation,Files,Products,Has\r\n"
+        "ACCT-01,15,7,Faxhollow Desk 3.0; Ledgerline Home 6.0; Meshwell Client 1.1; Northgate Calc "
+        "4.0; Northgate DOS 5.0; Northgate Windowing 3.1; Tamarind Sheets 2.4\r\n"
+        "DEV-01,22,8,Keelhaul Disk Tools 7.0; Larkspur C++ 3.1; Larkspur Pascal 7.0; Meshwell "
+        "Client 1.1; Northgate Basic 3.0; Northgate DOS 6.2; Northgate Windowing 3.1; Tabletop "
+        "Database 4.0\r\n"
+        "OFFICE-01,17,9,Faxhollow Desk 3.0; Galley Layout 4.0; Keelhaul VirusGuard 3.0; Meshwell "
+        "Client 1.1; Northgate DOS 6.2; Northgate Windowing 3.1; Northgate Write 2.0; Quill for "
+        "Windows 5.2; Tamarind Writer 3.0\r\n"
+        "SALES-01,14,7,Brightslide Charts 3.0; Copperfield Toolkit 8.0; Dialtone Terminal 1.0; "
+        "Northgate DOS 5.0; Northgate Windowing 3.1; Quadrant Spreadsheet 4.0; Quill 5.1\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SampleReport,
+                         ::testing::Values(Engine::SQLITE, Engine::POSTGRESQL),
+                         [](const auto& info) { return opstest::ENGINENAME(info.param); });
+
+}  // namespace

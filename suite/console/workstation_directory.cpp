@@ -1,0 +1,93 @@
+#include "suite/console/workstation_directory.h"
+
+#include <ctime>
+
+#include "inventory/store/fieldtext.h"
+
+WorkstationDirectory::WorkstationDirectory(HANDLE comm) : stations_(comm, STATION_KEY_NAME) {}
+
+WORD WorkstationDirectory::Deliver(WORD status, WorkstationEntry& entry) {
+    if (status != KV_OK) {
+        return status;
+    }
+    const STATION_RECORD& rec = stations_.Rec();
+    entry.id = rec.ID;
+    entry.name = FIELDTEXT(rec.NAME);
+    entry.scanned = rec.SCANNED;
+    return KV_OK;
+}
+
+WORD WorkstationDirectory::First(WorkstationEntry& entry) {
+    stations_.SETKEY(STATION_KEY_NAME);
+    return Deliver(stations_.Call(KV_GETFIRST), entry);
+}
+
+WORD WorkstationDirectory::Last(WorkstationEntry& entry) {
+    stations_.SETKEY(STATION_KEY_NAME);
+    return Deliver(stations_.Call(KV_GETLAST), entry);
+}
+
+WORD WorkstationDirectory::Next(WorkstationEntry& entry) {
+    return Deliver(stations_.Call(KV_GETNEXT), entry);
+}
+
+WORD WorkstationDirectory::Prev(WorkstationEntry& entry) {
+    return Deliver(stations_.Call(KV_GETPREV), entry);
+}
+
+WORD WorkstationDirectory::AtOrAfterName(const std::string& name, WorkstationEntry& entry) {
+    stations_.Rec() = {};
+    SETFIELDTEXT(stations_.Rec().NAME, name);
+    stations_.SETKEY(STATION_KEY_NAME);
+    return Deliver(stations_.Call(KV_GETGE), entry);
+}
+
+// Found by its identifier (unique where names order), then the cursor is
+// put on the same record in name order.
+WORD WorkstationDirectory::ById(DWORD id, WorkstationEntry& entry) {
+    stations_.Rec().ID = id;
+    stations_.SETKEY(STATION_KEY_ID);
+    WORD status = Deliver(stations_.Call(KV_GETEQUAL), entry);
+    DWORD position = 0;
+    if (status == KV_OK) {
+        stations_.GetPosition(&position);
+    }
+    stations_.SETKEY(STATION_KEY_NAME);
+    if (status == KV_OK) {
+        stations_.GetDirect(position);
+    }
+    return status;
+}
+
+WORD WorkstationNames::Of(DWORD id, std::string& name) {
+    auto known = known_.find(id);
+    if (known != known_.end()) {
+        name = known->second;
+        return KV_OK;
+    }
+    stations_.Rec().ID = id;
+    stations_.SETKEY(STATION_KEY_ID);
+    WORD status = stations_.Call(KV_GETEQUAL);
+    if (status == KV_OK) {
+        name = FIELDTEXT(stations_.Rec().NAME);
+    } else if (status == KV_NOTFOUND || status == KV_EOF) {
+        name = "Workstation " + std::to_string(id);
+    } else {
+        name.clear();
+        return status;
+    }
+    known_.emplace(id, name);
+    return KV_OK;
+}
+
+std::string ScanTimeText(DWORD stamp) {
+    if (stamp == 0) {
+        return "";
+    }
+    std::time_t t = stamp;
+    std::tm utc{};
+    gmtime_r(&t, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &utc);
+    return text;
+}

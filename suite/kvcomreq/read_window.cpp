@@ -1,0 +1,86 @@
+#include "suite/kvcomreq/read_window.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace kv {
+
+void ReadWindow::Reset(int key, bool rowIdKey, bool ascending, const KeyPosition& after) {
+    key_ = key;
+    rowId_ = rowIdKey;
+    ascending_ = ascending;
+    complete_ = false;
+    start_ = after;
+    end_ = after;
+    rows_.clear();
+    first_ = 0;
+    batch_ = 0;
+}
+
+int ReadWindow::TakeBatch() {
+    constexpr int kFirst = 16;
+    constexpr int kLargest = 1024;
+    batch_ = batch_ == 0 ? kFirst : std::min(batch_ * 2, kLargest);
+    return batch_;
+}
+
+int ReadWindow::Compare(const KeyPosition& a, const KeyPosition& b) const {
+    int order = 0;
+    if (!rowId_) {
+        std::size_t n = std::min(a.value.size, b.value.size);
+        order = std::memcmp(a.value.bytes, b.value.bytes, n);
+        if (order == 0) {
+            order = a.value.size < b.value.size ? -1 : a.value.size > b.value.size ? 1 : 0;
+        }
+    }
+    if (order == 0) {
+        order = a.rid < b.rid ? -1 : a.rid > b.rid ? 1 : 0;
+    }
+    return ascending_ ? order : -order;
+}
+
+bool ReadWindow::Covers(int key, bool ascending, const KeyPosition& after) const {
+    return key_ == key && ascending_ == ascending && Compare(after, start_) >= 0 &&
+           (complete_ || Compare(after, end_) <= 0);
+}
+
+const WindowRow* ReadWindow::Next(const KeyPosition& after) {
+    auto begin = rows_.begin() + static_cast<std::ptrdiff_t>(first_);
+    auto it = std::upper_bound(
+        begin, rows_.end(), after,
+        [this](const KeyPosition& p, const WindowRow& row) { return Compare(p, row.at) < 0; });
+    if (Compare(after, start_) > 0) {
+        start_ = after;
+        first_ = static_cast<std::size_t>(it - rows_.begin());
+    }
+    // Let go of the rows passed once they are half the window.
+    if (first_ > 64 && first_ * 2 > rows_.size()) {
+        rows_.erase(rows_.begin(), rows_.begin() + static_cast<std::ptrdiff_t>(first_));
+        first_ = 0;
+        it = std::upper_bound(
+            rows_.begin(), rows_.end(), after,
+            [this](const KeyPosition& p, const WindowRow& row) { return Compare(p, row.at) < 0; });
+    }
+    return it == rows_.end() ? nullptr : &*it;
+}
+
+void ReadWindow::Append(std::vector<WindowRow>&& rows, bool complete) {
+    if (!rows.empty()) {
+        end_ = rows.back().at;
+    }
+    for (WindowRow& row : rows) {
+        rows_.push_back(std::move(row));
+    }
+    complete_ = complete;
+}
+
+void ReadWindow::Erase(std::int64_t rid) {
+    if (key_ < 0) {
+        return;
+    }
+    auto gone = std::remove_if(rows_.begin() + static_cast<std::ptrdiff_t>(first_), rows_.end(),
+                               [rid](const WindowRow& row) { return row.at.rid == rid; });
+    rows_.erase(gone, rows_.end());
+}
+
+}  // namespace kv

@@ -1,0 +1,126 @@
+// Rows of one key of a set read ahead inside a transaction: a window of the
+// key's order, from a start position up to the last row fetched, that
+// answers get next, get previous and get greater or equal without asking
+// the server while the position sought lies inside it.
+//
+// Inside a transaction nothing but the transaction itself changes what it
+// sees, so the window stays exact as long as its own deletes are taken out
+// of it (Erase) and its inserts and updates drop it (Clear). Deleted rows
+// stay in a PostgreSQL index until the transaction ends, so a delete loop
+// that positions again after every delete (DEL_PROD) would otherwise walk
+// past all the rows it already deleted on every step.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "suite/kvcomreq/engine.h"
+#include "suite/kvcomreq/key_codec.h"
+#include "suite/kvcomreq/set_catalog.h"
+
+namespace kv {
+
+// A place in a key's order: the key value (unused on a row-id key) and the
+// row id. Positions compare as the engines order rows: value, then row id.
+struct KeyPosition {
+    KeyValue value;
+    std::int64_t rid = 0;
+};
+
+struct WindowRow {
+    KeyPosition at;
+    std::vector<std::uint8_t> record;
+};
+
+class ReadWindow {
+  public:
+    // Starts an empty window of `key` in one direction (ascending for get
+    // next and get greater or equal), covering nothing yet beyond `after`.
+    void Reset(int key, bool rowIdKey, bool ascending, const KeyPosition& after);
+    void Clear() { key_ = -1; }
+
+    // True when the window is of this key and direction and `after` lies
+    // inside it, so that the rows just beyond it are in the window or come
+    // right after its last one.
+    bool Covers(int key, bool ascending, const KeyPosition& after) const;
+
+    // The first row beyond `after`; null when the window holds none. Then
+    // Exhausted() tells whether the rows fetched so far are all there is.
+    // A run only moves on, so the rows up to `after` are let go: a position
+    // before it is no longer inside the window.
+    const WindowRow* Next(const KeyPosition& after);
+    bool Exhausted() const { return complete_; }
+
+    // Where the next batch starts: after the last row fetched.
+    const KeyPosition& End() const { return end_; }
+
+    // Adds a batch fetched from End(); `complete` when it was the last.
+    void Append(std::vector<WindowRow>&& rows, bool complete);
+
+    // Takes a row the transaction deleted out of the window.
+    void Erase(std::int64_t rid);
+
+    int key() const { return key_; }
+
+    // Rows to ask for in the next batch: few at first (most runs are
+    // short), more as a run goes on.
+    int TakeBatch();
+
+  private:
+    // <0, 0, >0 as a lies before, at or after b in the window's direction.
+    int Compare(const KeyPosition& a, const KeyPosition& b) const;
+
+    int key_ = -1;
+    bool rowId_ = false;
+    bool ascending_ = true;
+    bool complete_ = false;
+    KeyPosition start_;  // the window covers what lies beyond start_ ...
+    KeyPosition end_;    // ... up to end_ (start_ before the first batch)
+    std::vector<WindowRow> rows_;
+    std::size_t first_ = 0;  // rows_ before it are let go
+    int batch_ = 0;
+};
+
+// Get next, get previous and get greater or equal inside a transaction,
+// served from `window` while the position sought lies inside it; when it
+// runs out, fetch(after, count, rows) reads up to `count` rows beyond
+// `after` in the window's direction, with their key values.
+template <typename FETCH>
+Outcome ReadThroughWindow(ReadWindow& window, const SetDef& set, int key, Seek seek,
+                          const SeekFrom& from, std::int64_t* rid, std::uint8_t* record,
+                          FETCH fetch) {
+    bool ascending = seek != Seek::Previous;
+    bool rowIdKey = set.keys[key].isRowId;
+    // Every seek becomes "the first row beyond a position": row ids are at
+    // least 1, so at-or-after a value is beyond (value, row id 0).
+    KeyPosition after;
+    if (!rowIdKey) {
+        after.value = *from.value;
+    }
+    after.rid = seek != Seek::AtOrAfter ? from.rid : rowIdKey ? from.rid - 1 : 0;
+    if (!window.Covers(key, ascending, after)) {
+        window.Reset(key, rowIdKey, ascending, after);
+    }
+    for (;;) {
+        if (const WindowRow* row = window.Next(after)) {
+            *rid = row->at.rid;
+            std::memcpy(record, row->record.data(), set.recordLength);
+            return Outcome::Ok;
+        }
+        if (window.Exhausted()) {
+            return Outcome::NotFound;
+        }
+        int count = window.TakeBatch();
+        std::vector<WindowRow> rows;
+        Outcome outcome = fetch(window.End(), count, rows);
+        if (outcome != Outcome::Ok) {
+            window.Clear();
+            return outcome;
+        }
+        bool complete = static_cast<int>(rows.size()) < count;
+        window.Append(std::move(rows), complete);
+    }
+}
+
+}  // namespace kv

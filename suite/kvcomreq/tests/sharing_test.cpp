@@ -1,0 +1,238 @@
+// Many programs on one store: waits that end on their own connection, identifiers drawn beside
+// chosen ones, and files the store must not take over or cannot write.
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "suite/kvcomreq/kvcomreq.h"
+#include "suite/kvcomreq/tests/test_store.h"
+
+namespace {
+
+// A product record as the store keeps it: ID, then a 50-character title.
+constexpr WORD kProdSet = 3;
+constexpr int kProdLength = 575;
+constexpr int kProdBlock = 2 + kProdLength + 50;
+
+struct Block {
+    std::uint8_t bytes[kProdBlock] = {};
+    void Title(const std::string& title) {
+        std::memset(bytes + 6, 0, 50);
+        std::memcpy(bytes + 6, title.data(), std::min<std::size_t>(title.size(), 49));
+    }
+    void Id(DWORD id) { std::memcpy(bytes + 2, &id, 4); }
+};
+
+// A product set open on a connection, driven request by request.
+class Products {
+  public:
+    explicit Products(HANDLE comm) : comm_(comm) {
+        HANDLE copy = comm;
+        Request(KV_OPENCODE(kProdSet), &copy, 2);
+    }
+    ~Products() { Request(KV_CLOSECODE(kProdSet), nullptr, 0); }
+    WORD Call(WORD code) { return Request(code, block.bytes, kProdBlock); }
+    Block block;
+
+  private:
+    WORD Request(WORD code, void* data, WORD length) {
+        return QRTSOFTWAREINVENTORY(0, comm_, nullptr, code, &set_, nullptr, data, length);
+    }
+    HANDLE comm_;
+    HANDLE set_ = 0;
+};
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool Exists(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+// A SQLite file of another application is refused, and not one byte of it
+// changes (nor does a WAL appear beside it).
+TEST(SharedFile, AnotherApplicationsFileIsRefusedAndLeftAsItWas) {
+    std::string file = testing::TempDir() + "foreign_" + std::to_string(getpid()) + ".db";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE customers (name TEXT); INSERT INTO customers VALUES "
+                           "('Northwind Mills')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    std::string before = ReadFile(file);
+    HANDLE comm = 0;
+    char message[256] = "";
+    EXPECT_EQ(KVCONNECT(file.c_str(), &comm, message, sizeof message), KV_CANNOTCONNECT);
+    EXPECT_NE(std::string(message).find("another application"), std::string::npos) << message;
+    EXPECT_EQ(ReadFile(file), before);
+    EXPECT_FALSE(Exists(file + "-wal"));
+    std::remove(file.c_str());
+}
+
+// What a program that cannot write the store file sees: it connects, reads,
+// and every write answers 93. Run as root, the check runs in a child that
+// gives up root, for root may write any file.
+int BrowseReadOnly(const std::string& file) {
+    HANDLE comm = 0;
+    if (KVCONNECT(file.c_str(), &comm, nullptr, 0) != KV_OK) {
+        return 1;
+    }
+    Products products(comm);
+    products.block.bytes[0] = 1;  // the title key
+    products.block.Title("Read Only");
+    if (products.Call(KV_GETEQUAL) != KV_OK) {
+        return 2;
+    }
+    products.block.Id(0);
+    products.block.Title("Another");
+    if (products.Call(KV_INSERT) != KV_READONLY) {
+        return 3;
+    }
+    if (KVBEGINTRANS(comm, KV_TRANS_WRITE, nullptr) != KV_READONLY) {
+        return 4;
+    }
+    return 0;
+}
+
+TEST(SharedFile, AFileThatCannotBeWrittenIsBrowsedAndRefusesWrites) {
+    std::string dir = testing::TempDir() + "readonly_" + std::to_string(getpid());
+    ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+    std::string file = dir + "/inventory.db";
+    HANDLE comm = 0;
+    ASSERT_EQ(KVCONNECT(file.c_str(), &comm, nullptr, 0), KV_OK);
+    {
+        Products products(comm);
+        products.block.Title("Read Only");
+        ASSERT_EQ(products.Call(KV_INSERT), KV_OK);
+    }
+    KVDISCONNECT(comm);
+    ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+    ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
+    int result = -1;
+    if (geteuid() == 0) {
+        pid_t child = fork();
+        if (child == 0) {
+            _exit(setgid(65534) == 0 && setuid(65534) == 0 ? BrowseReadOnly(file) : 9);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        result = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    } else {
+        result = BrowseReadOnly(file);
+    }
+    EXPECT_EQ(result, 0) << "1 no connection, 2 no read, 3 insert, 4 write transaction";
+    chmod(dir.c_str(), 0755);
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::remove((file + suffix).c_str());
+    }
+    rmdir(dir.c_str());
+}
+
+// A second session of the test server holding a table lock.
+class TableLock {
+  public:
+    TableLock(const std::string& schema, const std::string& table) {
+        conn_ = PQconnectdb(std::getenv("CORVANE_TEST_PG"));
+        std::string sql = "BEGIN; LOCK TABLE " + schema + "." + table + " IN ACCESS EXCLUSIVE MODE";
+        PGresult* res = PQexec(conn_, sql.c_str());
+        held_ = PQresultStatus(res) == PGRES_COMMAND_OK;
+        PQclear(res);
+    }
+    ~TableLock() { PQfinish(conn_); }
+    bool held() const { return held_; }
+
+  private:
+    PGconn* conn_ = nullptr;
+    bool held_ = false;
+};
+
+// A request waiting for a lock on PostgreSQL gives up with 2 after the lock
+// timeout, and while it waits another store of the same program answers.
+TEST(SharedServer, ALockWaitEndsWithStatus2AndHoldsUpNoOtherStore) {
+    TestStore locked(TestBackend::Postgres);
+    ASSERT_TRUE(locked.ok()) << locked.error();
+    TestStore free(TestBackend::Sqlite);
+    HANDLE waiting = 0;
+    std::string text = locked.text();
+    text.insert(text.size() - 1, " -c lock_timeout=400");
+    ASSERT_EQ(KVCONNECT(text.c_str(), &waiting, nullptr, 0), KV_OK);
+    HANDLE answering = free.Connect();
+    std::string schema = text.substr(text.find("search_path=") + 12);
+    schema = schema.substr(0, schema.find(' '));
+    TableLock lock(schema, "inv_prod");
+    ASSERT_TRUE(lock.held());
+
+    std::atomic<bool> done{false};
+    WORD status = KV_OK;
+    std::thread blocked([&] {
+        Products products(waiting);
+        products.block.Title("Waits");
+        status = products.Call(KV_INSERT);
+        done = true;
+    });
+    int answered = 0;
+    {
+        Products products(answering);
+        products.block.Title("Answers");
+        while (!done) {
+            EXPECT_EQ(products.Call(KV_INSERT), KV_OK);
+            products.block.Id(0);
+            ++answered;
+        }
+    }
+    blocked.join();
+    EXPECT_EQ(status, KV_DBERROR);
+    EXPECT_GT(answered, 10);
+    KVDISCONNECT(waiting);
+}
+
+// Inserts with ID 0 beside another program's inserts of chosen identifiers
+// in the same range: the chosen ones may be refused as taken, the drawn ones
+// never are.
+TEST(SharedServer, IdZeroInsertsNeverCollideWithChosenIdentifiers) {
+    TestStore store(TestBackend::Postgres);
+    ASSERT_TRUE(store.ok()) << store.error();
+    HANDLE drawing = store.Connect();
+    HANDLE choosing = store.Connect();
+    constexpr int kInserts = 400;
+    std::vector<WORD> drawn(kInserts, 0xFFFF);
+    std::thread chooser([&] {
+        Products products(choosing);
+        products.block.Title("chosen");
+        for (int i = 1; i <= kInserts; ++i) {
+            products.block.Id(static_cast<DWORD>(i));
+            WORD s = products.Call(KV_INSERT);
+            EXPECT_TRUE(s == KV_OK || s == KV_DUPLICATE) << s;
+        }
+    });
+    {
+        Products products(drawing);
+        products.block.Title("drawn");
+        for (int i = 0; i < kInserts; ++i) {
+            products.block.Id(0);
+            drawn[i] = products.Call(KV_INSERT);
+        }
+    }
+    chooser.join();
+    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), KV_OK), kInserts);
+}
+
+}  // namespace

@@ -1,0 +1,1 @@
+COMMAND.COM of Northgate DOS 5.0: a sample file of the Corvane sample inventory.
