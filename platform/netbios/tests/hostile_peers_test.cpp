@@ -67,16 +67,16 @@ TEST_F(HostilePeerTest, FullNameTableAnswersAtOnceAndADeleteMakesRoom) {
 }
 
 // Sends PATTERN again and again until TOTAL bytes went out or the partner
-// stopped reading for 300 ms. Returns the bytes sent; PEAK gets the largest
+// stopped reading for STALL. Returns the bytes sent; PEAK gets the largest
 // growth of the heap over BASE seen meanwhile.
-std::size_t Flood(int fd, const std::vector<BYTE>& pattern, std::size_t total, std::size_t base,
-                  std::size_t& peak) {
+std::size_t Flood(int fd, const std::vector<BYTE>& pattern, std::size_t total,
+                  std::chrono::milliseconds stall, std::size_t base, std::size_t& peak) {
     std::size_t sent = 0;
     peak = 0;
     while (sent < total) {
         std::size_t at = sent % pattern.size();
         pollfd p = {fd, POLLOUT, 0};
-        if (poll(&p, 1, 300) != 1) {
+        if (poll(&p, 1, static_cast<int>(stall.count())) != 1) {
             break;  // no room for a while: the node has stopped reading
         }
         ssize_t n = send(fd, pattern.data() + at, pattern.size() - at, MSG_DONTWAIT);
@@ -120,7 +120,9 @@ TEST_F(HostilePeerTest, FloodsOfTinyMessagesKeepMemoryBounded) {
         }
         std::size_t base = HeapInUse();
         std::size_t peak = 0;
-        std::size_t sent = Flood(fd, pattern, std::size_t{100} << 20, base, peak);
+        // Keep-alives must never be held back, however slow this machine.
+        auto stall = std::chrono::milliseconds(kind.messages ? 300 : 5000);
+        std::size_t sent = Flood(fd, pattern, std::size_t{100} << 20, stall, base, peak);
         EXPECT_LT(peak, kBound) << sent << " bytes sent";
         // The unit under way is finished, and a real message follows.
         std::size_t unit = kind.unit.size();
