@@ -102,6 +102,12 @@ class Engine {
     // Carries out BLOCK as interrupt 5Ch does.
     void Submit(ncb* block);
 
+    // Waits until some command has completed since the count was SEEN, or
+    // TIMEOUT has passed; returns the count now (start with SEEN 0). For
+    // whoever watches many no-wait commands at once, as the resident engine
+    // does for its programs.
+    std::uint64_t WaitForCompletion(std::uint64_t seen, std::chrono::milliseconds timeout);
+
     const Config& config() const { return config_; }
 
   private:
@@ -146,6 +152,8 @@ class Engine {
     BYTE Execute(const Request& r);
     void Post(const Request& r);
     void CompletePending(const PendingPtr& p, BYTE rc);  // mu_ held
+    void Finish(ncb* b, BYTE rc);                        // a command done at once
+    void Completed(ncb* b, BYTE rc);                     // mu_ held
     BYTE Cancel(const Request& r);
     bool RemovePending(std::deque<PendingPtr>& q, const ncb* target);  // mu_ held
     void ReapWorkers();                                                // mu_ held
@@ -222,6 +230,8 @@ class Engine {
     std::mutex mu_;
     std::condition_variable cv_;     // any completion or name-service answer, or the loop free
     std::condition_variable io_cv_;  // the network thread waits here for the loop to be free
+    std::condition_variable completion_cv_;
+    std::uint64_t completions_ = 0;  // commands completed so far
     bool stop_ = false;
     LoopRunner runner_ = LoopRunner::kNobody;
     std::thread::id runner_id_;
