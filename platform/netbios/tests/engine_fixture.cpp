@@ -12,14 +12,22 @@
 namespace nbtest {
 
 void TwoNodes::SetUp() {
-    ports_ = FreePorts();
-    config_a_ = NodeConfig(0x7F000001, ports_);
-    config_b_ = NodeConfig(0x7F000002, ports_);
-    a_ = std::make_unique<nbt::Engine>(config_a_);
-    b_ = std::make_unique<nbt::Engine>(config_b_);
+    // Free ports are found before the engines bind them, so a test running
+    // beside this one may take one in between: fresh ports then.
     std::string error;
-    ASSERT_TRUE(a_->Start(error)) << error;
-    ASSERT_TRUE(b_->Start(error)) << error;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        ports_ = FreePorts();
+        config_a_ = NodeConfig(0x7F000001, ports_);
+        config_b_ = NodeConfig(0x7F000002, ports_);
+        a_ = std::make_unique<nbt::Engine>(config_a_);
+        b_ = std::make_unique<nbt::Engine>(config_b_);
+        if (a_->Start(error) && b_->Start(error)) {
+            return;
+        }
+        a_.reset();
+        b_.reset();
+    }
+    FAIL() << error;
 }
 
 void TwoNodes::TearDown() {
