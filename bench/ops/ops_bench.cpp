@@ -210,8 +210,6 @@ std::string PGLE4(const std::string& e) {
 
 // DEL_PROD as three statements: the links, the rules, the product.
 void SQLDELPROD(Store& s, DWORD prod) {
-    PROD_RECORD p{};
-    p.ID = prod;
     LINK_RECORD l{};
     l.PROD_ID = prod;
     RULE_RECORD r{};
