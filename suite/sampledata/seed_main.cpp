@@ -1,11 +1,10 @@
 // corvane-seed: fills an inventory store that holds no product yet with the
 // sample inventory and says what it added.
-#include <CLI/CLI.hpp>
-
 #include <cstdio>
 #include <exception>
 #include <string>
 
+#include "suite/cli/command_line.h"
 #include "suite/kvcomreq/kvcomreq.h"
 #include "suite/sampledata/sampledata.h"
 
@@ -45,11 +44,14 @@ int Main(int argc, char** argv) {
     std::string store;
     app.add_option("--store", store,
                    "the store: sqlite:PATH, a file path, or a PostgreSQL connection text")
-        ->option_text("CONNECTION-TEXT");
+        ->option_text("CONNECTION-TEXT")
+        ->check(NotAnOption());
     app.footer(
         "Without --store the console's store is seeded: $XDG_DATA_HOME/corvane/inventory.db,\n"
         "or ~/.local/share/corvane/inventory.db (the folder is created).");
-    CLI11_PARSE(app, argc, argv);
+    if (int code = ParseCommandLine(app, argc, argv); code >= 0) {
+        return code;
+    }
 
     bool byDefault = store.empty();
     std::string connection = byDefault ? SqliteConnectionText(DefaultStorePath()) : store;

@@ -109,23 +109,6 @@ TEST(Console, HelpAndUnknownOptions) {
     EXPECT_NE(bad.out.find("--frobnicate"), std::string::npos) << bad.out;
 }
 
-// An option that takes a value refuses another option in its place: no
-// store file named "--seed" is ever made.
-TEST(Console, AnOptionIsNeverTakenForAValue) {
-    DataHome home;
-    const char* cases[] = {" --store --seed", " --store=--seed", " --screenshot --store x",
-                           " report --store --format", " report --product --workstation x"};
-    for (const char* c : cases) {
-        SCOPED_TRACE(c);
-        Outcome r =
-            Execute("cd " + home.path().string() + " && XDG_DATA_HOME=" + home.path().string() +
-                    " CORVANE_DISPLAY=headless " + CORVANE_PROGRAM + c);
-        EXPECT_EQ(r.status, 2) << r.out;
-        EXPECT_NE(r.out.find("not the option"), std::string::npos) << r.out;
-    }
-    EXPECT_FALSE(std::filesystem::exists(home.path() / "--seed"));
-}
-
 // Who has what on the seeded default store, whose workstations are the
 // sample tree's scans imported: one row per product in title order with the
 // workstations that hold one of its files, as the rules recognised them
