@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
 
+#include "inventory/ops/dbfunc.h"
 #include "inventory/ops/tests/store_fixture.h"
 #include "suite/console/console_store.h"
 #include "suite/console/report.h"
+#include "suite/console/store_census.h"
 
 namespace {
 
@@ -35,7 +38,23 @@ TEST_P(SampleReport, TheSampleInventorysReportsAreTheseRows) {
     ConsoleStore store;
     ASSERT_TRUE(store.Open({empty->CONNECTIONTEXT(), true})) << store.error();
     EXPECT_EQ(store.seeded().WORKSTATIONS, 4u);
-    EXPECT_EQ(store.census().workstations, 4u);
+    EXPECT_EQ(CensusLine(store.census()),
+              "Products: 23   Vendors: 12   Files: 40   Workstations: 4   Rules: 40");
+
+    // Each file of the sample tree is stored once, whichever workstations
+    // hold it, and a rule links it to its one product.
+    USMGTCOMMHANDLE = store.comm();
+    std::map<DWORD, int> fileLinks;
+    for (const opstest::Link& link : opstest::ALLLINKS()) {
+        if (link.type == 'f') {
+            EXPECT_NE(link.rule, 0u) << "file " << link.item << ": no rule's link";
+            ++fileLinks[link.item];
+        }
+    }
+    for (const FILE_RECORD& file : opstest::ALLFILES()) {
+        EXPECT_EQ(fileLinks[DWORD{file.ID}], 1)
+            << FIELDTEXT(file.NAME) << "." << FIELDTEXT(file.EXT);
+    }
 
     EXPECT_EQ(Written(store.comm(), {}),
               "Product,Workstations,Held by\r\n"
