@@ -18,7 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/help_option.h"
 #include "bench/common/ratio_reporter.h"
+#include "bench/common/store_folder.h"
 #include "import/driver.h"
 #include "inventory/ops/dbfunc.h"
 #include "inventory/ops/tests/store_fixture.h"
@@ -160,25 +162,17 @@ void BM_AddInstFloor(benchmark::State& state, Engine engine) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
-            std::printf(
-                "usage: import_bench [benchmark options]\n"
-                "Times the import of a 50,000-block workstation data file against the same\n"
-                "records added by bare ADD_INST calls, and reports the longest gap between two\n"
-                "chances to dispatch a message during the import. SQLite in CORVANE_BENCH_DIR,\n"
-                "TMPDIR or /dev/shm; PostgreSQL too when CORVANE_TEST_PG is set.\n\n");
-            benchmark::Initialize(&argc, argv);
-            return 0;
-        }
+    if (bench::HelpAsked(argc, argv)) {
+        std::printf(
+            "usage: import_bench [benchmark options]\n"
+            "Times the import of a 50,000-block workstation data file against the same\n"
+            "records added by bare ADD_INST calls, and reports the longest gap between two\n"
+            "chances to dispatch a message during the import. SQLite in CORVANE_BENCH_DIR,\n"
+            "TMPDIR or /dev/shm; PostgreSQL too when CORVANE_TEST_PG is set.\n\n");
+        benchmark::Initialize(&argc, argv);
+        return 0;
     }
-    const char* dir = std::getenv("CORVANE_BENCH_DIR");
-    const char* tmpdir = std::getenv("TMPDIR");
-    if (dir != nullptr && *dir != '\0') {
-        setenv("TMPDIR", dir, 1);
-    } else if (tmpdir == nullptr || *tmpdir == '\0') {
-        setenv("TMPDIR", "/dev/shm", 1);
-    }
+    bench::UseStoreFolder("/dev/shm");
     std::vector<bench::RatioPair> pairs;
     auto add = [&](Engine engine, const char* import, const char* floor) {
         benchmark::RegisterBenchmark(import, BM_Import, engine)

@@ -9,9 +9,12 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,11 +34,15 @@ constexpr std::uint32_t kAddrB = 0x7F000002;
 constexpr WORD kDatagram = 64;
 constexpr WORD kMessage = 16384;
 
-// Polls as a DOS program does, but gives the processor away between looks
-// so that the engines' network threads are not kept from running.
+// Polls as a DOS program does: looks again and again for a while, then
+// gives the processor away between looks so that the engines' threads are
+// not kept from running.
 void Poll(const ncb& b) {
+    auto start = std::chrono::steady_clock::now();
     while (NcbCompletionCode(&b) == NRC_PENDING) {
-        sched_yield();
+        if (std::chrono::steady_clock::now() - start > std::chrono::microseconds(50)) {
+            sched_yield();
+        }
     }
 }
 
@@ -82,32 +89,165 @@ Nodes& TheNodes() {
     return nodes;
 }
 
-// One datagram from A to B and one back, each to the other's unique name.
-void BM_NetbiosDatagramRoundTrip(benchmark::State& state) {
+// Cancels a wait-mode command that has waited through a whole period of
+// the watch (1-2 ms), so that a program whose datagram was lost can send it
+// again. It wakes 1000 times a second, whatever the program does.
+class LostDatagramWatch {
+  public:
+    explicit LostDatagramWatch(nbt::Engine& e) : engine_(e), thread_([this] { Watch(); }) {}
+    ~LostDatagramWatch() {
+        {
+            std::lock_guard<std::mutex> lock(mu_);
+            stop_ = true;
+        }
+        cv_.notify_one();
+        thread_.join();
+    }
+    LostDatagramWatch(const LostDatagramWatch&) = delete;
+    LostDatagramWatch& operator=(const LostDatagramWatch&) = delete;
+
+    void Arm(ncb* block) {
+        std::lock_guard<std::mutex> lock(mu_);
+        target_ = block;
+        ++armed_;
+    }
+    void Disarm() {
+        std::lock_guard<std::mutex> lock(mu_);
+        target_ = nullptr;
+    }
+    std::int64_t cancelled() const { return cancelled_; }
+
+  private:
+    void Watch() {
+        std::unique_lock<std::mutex> lock(mu_);
+        std::uint64_t seen = 0;
+        while (!cv_.wait_for(lock, std::chrono::milliseconds(1), [&] { return stop_; })) {
+            if (target_ != nullptr && armed_ == seen) {
+                ncb cancel = Block(NCBCANCEL, nullptr, nullptr, target_, 0);
+                engine_.Submit(&cancel);  // Disarm waits until it is done
+                target_ = nullptr;
+                ++cancelled_;
+            }
+            seen = armed_;
+        }
+    }
+
+    nbt::Engine& engine_;
+    std::mutex mu_;
+    std::condition_variable cv_;
+    ncb* target_ = nullptr;
+    std::uint64_t armed_ = 0;
+    std::int64_t cancelled_ = 0;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+// A's Send Datagram of DATA to B's name, and A's Receive Datagram into IN.
+void SendToB(Nodes& n, char* data, WORD len) {
+    ncb s = Block(NCBDGSEND, nullptr, &n.name_b, data, len);
+    s.ncb_num = n.num_a;
+    n.a->Submit(&s);
+}
+
+ncb ReceiveAtA(Nodes& n, BYTE command, char (&in)[kDatagram]) {
+    ncb r = Block(command, nullptr, nullptr, in, sizeof in);
+    r.ncb_num = n.num_a;
+    return r;
+}
+
+// B's program waits in Receive Datagram and answers each datagram at once.
+class Echo {
+  public:
+    explicit Echo(Nodes& n) : n_(n), thread_([this] { Run(); }) {}
+    ~Echo() {
+        stop_ = true;
+        char out[1] = {};
+        while (!done_) {
+            SendToB(n_, out, 0);  // the empty datagram that ends it
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        thread_.join();
+    }
+    Echo(const Echo&) = delete;
+    Echo& operator=(const Echo&) = delete;
+
+  private:
+    void Run() {
+        char in[kDatagram];
+        while (!stop_.load()) {
+            ncb r = Block(NCBDGRECV, nullptr, nullptr, in, sizeof in);
+            r.ncb_num = n_.num_b;
+            n_.b->Submit(&r);
+            if (r.ncb_retcode != 0 || r.ncb_length == 0) {
+                continue;
+            }
+            ncb s = Block(NCBDGSEND, nullptr, &n_.name_a, in, r.ncb_length);
+            s.ncb_num = n_.num_b;
+            n_.b->Submit(&s);
+        }
+        done_ = true;
+    }
+
+    Nodes& n_;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
+
+// A datagram from A to B and one back, each to the other's unique name,
+// between two programs. B waits in Receive Datagram and answers at once. A
+// either sends and then waits in Receive Datagram (POLLED false), or posts
+// its Receive Datagram first and polls the completion code as a DOS program
+// does, so that NetBIOS's own thread completes it (POLLED true). A datagram
+// that finds no Receive posted is lost, as NetBIOS has it (when a program
+// is not back in Receive Datagram yet): A's receive is then cancelled and A
+// sends again; late answers to earlier tries are skipped.
+void DatagramRoundTrips(benchmark::State& state, bool polled) {
     Nodes& n = TheNodes();
     if (!n.ok) {
         state.SkipWithError("no nodes");
         return;
     }
+    Echo echo(n);
+    LostDatagramWatch watch(*n.a);
     char out[kDatagram] = "ping";
-    char in_a[kDatagram];
-    char in_b[kDatagram];
+    char in[kDatagram];
+    std::uint32_t seq = 0;
+    ncb ra{};
     for (auto _ : state) {
-        ncb rb = Block(NCBDGRECV | ASYNCH, nullptr, nullptr, in_b, sizeof in_b);
-        rb.ncb_num = n.num_b;
-        n.b->Submit(&rb);
-        ncb ra = Block(NCBDGRECV | ASYNCH, nullptr, nullptr, in_a, sizeof in_a);
-        ra.ncb_num = n.num_a;
-        n.a->Submit(&ra);
-        ncb s = Block(NCBDGSEND, nullptr, &n.name_b, out, sizeof out);
-        s.ncb_num = n.num_a;
-        n.a->Submit(&s);
-        Poll(rb);
-        s = Block(NCBDGSEND, nullptr, &n.name_a, in_b, rb.ncb_length);
-        s.ncb_num = n.num_b;
-        n.b->Submit(&s);
-        Poll(ra);
+        ++seq;
+        std::memcpy(out, &seq, sizeof seq);
+        bool send = true;
+        for (;;) {
+            ra = ReceiveAtA(n, polled ? NCBDGRECV | ASYNCH : NCBDGRECV, in);
+            if (polled) {
+                n.a->Submit(&ra);
+            }
+            if (send) {
+                SendToB(n, out, sizeof out);
+            }
+            watch.Arm(&ra);
+            if (polled) {
+                Poll(ra);
+            } else {
+                n.a->Submit(&ra);
+            }
+            watch.Disarm();
+            if (ra.ncb_retcode == 0 && std::memcmp(in, &seq, sizeof seq) == 0) {
+                break;
+            }
+            send = ra.ncb_retcode != 0;
+        }
     }
+    state.counters["resent"] = static_cast<double>(watch.cancelled());
+}
+
+void BM_NetbiosDatagramRoundTrip(benchmark::State& state) {
+    DatagramRoundTrips(state, false);
+}
+
+void BM_NetbiosDatagramRoundTripPolled(benchmark::State& state) {
+    DatagramRoundTrips(state, true);
 }
 
 int UdpSocket(std::uint32_t addr) {
@@ -127,7 +267,8 @@ sockaddr_in LocalName(int fd) {
     return sa;
 }
 
-// The same exchange over two plain UDP sockets.
+// The same exchange over two plain UDP sockets: B's side answers in a thread
+// of its own, A's side waits for the answer in recv.
 void BM_UdpRoundTrip(benchmark::State& state) {
     int a = UdpSocket(kAddrA);
     int b = UdpSocket(kAddrB);
@@ -139,15 +280,25 @@ void BM_UdpRoundTrip(benchmark::State& state) {
     }
     sockaddr_in to_a = LocalName(a);
     sockaddr_in to_b = LocalName(b);
+    std::thread echo([&] {
+        char in[kDatagram];
+        for (;;) {
+            ssize_t got = recv(b, in, sizeof in, 0);
+            if (got <= 0) {
+                return;  // the empty datagram that ends the run
+            }
+            sendto(b, in, static_cast<std::size_t>(got), 0, reinterpret_cast<sockaddr*>(&to_a),
+                   sizeof to_a);
+        }
+    });
     char out[kDatagram] = "ping";
     char in[kDatagram];
     for (auto _ : state) {
         sendto(a, out, sizeof out, 0, reinterpret_cast<sockaddr*>(&to_b), sizeof to_b);
-        ssize_t got = recv(b, in, sizeof in, 0);
-        sendto(b, in, static_cast<std::size_t>(got), 0, reinterpret_cast<sockaddr*>(&to_a),
-               sizeof to_a);
         recv(a, in, sizeof in, 0);
     }
+    sendto(a, out, 0, 0, reinterpret_cast<sockaddr*>(&to_b), sizeof to_b);
+    echo.join();
     close(a);
     close(b);
 }
@@ -181,13 +332,11 @@ void BM_NetbiosSessionThroughput(benchmark::State& state) {
         n.a->Submit(&s);
         ++sent;
     }
-    wanted = sent;
-    if (sent == 0) {  // nothing to wait for: one message lets the receiver out
-        ncb s = Block(NCBSEND, nullptr, nullptr, out.data(), kMessage);
-        s.ncb_lsn = n.lsn_a;
-        n.a->Submit(&s);
-        wanted = 1;
-    }
+    // The receiver may already wait for one more: a last message lets it out.
+    wanted = sent + 1;
+    ncb s = Block(NCBSEND, nullptr, nullptr, out.data(), kMessage);
+    s.ncb_lsn = n.lsn_a;
+    n.a->Submit(&s);
     receiver.join();
     state.SetBytesProcessed(state.iterations() * kMessage);
 }
@@ -231,11 +380,13 @@ void BM_TcpThroughput(benchmark::State& state) {
 
 BENCHMARK(BM_UdpRoundTrip);
 BENCHMARK(BM_NetbiosDatagramRoundTrip);
+BENCHMARK(BM_NetbiosDatagramRoundTripPolled);
 BENCHMARK(BM_TcpThroughput);
 BENCHMARK(BM_NetbiosSessionThroughput);
 
 int main(int argc, char** argv) {
     return bench::RunWithRatios(argc, argv, "Time per exchange, NetBIOS over the plain sockets",
                                 {{"BM_NetbiosDatagramRoundTrip", "BM_UdpRoundTrip"},
+                                 {"BM_NetbiosDatagramRoundTripPolled", "BM_UdpRoundTrip"},
                                  {"BM_NetbiosSessionThroughput", "BM_TcpThroughput"}});
 }

@@ -31,7 +31,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/help_option.h"
 #include "bench/common/ratio_reporter.h"
+#include "bench/common/store_folder.h"
 #include "inventory/ops/dbfunc.h"
 #include "inventory/ops/tests/store_fixture.h"
 #include "suite/kvcomreq/key_codec.h"
@@ -523,26 +525,18 @@ void REGISTER(Engine engine, std::vector<bench::RatioPair>& pairs,
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
-            std::printf(
-                "usage: ops_bench [benchmark options]\n"
-                "Times ADD_RULE (100,000 matching files), DEL_PROD (10,000 links) and\n"
-                "QUERY_PROD2FILE (99 links) as operations (one transaction), as their requests\n"
-                "each committed on its own, and as hand-written bulk SQL; on an SQLite store\n"
-                "on disk (CORVANE_BENCH_DIR, TMPDIR or /var/tmp) and, when CORVANE_TEST_PG is\n"
-                "set, on PostgreSQL.\n\n");
-            benchmark::Initialize(&argc, argv);  // prints the library's options
-            return 0;
-        }
+    if (bench::HelpAsked(argc, argv)) {
+        std::printf(
+            "usage: ops_bench [benchmark options]\n"
+            "Times ADD_RULE (100,000 matching files), DEL_PROD (10,000 links) and\n"
+            "QUERY_PROD2FILE (99 links) as operations (one transaction), as their requests\n"
+            "each committed on its own, and as hand-written bulk SQL; on an SQLite store\n"
+            "on disk (CORVANE_BENCH_DIR, TMPDIR or /var/tmp) and, when CORVANE_TEST_PG is\n"
+            "set, on PostgreSQL.\n\n");
+        benchmark::Initialize(&argc, argv);  // prints the library's options
+        return 0;
     }
-    const char* dir = std::getenv("CORVANE_BENCH_DIR");
-    const char* tmpdir = std::getenv("TMPDIR");
-    if (dir != nullptr && *dir != '\0') {
-        setenv("TMPDIR", dir, 1);
-    } else if (tmpdir == nullptr || *tmpdir == '\0') {
-        setenv("TMPDIR", "/var/tmp", 1);
-    }
+    bench::UseStoreFolder("/var/tmp");
     std::vector<bench::RatioPair> pairs;
     std::vector<std::string> names;
     names.reserve(16);

@@ -2,11 +2,13 @@
 // plain owner window, on the screen or written as a headless picture.
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "import/cancel_dialog.h"
 #include "import/window_import.h"
+#include "platform/user/program/demo_startup.h"
+#include "platform/user/program/message_loop.h"
+#include "platform/user/program/window_picture.h"
 
 namespace {
 
@@ -28,38 +30,28 @@ void Usage(std::FILE* out) {
         out);
 }
 
-void Drain(HWND dialog) {
-    MSG msg;
-    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
-        if (!IsDialogMessage(dialog, &msg)) {
-            TranslateMessage(&msg);
-            DispatchMessage(&msg);
-        }
-    }
+// What the dialog shows: --percent N and --file NAME.
+int g_percent = 50;
+std::string g_file = "ws-0042.kvd";
+
+bool TakePercent(const char* value) {
+    g_percent = std::atoi(value);
+    return true;
+}
+
+bool TakeFile(const char* value) {
+    g_file = value;
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    int percent = 50;
-    std::string file = "ws-0042.kvd";
     std::string screenshot;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "-h" || arg == "--help") {
-            Usage(stdout);
-            return 0;
-        }
-        if (arg == "--percent" && i + 1 < argc) {
-            percent = std::atoi(argv[++i]);
-        } else if (arg == "--file" && i + 1 < argc) {
-            file = argv[++i];
-        } else if (arg == "--screenshot" && i + 1 < argc) {
-            screenshot = argv[++i];
-        } else {
-            Usage(stderr);
-            return 2;
-        }
+    if (auto rc = program::ParseDemoCommandLine(argc, argv, "import-demo", Usage,
+                                                {{"--percent", TakePercent}, {"--file", TakeFile}},
+                                                screenshot)) {
+        return *rc;
     }
     HINSTANCE inst = GetProgramInstance();
     HIMPORTINSTANCE = inst;
@@ -77,28 +69,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "import-demo: the windows could not be made\n");
         return 1;
     }
-    SetDlgItemText(dialog, IDC_FILENAME, file.c_str());
-    SendMessage(dialog, WM_USER, static_cast<WPARAM>(percent), 0);
+    SetDlgItemText(dialog, IDC_FILENAME, g_file.c_str());
+    SendMessage(dialog, WM_USER, static_cast<WPARAM>(g_percent), 0);
     if (!screenshot.empty()) {
-        Drain(dialog);
-        UpdateWindow(owner);
-        UpdateWindow(dialog);
-        Drain(dialog);
-        bool ok = WriteScreenshot(screenshot.c_str());
-        DestroyWindow(owner);
-        Drain(0);
-        if (!ok) {
+        if (!program::WritePictureOf(owner, screenshot.c_str())) {
             std::fprintf(stderr, "import-demo: cannot write %s\n", screenshot.c_str());
             return 1;
         }
         return 0;
     }
-    MSG msg;
-    while (GetMessage(&msg, 0, 0, 0)) {
-        if (!IsWindow(dialog) || !IsDialogMessage(dialog, &msg)) {
-            TranslateMessage(&msg);
-            DispatchMessage(&msg);
-        }
-    }
+    program::RunMessageLoop(dialog);
     return 0;
 }

@@ -8,6 +8,6 @@ void SETSEARCHRECORD(FILE_RECORD& record, LPSTR text) {
         ext = text + std::strlen(text);
     }
     std::memset(&record, 0, sizeof record);
-    std::strncpy(record.NAME, text, sizeof record.NAME);
-    std::strncpy(record.EXT, ext, sizeof record.EXT);
+    FILLFIELD(record.NAME, text);
+    FILLFIELD(record.EXT, ext);
 }

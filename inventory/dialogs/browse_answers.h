@@ -9,6 +9,7 @@
 #include "controls/vbrowse/vbrowse.h"
 #include "inventory/dialogs/item_text.h"
 #include "inventory/store/cursor.h"
+#include "inventory/store/fieldtext.h"
 
 // The store status as the request's one status byte. A status that does not
 // fit a byte still reads as a failure, never as 0.
@@ -63,10 +64,10 @@ BOOL REPOSITIONITEM(CURSOR& cursor, WORD listKey, LPVLBITEM item) {
 // Products and vendors: the text's first 50 characters as TITLE or NAME, the
 // rest of the record left as it was.
 inline void SETSEARCHRECORD(PROD_RECORD& record, LPSTR text) {
-    std::strncpy(record.TITLE, text, sizeof record.TITLE);
+    FILLFIELD(record.TITLE, text);
 }
 inline void SETSEARCHRECORD(VEND_RECORD& record, LPSTR text) {
-    std::strncpy(record.NAME, text, sizeof record.NAME);
+    FILLFIELD(record.NAME, text);
 }
 // Files: the text is split at its last "." (overwritten with a terminator in
 // the text): name and extension, up to 9 and 4 characters, in a cleared

@@ -27,3 +27,13 @@ bool SETFIELDTEXT(char (&field)[N], std::string_view text) {
     std::memcpy(field, text.data(), len);
     return len == text.size();
 }
+
+// Fills a field with the first N characters of a C text and zeros after
+// them: a text as long as the field fills it without a terminator, as a key
+// search over the whole field wants it.
+template <std::size_t N>
+void FILLFIELD(char (&field)[N], const char* text) {
+    const std::size_t len = strnlen(text, N);
+    std::memcpy(field, text, len);
+    std::memset(field + len, 0, N - len);
+}

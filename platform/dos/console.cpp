@@ -7,9 +7,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <mutex>
 
 #include "platform/dos/conio.h"
+#include "platform/dos/terminal_keys.h"
 
 namespace {
 
@@ -20,8 +22,13 @@ constexpr int kEsc = 0x1B;
 struct termios g_saved;
 std::atomic<bool> g_raw{false};
 std::once_flag g_setup;
+bool g_terminal = false;  // standard input is a terminal: keys come as sequences
 bool g_at_eof = false;
-int g_peeked = -1;  // a byte read by kbhit's look-ahead on a pipe, not yet consumed
+std::deque<int> g_keys;  // keys read ahead (by kbhit, or the second byte of a DOS key)
+
+// How long the rest of an escape sequence may take after its ESC: a
+// terminal sends a sequence in one go, a person types ESC alone.
+constexpr int kSequenceWaitMs = 25;
 
 void RestoreTerminal() {
     if (g_raw.exchange(false)) {
@@ -44,6 +51,7 @@ void SetupConsole() {
     if (tcgetattr(STDIN_FILENO, &g_saved) != 0) {
         return;
     }
+    g_terminal = true;
     struct termios raw = g_saved;
     raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
     raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | IXON);
@@ -79,44 +87,91 @@ int ReadByte() {
     }
 }
 
+// Waits up to MS milliseconds for a byte; -1 when none came (or the input ended).
+int ReadByteWithin(int ms) {
+    struct pollfd p = {STDIN_FILENO, POLLIN, 0};
+    if (poll(&p, 1, ms) <= 0) {
+        return -1;
+    }
+    return ReadByte();
+}
+
+// After an ESC from a terminal: the rest of a key's sequence becomes the two
+// bytes of a DOS key (0 and the scan code); a sequence of no key is dropped
+// whole; an ESC with nothing after it is the Esc key.
+void TakeSequence() {
+    unsigned char seq[kMaxKeySequence] = {static_cast<unsigned char>(kEsc)};
+    std::size_t len = 1;
+    for (;;) {
+        int c = ReadByteWithin(kSequenceWaitMs);
+        if (c < 0) {
+            if (len == 1) {
+                g_keys.push_back(kEsc);
+            }
+            return;  // a sequence broken off is dropped
+        }
+        seq[len++] = static_cast<unsigned char>(c);
+        unsigned char scan = 0;
+        KeySequence k = DecodeKeySequence(seq, len, scan);
+        if (k == KeySequence::kKey) {
+            g_keys.push_back(0);
+            g_keys.push_back(scan);
+            return;
+        }
+        if (k == KeySequence::kUnknown || len == kMaxKeySequence) {
+            if (len == 2 && seq[1] != '[' && seq[1] != 'O') {
+                g_keys.push_back(kEsc);  // ESC and then another key
+                g_keys.push_back(seq[1]);
+            }
+            return;
+        }
+    }
+}
+
+// Reads what standard input has for the next key into g_keys; on a terminal
+// that may be nothing (a sequence of no key). False at the end of the input.
+bool ReadKeys() {
+    int c = ReadByte();
+    if (c < 0) {
+        g_at_eof = true;
+        return false;
+    }
+    if (g_terminal && c == kEsc) {
+        TakeSequence();
+    } else {
+        g_keys.push_back(c);
+    }
+    return true;
+}
+
 }  // namespace
 
 int kbhit() {
     EnsureSetup();
-    if (g_peeked >= 0 || g_at_eof) {
-        return 1;
-    }
     // Programs poll the keyboard in a busy loop; as DOS multitaskers did, an
     // idle poll gives the processor away for a moment (1 ms) before answering.
-    struct pollfd p = {STDIN_FILENO, POLLIN, 0};
-    if (poll(&p, 1, 1) <= 0) {
-        return 0;
-    }
-    // Readable may mean a byte or the end of the input; look to tell them apart.
-    int c = ReadByte();
-    if (c < 0) {
-        g_at_eof = true;
-    } else {
-        g_peeked = c;
+    int wait_ms = 1;
+    while (g_keys.empty() && !g_at_eof) {
+        struct pollfd p = {STDIN_FILENO, POLLIN, 0};
+        if (poll(&p, 1, wait_ms) <= 0) {
+            return 0;
+        }
+        // Readable may mean a key, a sequence of no key, or the end of the input.
+        ReadKeys();
+        wait_ms = 0;
     }
     return 1;
 }
 
 int getch() {
     EnsureSetup();
-    if (g_peeked >= 0) {
-        int c = g_peeked;
-        g_peeked = -1;
-        return c;
+    while (g_keys.empty()) {
+        if (g_at_eof || !ReadKeys()) {
+            return kEsc;
+        }
     }
-    if (g_at_eof) {
-        return kEsc;
-    }
-    int c = ReadByte();
-    if (c < 0) {
-        g_at_eof = true;
-        return kEsc;
-    }
+    int c = g_keys.front();
+    g_keys.pop_front();
     return c;
 }
 
@@ -128,5 +183,27 @@ int putch(int c) {
 
 void cputbytes(const char* bytes, unsigned len) {
     std::fwrite(bytes, 1, len, stdout);
+    std::fflush(stdout);
+}
+
+namespace {
+
+// Bytes that would drive a terminal: the C0 controls but line feed,
+// carriage return and tab, DEL, and the C1 controls.
+bool IsTerminalControl(unsigned char c) {
+    return (c < 0x20 && c != '\n' && c != '\r' && c != '\t') || (c >= 0x7F && c <= 0x9F);
+}
+
+}  // namespace
+
+void cputdata(const char* bytes, unsigned len) {
+    if (isatty(STDOUT_FILENO) == 0) {
+        cputbytes(bytes, len);
+        return;
+    }
+    for (unsigned i = 0; i < len; ++i) {
+        auto c = static_cast<unsigned char>(bytes[i]);
+        std::putchar(IsTerminalControl(c) ? '.' : c);
+    }
     std::fflush(stdout);
 }

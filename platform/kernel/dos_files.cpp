@@ -193,8 +193,9 @@ HFILE OpenFile(LPCSTR lpszFileName, OFSTRUCT* lpOpenBuff, UINT fuMode) {
     if (source == nullptr) {
         return HFILE_ERROR;
     }
-    std::strncpy(name, source, sizeof name - 1);
-    name[sizeof name - 1] = '\0';
+    const std::size_t len = strnlen(source, sizeof name - 1);
+    std::memcpy(name, source, len);
+    name[len] = '\0';
     const std::string path =
         (fuMode & OF_REOPEN) != 0 ? std::string(name) : ResolveDosPath(lpszFileName);
 

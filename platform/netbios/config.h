@@ -13,6 +13,7 @@
 //                            that the program uses instead of an engine of its own
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -25,6 +26,9 @@ struct Config {
     std::uint16_t dgram_port = 138;
     std::uint16_t session_port = 139;
     std::string scope;
+    // The pace of registrations, releases and queries, sent three times
+    // (BCAST_REQ_RETRY_TIMEOUT); not a setting of the environment.
+    std::chrono::milliseconds bcast_interval{250};
 };
 
 // Reads the settings; false with a message in ERROR when one is unusable.

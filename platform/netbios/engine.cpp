@@ -68,6 +68,8 @@ Engine::~Engine() {
         }
         stop_ = true;
     }
+    io_cv_.notify_all();
+    completion_cv_.notify_all();
     Wake();
     if (io_thread_.joinable()) {
         io_thread_.join();
@@ -130,7 +132,7 @@ void Engine::Submit(ncb* b) {
     Request r = Capture(b);
     NcbPublish(b, NRC_PENDING);
     if (b->ncb_lana_num != 0) {
-        NcbPublish(b, NRC_BRIDGE);
+        Finish(b, NRC_BRIDGE);
         return;
     }
     switch (r.command) {
@@ -140,10 +142,10 @@ void Engine::Submit(ncb* b) {
             Post(r);
             return;
         case NCBCANCEL:
-            NcbPublish(b, Cancel(r));
+            Finish(b, Cancel(r));
             return;
         case NCBSSTAT:
-            NcbPublish(b, SessionStatus(r));
+            Finish(b, SessionStatus(r));
             return;
         case NCBADDNAME:
         case NCBADDGRNAME:
@@ -156,9 +158,27 @@ void Engine::Submit(ncb* b) {
             RunBlocking(r);
             return;
         default:
-            NcbPublish(b, NRC_ILLCMD);
+            Finish(b, NRC_ILLCMD);
             return;
     }
+}
+
+// Publishes the final code of a command and counts its completion.
+void Engine::Finish(ncb* b, BYTE rc) {
+    std::lock_guard<std::mutex> lock(mu_);
+    Completed(b, rc);
+}
+
+void Engine::Completed(ncb* b, BYTE rc) {
+    NcbPublish(b, rc);
+    ++completions_;
+    completion_cv_.notify_all();
+}
+
+std::uint64_t Engine::WaitForCompletion(std::uint64_t seen, std::chrono::milliseconds timeout) {
+    std::unique_lock<std::mutex> lock(mu_);
+    completion_cv_.wait_for(lock, timeout, [&] { return completions_ != seen || stop_; });
+    return completions_;
 }
 
 BYTE Engine::Execute(const Request& r) {
@@ -196,7 +216,7 @@ void Engine::RunBlocking(const Request& r) {
         BYTE rc = Execute(r);
         std::lock_guard<std::mutex> lock(mu_);
         running_.erase(r.block);
-        NcbPublish(r.block, rc);
+        Completed(r.block, rc);
     };
     if (!r.nowait) {
         run();
@@ -260,14 +280,19 @@ void Engine::Post(const Request& r) {
         }
     }
     if (!r.nowait) {
-        cv_.wait(lock, [&] { return p->done; });
+        WaitAndRunNetwork(p, lock);
     }
 }
 
 void Engine::CompletePending(const PendingPtr& p, BYTE rc) {
     p->done = true;
-    NcbPublish(p->req.block, rc);
+    Completed(p->req.block, rc);
     cv_.notify_all();
+    // A program running the loop while it waits sits in poll: a command
+    // completed by another thread (Cancel, Hang Up, ...) must wake it.
+    if (runner_ == LoopRunner::kWaitingCaller && runner_id_ != std::this_thread::get_id()) {
+        Wake();
+    }
 }
 
 bool Engine::RemovePending(std::deque<PendingPtr>& q, const ncb* target) {

@@ -1,8 +1,11 @@
 // The NCB engine: NetBIOS over TCP/IP for a B-node (RFC 1001/1002). The name
 // service (UDP), the datagram service (UDP) and the session service (TCP)
-// run on one network thread; wait-mode commands are carried out on the
-// thread that submits them, no-wait ones that must wait for the network on a
-// worker thread or in the network thread's queues, and every no-wait
+// share one network loop. Its network thread runs it, except while a program
+// waits in a wait-mode Listen, Receive or Receive Datagram: then the waiting
+// thread runs the loop itself, so that the packet it waits for completes its
+// command without a hand-over between threads. Wait-mode commands are carried
+// out on the thread that submits them, no-wait ones that must wait for the
+// network on a worker thread or in the loop's queues, and every no-wait
 // command finishes by publishing its code in ncb_retcode and ncb_cmd_cplt
 // after all its other results (see NcbCompletionCode).
 #pragma once
@@ -72,9 +75,13 @@ struct Session {
     NbName remote{};
     BYTE rto = 0;
     BYTE sto = 0;
-    std::vector<BYTE> inbuf;                 // bytes read, not yet a whole packet
+    // Bytes read and not yet taken apart into packets; only the thread that
+    // runs the network loop touches them.
+    std::vector<BYTE> inbuf;
+    std::size_t inbuf_len = 0;
     std::deque<std::vector<BYTE>> messages;  // whole messages no Receive has taken yet
-    std::size_t queued_bytes = 0;
+    std::size_t queued_bytes = 0;            // their cost: payload plus kQueuedMessageCost each
+    bool full = false;          // not read until the program has received half of what is queued
     std::size_t delivered = 0;  // of messages.front(), handed out in part
     std::deque<PendingPtr> receives;
     BYTE end_code = 0;   // set once the session is over
@@ -95,10 +102,17 @@ class Engine {
     // Carries out BLOCK as interrupt 5Ch does.
     void Submit(ncb* block);
 
+    // Waits until some command has completed since the count was SEEN, or
+    // TIMEOUT has passed; returns the count now (start with SEEN 0). For
+    // whoever watches many no-wait commands at once, as the resident engine
+    // does for its programs.
+    std::uint64_t WaitForCompletion(std::uint64_t seen, std::chrono::milliseconds timeout);
+
     const Config& config() const { return config_; }
 
   private:
     struct QueryWait {
+        NbName name{};  // the question: an answer must be for this name and type
         WORD type = 0;
         std::uint32_t asked = 0;  // the node asked, or the broadcast address
         bool broadcast = false;
@@ -115,6 +129,7 @@ class Engine {
     };
     struct Incoming {
         int fd = -1;
+        std::uint32_t peer = 0;  // the caller's address
         std::vector<BYTE> buf;
         Clock::time_point deadline{};
     };
@@ -137,17 +152,23 @@ class Engine {
     BYTE Execute(const Request& r);
     void Post(const Request& r);
     void CompletePending(const PendingPtr& p, BYTE rc);  // mu_ held
+    void Finish(ncb* b, BYTE rc);                        // a command done at once
+    void Completed(ncb* b, BYTE rc);                     // mu_ held
     BYTE Cancel(const Request& r);
     bool RemovePending(std::deque<PendingPtr>& q, const ncb* target);  // mu_ held
     void ReapWorkers();                                                // mu_ held
     void Wake();
 
-    // io_loop.cpp: the network thread
-    void Loop();
+    // io_loop.cpp: the network loop
+    void Loop();                      // the network thread
+    void RunNetwork(int timeout_ms);  // one round: waits, serves what is ready, runs the timers
+    void WaitAndRunNetwork(const PendingPtr& p, std::unique_lock<std::mutex>& lock);
     void ReadUdp(int fd, bool name_service);
     void AcceptConnections();
     void ReadIncoming(Incoming& in);
     void ReadSession(const SessionPtr& s);
+    bool HasWholePacket(const Session& s) const;
+    void TakePackets(const SessionPtr& s);  // mu_ held
     void DrainClosing(Closing& c);
     void RunTimers(Clock::time_point now);  // mu_ held
     void SendUdp(int fd, const std::vector<BYTE>& data, std::uint32_t addr, WORD port);
@@ -178,10 +199,11 @@ class Engine {
     BYTE HangUp(const Request& r);
     void OnSessionRequest(Incoming& in, const WireName& called, const WireName& calling);
     BYTE AddSession(int fd, const LocalName& local, const NbName& remote, BYTE rto, BYTE sto);
-    void DeliverMessages(const SessionPtr& s);        // mu_ held
-    void EndSession(const SessionPtr& s, BYTE code);  // mu_ held
-    void DropSession(const SessionPtr& s);            // mu_ held
-    void FinishDeletion(BYTE name_num);               // mu_ held
+    void DeliverMessages(const SessionPtr& s);                                   // mu_ held
+    bool DeliverAtOnce(const SessionPtr& s, const BYTE* data, std::size_t len);  // mu_ held
+    void EndSession(const SessionPtr& s, BYTE code);                             // mu_ held
+    void DropSession(const SessionPtr& s);                                       // mu_ held
+    void FinishDeletion(BYTE name_num);                                          // mu_ held
 
     // status.cpp
     BYTE AdapterStatus(const Request& r);
@@ -201,9 +223,20 @@ class Engine {
     int wake_[2] = {-1, -1};
     std::thread io_thread_;
 
+    // Who runs the network loop now. Only one thread at a time does; the
+    // network thread steps aside while programs wait to run it themselves.
+    enum class LoopRunner { kNobody, kNetworkThread, kWaitingCaller };
+
     std::mutex mu_;
-    std::condition_variable cv_;  // any completion or name-service answer
+    std::condition_variable cv_;     // any completion or name-service answer, or the loop free
+    std::condition_variable io_cv_;  // the network thread waits here for the loop to be free
+    std::condition_variable completion_cv_;
+    std::uint64_t completions_ = 0;  // commands completed so far
     bool stop_ = false;
+    LoopRunner runner_ = LoopRunner::kNobody;
+    std::thread::id runner_id_;
+    int callers_waiting_ = 0;  // wait-mode commands that want to run the loop
+    bool loop_lent_ = false;   // the network thread leaves the loop free a moment
     std::map<BYTE, LocalName> names_;
     BYTE next_name_num_ = 2;
     std::map<WORD, std::shared_ptr<QueryWait>> queries_;
@@ -215,7 +248,7 @@ class Engine {
     BYTE next_lsn_ = 1;
     std::deque<PendingPtr> listens_;
     std::deque<PendingPtr> dgram_receives_;
-    std::list<Incoming> incoming_;  // network thread only
+    std::list<Incoming> incoming_;  // the loop's runner only
     std::list<Closing> closing_;
     std::vector<ScheduledSend> scheduled_;
     std::set<const ncb*> running_;  // blocking commands under way, for Cancel
@@ -234,10 +267,21 @@ class Engine {
 // nullptr (after a message on standard error) when its settings or sockets fail.
 Engine* DefaultEngine();
 
-// Limits of this engine.
-constexpr std::size_t kMaxNames = 254;
+// Limits of this engine, so that whatever peers send, a node's memory stays
+// bounded (a session's queue and buffers below 1 MB, the whole node below
+// 70 MB).
+constexpr std::size_t kMaxNames = 253;  // name numbers 2-254; 1 is the permanent node name
 constexpr std::size_t kMaxSessions = 64;
+// Connections that have not yet sent their session request: in all, and
+// from one address, so that one host cannot keep the others' calls out.
 constexpr std::size_t kMaxIncoming = 32;
+constexpr std::size_t kMaxIncomingPerPeer = 4;
+constexpr auto kHandshakeTimeout = std::chrono::seconds(3);
+// Unreceived messages of a session: reading stops (and TCP holds the
+// partner back) once their payload plus a fixed cost for each reaches this,
+// until the program has received half of them.
 constexpr std::size_t kMaxQueuedSessionBytes = std::size_t{256} * 1024;
+constexpr std::size_t kQueuedMessageCost = 64;
+constexpr std::size_t kMaxCachedNames = 128;  // name query answers kept
 
 }  // namespace nbt

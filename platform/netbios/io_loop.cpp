@@ -1,6 +1,7 @@
-// The network thread: waits on every socket of the node, hands packets to
+// The network loop: waits on every socket of the node, hands packets to
 // the services and runs the timers (receive time-outs, scheduled releases,
-// connections that never sent their session request).
+// connections that never sent their session request). One thread at a time
+// runs it: the network thread, or a program waiting in a wait-mode command.
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <thread>
 
 #include "platform/netbios/engine.h"
 
@@ -16,6 +18,9 @@ namespace nbt {
 namespace {
 
 constexpr int kTickMs = 50;  // timers are checked at least this often
+// How long the loop stays free for a program whose wait has just ended; no
+// other network work waits longer than this for it.
+constexpr auto kLoopLent = std::chrono::microseconds(500);
 constexpr std::size_t kUdpMax = 2048;
 
 enum class Source {
@@ -46,85 +51,154 @@ void Engine::SendUdp(int fd, const std::vector<BYTE>& data, std::uint32_t addr, 
     sendto(fd, data.data(), data.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
 }
 
+// The network thread runs the loop whenever no waiting program wants to.
 void Engine::Loop() {
-    std::vector<pollfd> fds;
-    std::vector<Watch> watches;
-    for (;;) {
-        fds.clear();
-        watches.clear();
-        auto add = [&](int fd, Source src, SessionPtr s = nullptr, void* item = nullptr) {
-            if (fd < 0) {
-                return;
-            }
-            fds.push_back(pollfd{fd, POLLIN, 0});
-            watches.push_back(Watch{src, std::move(s), item});
-        };
-        {
-            std::lock_guard<std::mutex> lock(mu_);
-            if (stop_) {
-                return;
-            }
-            add(wake_[0], Source::kWake);
-            add(ns_ucast_, Source::kNameUcast);
-            add(ns_bcast_, Source::kNameBcast);
-            add(dg_ucast_, Source::kDgmUcast);
-            add(dg_bcast_, Source::kDgmBcast);
-            add(ss_listen_, Source::kListen);
-            for (Incoming& in : incoming_) {
-                add(in.fd, Source::kIncoming, nullptr, &in);
-            }
-            for (auto& [lsn, s] : sessions_) {
-                // A session whose unreceived messages pile up is not read until
-                // the program catches up; TCP then holds the partner back.
-                if (s->end_code == 0 && s->queued_bytes < kMaxQueuedSessionBytes) {
-                    add(s->fd, Source::kSession, s);
-                }
-            }
-            for (Closing& c : closing_) {
-                add(c.session->fd, Source::kClosing, nullptr, &c);
-            }
+    std::unique_lock<std::mutex> lock(mu_);
+    bool lent = false;  // a waiting program has run the loop since this thread last did
+    while (!stop_) {
+        if (callers_waiting_ > 0 || runner_ != LoopRunner::kNobody) {
+            io_cv_.wait(lock);
+            lent = true;
+            continue;
         }
-        int n = poll(fds.data(), fds.size(), kTickMs);
-        if (n < 0 && errno != EINTR) {
+        // A program whose wait has ended often waits again at once (it
+        // answers, then receives the next message): the loop stays free for
+        // it a moment, so that it need not ask this thread to step aside.
+        if (lent) {
+            lent = false;
+            loop_lent_ = true;  // the program need not wake this thread to leave it
+            io_cv_.wait_for(lock, kLoopLent);
+            loop_lent_ = false;
+            continue;
+        }
+        runner_ = LoopRunner::kNetworkThread;
+        lock.unlock();
+        RunNetwork(kTickMs);
+        lock.lock();
+        runner_ = LoopRunner::kNobody;
+        if (callers_waiting_ > 0) {
+            cv_.notify_all();  // the loop is free for them
+        }
+    }
+}
+
+// A wait-mode command waits for P by running the loop on its own thread, so
+// that the packet that completes it is read by the thread that waits for it.
+// When another thread runs the loop, the network thread is asked to step
+// aside and the command waits for the loop or its completion, whichever
+// comes first.
+void Engine::WaitAndRunNetwork(const PendingPtr& p, std::unique_lock<std::mutex>& lock) {
+    ++callers_waiting_;
+    while (!p->done) {
+        if (runner_ == LoopRunner::kNobody) {
+            runner_ = LoopRunner::kWaitingCaller;
+            runner_id_ = std::this_thread::get_id();
+            lock.unlock();
+            RunNetwork(kTickMs);
+            lock.lock();
+            runner_ = LoopRunner::kNobody;
+            continue;
+        }
+        if (runner_ == LoopRunner::kNetworkThread) {
+            Wake();
+        }
+        cv_.wait(lock);
+    }
+    if (--callers_waiting_ == 0) {
+        if (!loop_lent_) {
+            io_cv_.notify_one();
+        }
+    } else {
+        cv_.notify_all();  // another waiting command may run the loop now
+    }
+}
+
+void Engine::RunNetwork(int timeout_ms) {
+    thread_local std::vector<pollfd> fds;
+    thread_local std::vector<Watch> watches;
+    thread_local std::vector<SessionPtr> ready;  // whole packets already read
+    fds.clear();
+    watches.clear();
+    ready.clear();
+    auto add = [&](int fd, Source src, SessionPtr s = nullptr, void* item = nullptr) {
+        if (fd < 0) {
             return;
         }
-        for (std::size_t i = 0; n > 0 && i < fds.size(); ++i) {
-            if (fds[i].revents == 0) {
+        fds.push_back(pollfd{fd, POLLIN, 0});
+        watches.push_back(Watch{src, std::move(s), item});
+    };
+    {
+        std::lock_guard<std::mutex> lock(mu_);
+        add(wake_[0], Source::kWake);
+        add(ns_ucast_, Source::kNameUcast);
+        add(ns_bcast_, Source::kNameBcast);
+        add(dg_ucast_, Source::kDgmUcast);
+        add(dg_bcast_, Source::kDgmBcast);
+        add(ss_listen_, Source::kListen);
+        for (Incoming& in : incoming_) {
+            add(in.fd, Source::kIncoming, nullptr, &in);
+        }
+        for (auto& [lsn, s] : sessions_) {
+            // A session whose unreceived messages pile up is not read until
+            // the program catches up; TCP then holds the partner back.
+            if (s->end_code != 0 || s->full) {
                 continue;
             }
-            Watch& w = watches[i];
-            switch (w.source) {
-                case Source::kWake: {
-                    char buf[64];
-                    while (read(wake_[0], buf, sizeof buf) > 0) {
-                    }
-                    break;
-                }
-                case Source::kNameUcast:
-                case Source::kNameBcast:
-                    ReadUdp(fds[i].fd, true);
-                    break;
-                case Source::kDgmUcast:
-                case Source::kDgmBcast:
-                    ReadUdp(fds[i].fd, false);
-                    break;
-                case Source::kListen:
-                    AcceptConnections();
-                    break;
-                case Source::kIncoming:
-                    ReadIncoming(*static_cast<Incoming*>(w.item));
-                    break;
-                case Source::kSession:
-                    ReadSession(w.session);
-                    break;
-                case Source::kClosing:
-                    DrainClosing(*static_cast<Closing*>(w.item));
-                    break;
+            if (HasWholePacket(*s)) {
+                ready.push_back(s);  // left over when the queue was full
+            } else {
+                add(s->fd, Source::kSession, s);
             }
         }
-        std::lock_guard<std::mutex> lock(mu_);
-        RunTimers(Clock::now());
+        for (Closing& c : closing_) {
+            add(c.session->fd, Source::kClosing, nullptr, &c);
+        }
     }
+    int n = poll(fds.data(), fds.size(), ready.empty() ? timeout_ms : 0);
+    if (n < 0 && errno != EINTR) {
+        n = 0;
+    }
+    for (std::size_t i = 0; n > 0 && i < fds.size(); ++i) {
+        if (fds[i].revents == 0) {
+            continue;
+        }
+        Watch& w = watches[i];
+        switch (w.source) {
+            case Source::kWake: {
+                char buf[64];
+                while (read(wake_[0], buf, sizeof buf) > 0) {
+                }
+                break;
+            }
+            case Source::kNameUcast:
+            case Source::kNameBcast:
+                ReadUdp(fds[i].fd, true);
+                break;
+            case Source::kDgmUcast:
+            case Source::kDgmBcast:
+                ReadUdp(fds[i].fd, false);
+                break;
+            case Source::kListen:
+                AcceptConnections();
+                break;
+            case Source::kIncoming:
+                ReadIncoming(*static_cast<Incoming*>(w.item));
+                break;
+            case Source::kSession:
+                ReadSession(w.session);
+                break;
+            case Source::kClosing:
+                DrainClosing(*static_cast<Closing*>(w.item));
+                break;
+        }
+    }
+    std::lock_guard<std::mutex> lock(mu_);
+    for (const SessionPtr& s : ready) {
+        TakePackets(s);
+    }
+    RunTimers(Clock::now());
+    watches.clear();  // no session outlives its round here
+    ready.clear();
 }
 
 void Engine::ReadUdp(int fd, bool name_service) {
@@ -151,17 +225,28 @@ void Engine::ReadUdp(int fd, bool name_service) {
     }
 }
 
+// A new connection has a short time to send its session request; one that
+// would take more than its address's share of the waiting places is closed.
 void Engine::AcceptConnections() {
     for (;;) {
-        int fd = accept4(ss_listen_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        sockaddr_in from{};
+        socklen_t fromlen = sizeof from;
+        int fd = accept4(ss_listen_, reinterpret_cast<sockaddr*>(&from), &fromlen,
+                         SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
             return;
         }
-        if (incoming_.size() >= kMaxIncoming) {
+        std::uint32_t peer = ntohl(from.sin_addr.s_addr);
+        std::lock_guard<std::mutex> lock(mu_);
+        auto same_peer = std::count_if(incoming_.begin(), incoming_.end(), [&](const Incoming& in) {
+            return in.fd >= 0 && in.peer == peer;
+        });
+        if (incoming_.size() >= kMaxIncoming ||
+            static_cast<std::size_t>(same_peer) >= kMaxIncomingPerPeer) {
             close(fd);
             continue;
         }
-        incoming_.push_back(Incoming{fd, {}, Clock::now() + std::chrono::seconds(10)});
+        incoming_.push_back(Incoming{fd, peer, {}, Clock::now() + kHandshakeTimeout});
     }
 }
 

@@ -19,8 +19,7 @@ namespace nbt {
 
 namespace {
 
-constexpr int kBcastRetries = 3;                                 // BCAST_REQ_RETRY_COUNT
-constexpr auto kBcastInterval = std::chrono::milliseconds(250);  // BCAST_REQ_RETRY_TIMEOUT
+constexpr int kBcastRetries = 3;  // BCAST_REQ_RETRY_COUNT
 constexpr auto kCacheLife = std::chrono::seconds(60);
 
 bool IsWildcard(const NbName& n) {
@@ -33,6 +32,12 @@ bool IsStatusWildcard(const NbName& n) {
         return false;
     }
     return std::all_of(n.begin() + 1, n.end(), [](BYTE b) { return b == 0 || b == ' '; });
+}
+
+// True when resource A is about NAME of TYPE (class IN) in SCOPE.
+bool Answers(const NsResource& a, const NbName& name, WORD type, std::string_view scope) {
+    return a.type == type && a.cls == kClassIN && SameName(a.name.name, name) &&
+           SameScope(a.name.scope, scope);
 }
 
 }  // namespace
@@ -106,7 +111,7 @@ BYTE Engine::AddName(const Request& r, bool group) {
     std::unique_lock<std::mutex> lock(mu_);
     for (int i = 0; i < kBcastRetries && !conflict; ++i) {
         SendUdp(ns_ucast_, request, config_.broadcast, config_.name_port);
-        auto until = Clock::now() + kBcastInterval;
+        auto until = Clock::now() + config_.bcast_interval;
         conflict = cv_.wait_until(lock, until, [&] { return names_[number].conflict; });
     }
     registrations_.erase(trn_id);
@@ -165,7 +170,7 @@ void Engine::ScheduleRelease(const LocalName& n) {
                                                  n.group, config_.address, true);
     auto now = Clock::now();
     for (int i = 0; i < kBcastRetries; ++i) {
-        scheduled_.push_back(ScheduledSend{now + kBcastInterval * i, release});
+        scheduled_.push_back(ScheduledSend{now + config_.bcast_interval * i, release});
     }
     Wake();
 }
@@ -202,6 +207,9 @@ bool Engine::Resolve(const NbName& name, std::uint32_t& addr, bool& group) {
     addr = result.addr;
     group = result.group;
     std::lock_guard<std::mutex> lock(mu_);
+    if (cache_.size() >= kMaxCachedNames) {
+        cache_.erase(cache_.begin());  // the oldest answer goes first
+    }
     cache_.push_back(CacheEntry{name, addr, group, Clock::now() + kCacheLife});
     return true;
 }
@@ -209,6 +217,7 @@ bool Engine::Resolve(const NbName& name, std::uint32_t& addr, bool& group) {
 bool Engine::Query(const NbName& name, WORD type, std::uint32_t addr, bool broadcast,
                    QueryWait& result) {
     auto wait = std::make_shared<QueryWait>();
+    wait->name = name;
     wait->type = type;
     wait->asked = addr;
     wait->broadcast = broadcast;
@@ -219,8 +228,8 @@ bool Engine::Query(const NbName& name, WORD type, std::uint32_t addr, bool broad
     bool answered = false;
     for (int i = 0; i < kBcastRetries && !answered; ++i) {
         SendUdp(ns_ucast_, query, addr, config_.name_port);
-        answered =
-            cv_.wait_until(lock, Clock::now() + kBcastInterval, [&] { return wait->answered; });
+        answered = cv_.wait_until(lock, Clock::now() + config_.bcast_interval,
+                                  [&] { return wait->answered; });
     }
     queries_.erase(trn_id);
     if (answered) {
@@ -257,8 +266,9 @@ void Engine::OnNameResponse(const NsPacket& p, std::uint32_t src) {
         if (!w.broadcast && src != w.asked) {
             return;
         }
+        // ... and only with what was asked: the name in our scope, its type, class IN.
         const NsResource& a = p.answers[0];
-        if (a.type != w.type) {
+        if (!Answers(a, w.name, w.type, config_.scope)) {
             return;
         }
         if (w.type == kTypeNB) {
@@ -281,7 +291,8 @@ void Engine::OnNameResponse(const NsPacket& p, std::uint32_t src) {
             return;
         }
         LocalName* n = NameByNumber(it->second);
-        if (n != nullptr) {
+        if (n != nullptr && !p.answers.empty() &&
+            Answers(p.answers[0], n->name, kTypeNB, config_.scope)) {
             n->conflict = true;
         }
         cv_.notify_all();

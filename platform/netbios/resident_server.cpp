@@ -94,8 +94,12 @@ class Client {
         return true;
     }
 
+    // Sends each command back as it completes; between looks it waits for
+    // the engine's next completion.
     void SendCompletions() {
+        std::uint64_t seen = 0;
         for (;;) {
+            std::uint64_t before = seen;
             std::vector<std::unique_ptr<Op>> done;
             bool finished = false;
             {
@@ -116,7 +120,7 @@ class Client {
             if (finished) {
                 return;
             }
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
+            seen = engine_.WaitForCompletion(before, std::chrono::milliseconds(50));
         }
     }
 

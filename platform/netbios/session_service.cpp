@@ -22,6 +22,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -273,7 +274,6 @@ void Engine::EndSession(const SessionPtr& s, BYTE code) {
 // Hands waiting messages to posted Receives; once the session is over and
 // nothing is left to receive, the remaining Receives end with its code.
 void Engine::DeliverMessages(const SessionPtr& s) {
-    bool was_full = s->queued_bytes >= kMaxQueuedSessionBytes;
     while (!s->receives.empty() && !s->messages.empty()) {
         PendingPtr p = s->receives.front();
         s->receives.pop_front();
@@ -289,15 +289,16 @@ void Engine::DeliverMessages(const SessionPtr& s) {
             s->delivered += n;
             rc = NRC_INCOMP;
         } else {
-            s->queued_bytes -= m.size();
+            s->queued_bytes -= m.size() + kQueuedMessageCost;
             s->messages.pop_front();
             s->delivered = 0;
         }
         ++recv_success_;
         CompletePending(p, rc);
     }
-    // The network thread stopped reading a full session; now it may go on.
-    if (was_full && s->queued_bytes < kMaxQueuedSessionBytes) {
+    // The loop stopped reading a full session; once half is received it goes on.
+    if (s->full && s->queued_bytes <= kMaxQueuedSessionBytes / 2) {
+        s->full = false;
         Wake();
     }
     if (s->end_code == 0 || !s->messages.empty()) {
@@ -318,9 +319,35 @@ void Engine::DeliverMessages(const SessionPtr& s) {
     }
 }
 
+namespace {
+
+constexpr std::size_t kReadChunk = std::size_t{64} * 1024;
+
+// The length of the packet at the start of DATA, or 0 when its header is
+// not all there yet.
+std::size_t PacketLength(const BYTE* data, std::size_t len) {
+    if (len < kSsHeader) {
+        return 0;
+    }
+    return kSsHeader + (static_cast<std::size_t>(data[1] & 1) << 16 | Get16(data + 2));
+}
+
+}  // namespace
+
+bool Engine::HasWholePacket(const Session& s) const {
+    std::size_t need = PacketLength(s.inbuf.data(), s.inbuf_len);
+    return need != 0 && s.inbuf_len >= need;
+}
+
+// Reads what the partner sent straight into the session's buffer, then
+// takes whole packets out of it.
 void Engine::ReadSession(const SessionPtr& s) {
-    BYTE buf[16384];
-    ssize_t n = recv(s->fd, buf, sizeof buf, 0);
+    std::size_t need = PacketLength(s->inbuf.data(), s->inbuf_len);
+    std::size_t want = std::max(s->inbuf_len + kReadChunk, need);
+    if (s->inbuf.size() < want) {
+        s->inbuf.resize(want);
+    }
+    ssize_t n = recv(s->fd, s->inbuf.data() + s->inbuf_len, s->inbuf.size() - s->inbuf_len, 0);
     if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
         return;
     }
@@ -336,28 +363,67 @@ void Engine::ReadSession(const SessionPtr& s) {
         EndSession(s, NRC_SABORT);
         return;
     }
-    s->inbuf.insert(s->inbuf.end(), buf, buf + n);
+    s->inbuf_len += static_cast<std::size_t>(n);
+    TakePackets(s);
+}
+
+// Whole packets become messages for the Receives: handed to a waiting
+// Receive at once when nothing is queued before them, queued otherwise.
+// Keep-alives are dropped. Once the queue is full the rest stays in the
+// buffer until the program has received enough.
+void Engine::TakePackets(const SessionPtr& s) {
+    Session& ss = *s;
+    const BYTE* buf = ss.inbuf.data();
     std::size_t pos = 0;
-    while (s->inbuf.size() - pos >= kSsHeader) {
+    while (ss.end_code == 0 && !ss.full) {
+        // Keep-alives, the commonest packets of an idle (or flooding)
+        // partner, are skipped in one go.
+        while (ss.inbuf_len - pos >= kSsHeader && buf[pos] == kKeepAlive && buf[pos + 1] == 0 &&
+               buf[pos + 2] == 0 && buf[pos + 3] == 0) {
+            pos += kSsHeader;
+        }
+        const BYTE* p = buf + pos;
+        std::size_t left = ss.inbuf_len - pos;
         SsHeader h;
-        bool ok = ParseSsHeader(s->inbuf.data() + pos, s->inbuf.size() - pos, h);
-        if (!ok || (h.type != kSessionMessage && h.type != kKeepAlive)) {
+        if (left < kSsHeader) {
+            break;
+        }
+        if (!ParseSsHeader(p, left, h) || (h.type != kSessionMessage && h.type != kKeepAlive)) {
             ++malformed_;
             EndSession(s, NRC_SABORT);
             return;
         }
-        if (s->inbuf.size() - pos < kSsHeader + h.length) {
+        if (left < kSsHeader + h.length) {
             break;
         }
-        if (h.type == kSessionMessage) {
-            auto first = s->inbuf.begin() + static_cast<std::ptrdiff_t>(pos + kSsHeader);
-            s->messages.emplace_back(first, first + static_cast<std::ptrdiff_t>(h.length));
-            s->queued_bytes += h.length;
-        }
         pos += kSsHeader + h.length;
+        if (h.type == kKeepAlive || DeliverAtOnce(s, p + kSsHeader, h.length)) {
+            continue;
+        }
+        ss.messages.emplace_back(p + kSsHeader, p + kSsHeader + h.length);
+        ss.queued_bytes += h.length + kQueuedMessageCost;
+        ss.full = ss.queued_bytes >= kMaxQueuedSessionBytes;
     }
-    s->inbuf.erase(s->inbuf.begin(), s->inbuf.begin() + static_cast<std::ptrdiff_t>(pos));
+    if (pos > 0) {
+        std::memmove(ss.inbuf.data(), buf + pos, ss.inbuf_len - pos);
+        ss.inbuf_len -= pos;
+    }
     DeliverMessages(s);
+}
+
+bool Engine::DeliverAtOnce(const SessionPtr& s, const BYTE* data, std::size_t len) {
+    if (!s->messages.empty() || s->receives.empty() || s->receives.front()->req.length < len) {
+        return false;
+    }
+    PendingPtr p = s->receives.front();
+    s->receives.pop_front();
+    if (len > 0) {
+        std::memcpy(p->req.buffer, data, len);
+    }
+    p->req.block->ncb_length = static_cast<WORD>(len);
+    ++recv_success_;
+    CompletePending(p, NRC_GOODRET);
+    return true;
 }
 
 }  // namespace nbt

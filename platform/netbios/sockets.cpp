@@ -78,7 +78,7 @@ int ListeningTcpSocket(std::uint32_t addr, std::uint16_t port, std::string& erro
     if (bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0) {
         return Fail(fd, "bind tcp " + Where(addr, port), error);
     }
-    if (listen(fd, 16) != 0) {
+    if (listen(fd, SOMAXCONN) != 0) {
         return Fail(fd, "listen", error);
     }
     return fd;

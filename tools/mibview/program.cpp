@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/bwcc/bwcc.h"
+#include "platform/user/program/message_loop.h"
 #include "tools/mibview/mibview.h"
 
 namespace {
@@ -29,12 +30,7 @@ int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR /*lpszCmdLine*/,
                              CW_USEDEFAULT, 0, 0, hInstance, nullptr);
     ShowWindow(hwnd, nCmdShow);
     UpdateWindow(hwnd);
-    MSG msg{};
-    while (GetMessage(&msg, 0, 0, 0)) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-    return static_cast<int>(msg.wParam);
+    return program::RunMessageLoop();
 }
 
 LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

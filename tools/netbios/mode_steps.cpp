@@ -24,8 +24,9 @@ void WaitForReceiveOrKey(const ncb* recv_ncb) {
 }
 
 void PrintReceived(const ncb* recv_ncb, const char* buffer, WORD size) {
-    // The length comes from NetBIOS: never more than the buffer holds.
+    // The length comes from NetBIOS: never more than the buffer holds. The
+    // bytes come from another node: on a terminal its controls show as dots.
     WORD n = recv_ncb->ncb_length < size ? recv_ncb->ncb_length : size;
-    cputbytes(buffer, n);
+    cputdata(buffer, n);
     std::printf("\n");
 }

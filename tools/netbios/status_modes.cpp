@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/dos/conio.h"
 #include "tools/netbios/modes.h"
 #include "tools/netbios/ncbcalls.h"
 
@@ -14,10 +15,10 @@ constexpr unsigned kMaxNameEntries = (kStatusBuffer - sizeof(_astatbuf)) / sizeo
 constexpr unsigned kMaxSessionEntries = (kStatusBuffer - sizeof(_sessbufhdr)) / sizeof(_sessbuf);
 static_assert(kMaxNameEntries == 53 && kMaxSessionEntries == 28);
 
+// The 16 bytes of a name; remote names come from other nodes, so on a
+// terminal their control bytes show as dots.
 void PrintName(const BYTE* name) {
-    for (int i = 0; i < 16; ++i) {
-        std::printf("%c", name[i]);
-    }
+    cputdata(reinterpret_cast<const char*>(name), 16);
 }
 
 _namebuf NameEntry(const BYTE* buffer, unsigned i) {

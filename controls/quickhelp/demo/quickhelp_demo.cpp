@@ -6,8 +6,10 @@
 #include <string>
 
 #include "controls/quickhelp/popinfo.h"
-#include "platform/display/display.h"
 #include "platform/kernel/kernel.h"
+#include "platform/user/program/demo_startup.h"
+#include "platform/user/program/message_loop.h"
+#include "platform/user/program/window_picture.h"
 #include "platform/user/user.h"
 
 namespace {
@@ -90,45 +92,28 @@ HWND MakeWindow() {
     return hwnd;
 }
 
-void Pump() {
-    MSG msg;
-    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
+// --help-number N: a number up to 65535.
+bool TakeNumber(const char* value) {
+    char* end = nullptr;
+    const long n = std::strtol(value, &end, 10);
+    if (*end != '\0' || n < 0 || n > 0xFFFF) {
+        std::fprintf(stderr, "quickhelp-demo: --help-number wants a number up to 65535\n");
+        return false;
     }
+    g_number = static_cast<WORD>(n);
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string screenshot;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "-h" || arg == "--help") {
-            Usage(stdout);
-            return 0;
-        }
-        if (arg == "--help-number" && i + 1 < argc) {
-            char* end = nullptr;
-            const long n = std::strtol(argv[++i], &end, 10);
-            if (*end != '\0' || n < 0 || n > 0xFFFF) {
-                std::fprintf(stderr, "quickhelp-demo: --help-number wants a number up to 65535\n");
-                return 2;
-            }
-            g_number = static_cast<WORD>(n);
-        } else if (arg == "--screenshot" && i + 1 < argc) {
-            screenshot = argv[++i];
-        } else {
-            std::fprintf(stderr, "quickhelp-demo: unknown or incomplete option '%s'\n\n",
-                         arg.c_str());
-            Usage(stderr);
-            return 2;
-        }
+    if (auto rc = program::ParseDemoCommandLine(argc, argv, "quickhelp-demo", Usage,
+                                                {{"--help-number", TakeNumber}}, screenshot)) {
+        return *rc;
     }
-    HINSTANCE module = LoadLibrary("POPINFO.DLL");
-    if (module < HINSTANCE_ERROR) {
-        std::fprintf(stderr, "quickhelp-demo: cannot load POPINFO.DLL from %s (error %u)\n",
-                     ModuleDirectory().c_str(), module);
+    HINSTANCE module = program::LoadDemoLibrary("quickhelp-demo", "POPINFO.DLL");
+    if (module == 0) {
         return 1;
     }
     g_create = reinterpret_cast<CREATEQUICKHELPPROC>(GetProcAddress(module, "CREATEQUICKHELP"));
@@ -140,15 +125,9 @@ int main(int argc, char** argv) {
         rc = 1;
     } else if (!screenshot.empty()) {
         ShowHelpAt(POINT{60, 60});
-        Pump();
-        rc = WriteScreenshot(screenshot.c_str()) ? 0 : 1;
-        DestroyWindow(hwnd);
+        rc = program::WritePictureOf(hwnd, screenshot.c_str()) ? 0 : 1;
     } else {
-        MSG msg;
-        while (GetMessage(&msg, 0, 0, 0)) {
-            TranslateMessage(&msg);
-            DispatchMessage(&msg);
-        }
+        program::RunMessageLoop();
     }
     FreeLibrary(module);
     return rc;

@@ -5,8 +5,10 @@
 #include <string>
 
 #include "controls/toolbar/tbctl.h"
-#include "platform/display/display.h"
 #include "platform/kernel/kernel.h"
+#include "platform/user/program/demo_startup.h"
+#include "platform/user/program/message_loop.h"
+#include "platform/user/program/window_picture.h"
 #include "platform/user/user.h"
 
 namespace {
@@ -106,25 +108,12 @@ HWND MakeWindow(CREATETOOLBARPROC createToolbar) {
 
 int main(int argc, char** argv) {
     std::string screenshot;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "-h" || arg == "--help") {
-            Usage(stdout);
-            return 0;
-        }
-        if (arg == "--screenshot" && i + 1 < argc) {
-            screenshot = argv[++i];
-        } else {
-            std::fprintf(stderr, "toolbar-demo: unknown or incomplete option '%s'\n\n",
-                         arg.c_str());
-            Usage(stderr);
-            return 2;
-        }
+    if (auto rc =
+            program::ParseDemoCommandLine(argc, argv, "toolbar-demo", Usage, {}, screenshot)) {
+        return *rc;
     }
-    HINSTANCE module = LoadLibrary("TBCTL.DLL");
-    if (module < HINSTANCE_ERROR) {
-        std::fprintf(stderr, "toolbar-demo: cannot load TBCTL.DLL from %s (error %u)\n",
-                     ModuleDirectory().c_str(), module);
+    HINSTANCE module = program::LoadDemoLibrary("toolbar-demo", "TBCTL.DLL");
+    if (module == 0) {
         return 1;
     }
     auto create = reinterpret_cast<CREATETOOLBARPROC>(GetProcAddress(module, "CREATETOOLBAR"));
@@ -134,18 +123,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "toolbar-demo: the window could not be made\n");
         rc = 1;
     } else if (!screenshot.empty()) {
-        MSG msg;
-        while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
-            DispatchMessage(&msg);
-        }
-        rc = WriteScreenshot(screenshot.c_str()) ? 0 : 1;
-        DestroyWindow(hwnd);
+        rc = program::WritePictureOf(hwnd, screenshot.c_str()) ? 0 : 1;
     } else {
-        MSG msg;
-        while (GetMessage(&msg, 0, 0, 0)) {
-            TranslateMessage(&msg);
-            DispatchMessage(&msg);
-        }
+        program::RunMessageLoop();
     }
     FreeLibrary(module);
     return rc;

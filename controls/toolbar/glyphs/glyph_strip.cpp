@@ -3,36 +3,29 @@
 // side in the strip in the order the file gives them.
 //
 // The drawing: lines starting with '#' are comments, "glyph NAME" starts a
-// glyph, and the 23 lines after it hold 22 colour letters each, the letters
-// of the project's other text drawings (upper case for the bright colours):
-//   k black   r maroon  g green  y olive   b navy  m purple   c teal  . or s light grey
-//   d grey    R red     G lime   Y yellow  B blue  M magenta  C cyan  w white
-// Black, grey, light grey, white, blue and magenta follow the colour scheme
-// when the toolbar draws them (button text, shadow, face, highlight,
-// selection and window colour); the others are drawn as they are.
-#include <algorithm>
-#include <array>
-#include <cstdint>
+// glyph, and the 23 lines after it hold 22 colour letters each (see
+// platform/kernel/rc/colour_drawing.h). Black, grey, light grey, white, blue
+// and magenta follow the colour scheme when the toolbar draws them (button
+// text, shadow, face, highlight, selection and window colour); the others
+// are drawn as they are.
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/kernel/rc/colour_drawing.h"
+
 namespace {
 
-constexpr int kGlyphWidth = 22;
-constexpr int kGlyphHeight = 23;
+using corvane::drawing::DrawingLine;
+using corvane::drawing::Picture;
 
-// The standard 16-colour palette in table order, and the letter for each.
-constexpr std::string_view kLetters = "krgybmcsdRGYBMCw";
-constexpr std::array<std::uint32_t, 16> kPalette = {
-    0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
-    0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+constexpr std::size_t kGlyphWidth = 22;
+constexpr std::size_t kGlyphHeight = 23;
 
 struct Glyph {
     std::string name;
-    std::vector<std::string> rows;
+    Picture rows;
 };
 
 const char kUsage[] =
@@ -46,98 +39,59 @@ bool Fail(const std::string& file, int line, const std::string& why) {
     return false;
 }
 
+// Adds one line of the drawing: a glyph's start or one of its rows.
+bool TakeLine(const std::string& path, const DrawingLine& line, std::vector<Glyph>& glyphs) {
+    if (line.text.rfind("glyph ", 0) == 0) {
+        if (!glyphs.empty() && glyphs.back().rows.size() != kGlyphHeight) {
+            return Fail(path, line.number, "the glyph before has not 23 rows");
+        }
+        glyphs.push_back(Glyph{line.text.substr(6), {}});
+        return true;
+    }
+    if (glyphs.empty()) {
+        return Fail(path, line.number, "a row before the first \"glyph NAME\" line");
+    }
+    if (line.text.size() != kGlyphWidth) {
+        return Fail(path, line.number, "a row must have 22 colour letters");
+    }
+    corvane::drawing::LetterError bad{};
+    auto row = corvane::drawing::RowOf(line.text, bad);
+    if (!row) {
+        return Fail(path, line.number, "unknown colour letter");
+    }
+    if (glyphs.back().rows.size() == kGlyphHeight) {
+        return Fail(path, line.number, "more than 23 rows in glyph " + glyphs.back().name);
+    }
+    glyphs.back().rows.push_back(std::move(*row));
+    return true;
+}
+
 bool ReadDrawing(const std::string& path, std::vector<Glyph>& glyphs) {
-    std::ifstream in(path);
-    if (!in) {
+    auto drawing = corvane::drawing::ReadDrawingLines(path);
+    if (!drawing) {
         std::fprintf(stderr, "corvane-glyphs: cannot open %s\n", path.c_str());
         return false;
     }
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();  // a drawing saved with DOS line ends
+    for (const DrawingLine& line : drawing->lines) {
+        if (!TakeLine(path, line, glyphs)) {
+            return false;
         }
-        if (line.empty() || line[0] == '#') {
-            continue;
-        }
-        if (line.rfind("glyph ", 0) == 0) {
-            if (!glyphs.empty() && glyphs.back().rows.size() != kGlyphHeight) {
-                return Fail(path, number, "the glyph before has not 23 rows");
-            }
-            glyphs.push_back(Glyph{line.substr(6), {}});
-            continue;
-        }
-        if (glyphs.empty()) {
-            return Fail(path, number, "a row before the first \"glyph NAME\" line");
-        }
-        if (line.size() != kGlyphWidth) {
-            return Fail(path, number, "a row must have 22 colour letters");
-        }
-        std::replace(line.begin(), line.end(), '.', 's');
-        if (line.find_first_not_of(kLetters) != std::string::npos) {
-            return Fail(path, number, "unknown colour letter");
-        }
-        if (glyphs.back().rows.size() == kGlyphHeight) {
-            return Fail(path, number, "more than 23 rows in glyph " + glyphs.back().name);
-        }
-        glyphs.back().rows.push_back(line);
     }
     if (glyphs.empty() || glyphs.back().rows.size() != kGlyphHeight) {
-        return Fail(path, number, "no glyphs, or the last one has not 23 rows");
+        return Fail(path, drawing->lastLine, "no glyphs, or the last one has not 23 rows");
     }
     return true;
 }
 
-void Put16(std::vector<std::uint8_t>& b, unsigned v) {
-    b.push_back(static_cast<std::uint8_t>(v));
-    b.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void Put32(std::vector<std::uint8_t>& b, std::uint32_t v) {
-    Put16(b, v & 0xFFFF);
-    Put16(b, v >> 16);
-}
-
-// A bottom-up 4-bit bitmap with the 40-byte header and the full palette.
-std::vector<std::uint8_t> BitmapFile(const std::vector<Glyph>& glyphs) {
-    const auto width = static_cast<std::uint32_t>(glyphs.size() * kGlyphWidth);
-    const std::uint32_t stride = (width * 4 + 31) / 32 * 4;
-    const std::uint32_t bitsOffset = 14 + 40 + 16 * 4;
-    const std::uint32_t imageSize = stride * kGlyphHeight;
-    std::vector<std::uint8_t> b;
-    b.push_back('B');
-    b.push_back('M');
-    Put32(b, bitsOffset + imageSize);
-    Put32(b, 0);
-    Put32(b, bitsOffset);
-    Put32(b, 40);
-    Put32(b, width);
-    Put32(b, kGlyphHeight);
-    Put16(b, 1);
-    Put16(b, 4);
-    Put32(b, 0);
-    Put32(b, imageSize);
-    Put32(b, 0);
-    Put32(b, 0);
-    Put32(b, 16);
-    Put32(b, 16);
-    for (std::uint32_t rgb : kPalette) {
-        b.push_back(static_cast<std::uint8_t>(rgb));
-        b.push_back(static_cast<std::uint8_t>(rgb >> 8));
-        b.push_back(static_cast<std::uint8_t>(rgb >> 16));
-        b.push_back(0);
-    }
-    for (int y = kGlyphHeight - 1; y >= 0; --y) {
-        std::vector<std::uint8_t> row(stride, 0);
-        for (std::uint32_t x = 0; x < width; ++x) {
-            const char letter = glyphs[x / kGlyphWidth].rows[y][x % kGlyphWidth];
-            const auto index = static_cast<std::uint8_t>(kLetters.find(letter));
-            row[x / 2] |= (x % 2 == 0) ? static_cast<std::uint8_t>(index << 4) : index;
+// The glyphs side by side, in the order the drawing gives them.
+Picture Strip(const std::vector<Glyph>& glyphs) {
+    Picture strip(kGlyphHeight);
+    for (const Glyph& glyph : glyphs) {
+        for (std::size_t y = 0; y < kGlyphHeight; ++y) {
+            strip[y].insert(strip[y].end(), glyph.rows[y].begin(), glyph.rows[y].end());
         }
-        b.insert(b.end(), row.begin(), row.end());
     }
-    return b;
+    return strip;
 }
 
 }  // namespace
@@ -155,12 +109,8 @@ int main(int argc, char** argv) {
     if (!ReadDrawing(argv[1], glyphs)) {
         return 1;
     }
-    const std::vector<std::uint8_t> file = BitmapFile(glyphs);
-    std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(file.data()),
-              static_cast<std::streamsize>(file.size()));
-    out.close();
-    if (!out) {
+    // The strip names all 16 colours as important.
+    if (!corvane::drawing::WriteFile(argv[2], corvane::drawing::BitmapFile(Strip(glyphs), 16))) {
         std::fprintf(stderr, "corvane-glyphs: cannot write %s\n", argv[2]);
         return 1;
     }

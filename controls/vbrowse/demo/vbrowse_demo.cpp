@@ -11,6 +11,8 @@
 #include "platform/bwcc/bwcc.h"
 #include "platform/display/display.h"
 #include "platform/kernel/kernel.h"
+#include "platform/user/program/demo_startup.h"
+#include "platform/user/program/window_picture.h"
 #include "platform/user/user.h"
 
 namespace {
@@ -34,40 +36,20 @@ void Usage(FILE* out) {
         out);
 }
 
-struct Options {
-    unsigned long long items = 10'000'000;
-    std::string screenshot;
-};
-
-// 0 to go on, otherwise the exit code (-1: help shown).
-int Parse(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "-h" || arg == "--help") {
-            Usage(stdout);
-            return -1;
-        }
-        if (arg == "--items" && i + 1 < argc) {
-            char* end = nullptr;
-            std::string value = argv[++i];
-            o.items = std::strtoull(value.c_str(), &end, 10);
-            if (value.empty() || *end != '\0' || value[0] == '-' || o.items > 0xFFFFFFFFull) {
-                std::fprintf(stderr, "vbrowse-demo: --items wants a number up to 4294967295\n");
-                return 2;
-            }
-        } else if (arg == "--screenshot" && i + 1 < argc) {
-            o.screenshot = argv[++i];
-        } else {
-            std::fprintf(stderr, "vbrowse-demo: unknown or incomplete option '%s'\n\n",
-                         arg.c_str());
-            Usage(stderr);
-            return 2;
-        }
-    }
-    return 0;
-}
-
 GeneratedOwner g_owner;
+
+// --items N: a number up to 4294967295.
+bool TakeItems(const char* value) {
+    const std::string text = value;
+    char* end = nullptr;
+    const unsigned long long items = std::strtoull(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || text[0] == '-' || items > 0xFFFFFFFFull) {
+        std::fprintf(stderr, "vbrowse-demo: --items wants a number up to 4294967295\n");
+        return false;
+    }
+    g_owner.count = static_cast<DWORD>(items);
+    return true;
+}
 
 void ShowItem(HWND dialog, const char* what, const VLBITEM& item) {
     char text[160];
@@ -106,40 +88,30 @@ int TakeScreenshot(const std::string& path) {
         std::fprintf(stderr, "vbrowse-demo: the dialog could not be made\n");
         return 1;
     }
-    UpdateWindow(dialog);
-    MSG msg;
-    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
-        if (!IsDialogMessage(dialog, &msg)) {
-            TranslateMessage(&msg);
-            DispatchMessage(&msg);
-        }
+    if (!program::WritePictureOf(dialog, path.c_str())) {
+        return 1;
     }
-    bool written = WriteScreenshot(path.c_str());
-    if (written) {
-        std::printf("%s: the %s screen\n", path.c_str(), DisplayBackendName());
-    }
-    DestroyWindow(dialog);
-    return written ? 0 : 1;
+    std::printf("%s: the %s screen\n", path.c_str(), DisplayBackendName());
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options options;
-    if (int rc = Parse(argc, argv, options); rc != 0) {
-        return rc < 0 ? 0 : rc;
+    g_owner.count = 10'000'000;  // unless --items says otherwise
+    std::string screenshot;
+    if (auto rc = program::ParseDemoCommandLine(argc, argv, "vbrowse-demo", Usage,
+                                                {{"--items", TakeItems}}, screenshot)) {
+        return *rc;
     }
-    g_owner.count = static_cast<DWORD>(options.items);
     BWCCGetVersion();  // the "BORDLG" dialog class
-    HINSTANCE module = LoadLibrary("VBROWSE.DLL");
-    if (module < HINSTANCE_ERROR) {
-        std::fprintf(stderr, "vbrowse-demo: cannot load VBROWSE.DLL from %s (error %u)\n",
-                     ModuleDirectory().c_str(), module);
+    HINSTANCE module = program::LoadDemoLibrary("vbrowse-demo", "VBROWSE.DLL");
+    if (module == 0) {
         return 1;
     }
     int rc = 0;
-    if (!options.screenshot.empty()) {
-        rc = TakeScreenshot(options.screenshot);
+    if (!screenshot.empty()) {
+        rc = TakeScreenshot(screenshot);
     } else if (DialogBox(GetProgramInstance(), "BROWSEDEMO", 0, DemoDlgProc) == -1) {
         std::fprintf(stderr, "vbrowse-demo: the dialog could not be made\n");
         rc = 1;

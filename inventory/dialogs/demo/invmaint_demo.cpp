@@ -4,23 +4,24 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
-#include <deque>
 #include <exception>
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "controls/vbrowse/vbrowse.h"
 #include "inventory/dialogs/demo/demo_inventory.h"
 #include "inventory/dialogs/maint_ids.h"
-#include "platform/user/hooks.h"
+#include "platform/user/program/scripted_drive.h"
+#include "platform/user/program/window_picture.h"
 #include "platform/windows.h"
 #include "suite/kvcomreq/kvcomreq.h"
 
 namespace {
 
 using MAINTPROC = INT16 (*)(HWND, HANDLE);
-using STEPS = std::deque<std::function<void()>>;
+using program::CloseActive;
+using program::PressInActive;
+using program::Steps;
 
 HWND ActiveList() {
     return GetDlgItem(GetActiveWindow(), IDC_MAINT_LIST);
@@ -34,50 +35,21 @@ void SelectLine(int index) {
     SendMessage(browser, WM_COMMAND, VLB_IDLIST, MAKELONG(lines, LBN_SELCHANGE));
 }
 
-void Press(int id) {
-    PostMessage(GetActiveWindow(), WM_COMMAND, id, 0);
-}
-
-void CloseActive() {
-    PostMessage(GetActiveWindow(), WM_CLOSE, 0, 0);
-}
-
 // The steps that bring each picture up, take it and close what they opened.
-STEPS PictureSteps(const std::string& dialog, const std::function<void()>& shot) {
+Steps PictureSteps(const std::string& dialog, const std::function<void()>& shot) {
     if (dialog == "edit-product") {
-        return {[] { SelectLine(1); }, [] { Press(IDC_MAINT_EDIT); }, shot, CloseActive,
+        return {[] { SelectLine(1); }, [] { PressInActive(IDC_MAINT_EDIT); }, shot, CloseActive,
                 CloseActive};
     }
     if (dialog == "select-files") {
         return {[] { SetWindowText(GetDlgItem(ActiveList(), VLB_IDEDIT), DEMO_LINKED_PRODUCT); },
                 [] { SelectLine(0); },
-                [] { Press(IDC_MAINT_LINK2); },
+                [] { PressInActive(IDC_MAINT_LINK2); },
                 shot,
                 CloseActive,
                 CloseActive};
     }
     return {shot, CloseActive};
-}
-
-// Runs one step each time the dialogs' loops have nothing else to do. The
-// window system may copy the handler, so the steps live outside it.
-void DriveWithSteps(STEPS steps) {
-    auto pending = std::make_shared<STEPS>(std::move(steps));
-    user::SetIdleHandler([pending](bool mayBlock) {
-        if (!mayBlock || pending->empty()) {
-            return false;
-        }
-        auto step = std::move(pending->front());
-        pending->pop_front();
-        step();
-        return true;
-    });
-}
-
-bool TakePicture(const std::string& path) {
-    RedrawWindow(GetActiveWindow(), nullptr, 0,
-                 RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    return WriteScreenshot(path.c_str());
 }
 
 int Main(int argc, char** argv) {
@@ -124,10 +96,12 @@ int Main(int argc, char** argv) {
         GetProcAddress(library, dialog == "vendors" ? "MAINTVEND" : "MAINTPROD"));
     bool shotWritten = false;
     if (!screenshot.empty()) {
-        DriveWithSteps(PictureSteps(dialog, [&] { shotWritten = TakePicture(screenshot); }));
+        program::DriveWithSteps(PictureSteps(dialog, [&] {
+            shotWritten = program::WritePictureOfActiveWindow(screenshot.c_str());
+        }));
     }
     int result = entry(0, comm);
-    user::SetIdleHandler({});
+    program::StopDriving();
     FreeLibrary(library);
     KVDISCONNECT(comm);
     if (result == -1) {

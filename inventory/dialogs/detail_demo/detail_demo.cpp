@@ -6,30 +6,23 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
-#include <deque>
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "inventory/dialogs/detail_demo/detail_demo_inventory.h"
 #include "inventory/dialogs/detail_entries.h"
 #include "inventory/dialogs/detail_ids.h"
 #include "inventory/dialogs/rule_ids.h"
-#include "platform/user/hooks.h"
+#include "platform/user/program/scripted_drive.h"
+#include "platform/user/program/window_picture.h"
 #include "platform/windows.h"
 #include "suite/kvcomreq/kvcomreq.h"
 
 namespace {
 
-using STEPS = std::deque<std::function<void()>>;
-
-void Press(int id) {
-    PostMessage(GetActiveWindow(), WM_COMMAND, id, 0);
-}
-
-void CloseActive() {
-    PostMessage(GetActiveWindow(), WM_CLOSE, 0, 0);
-}
+using program::CloseActive;
+using program::PressInActive;
+using program::Steps;
 
 // Selects the first rule, as a click on it would.
 void SelectFirstRule() {
@@ -39,32 +32,12 @@ void SelectFirstRule() {
 }
 
 // The steps that bring the picture up, take it and close what they opened.
-STEPS PictureSteps(const std::string& page, const std::function<void()>& shot) {
+Steps PictureSteps(const std::string& page, const std::function<void()>& shot) {
     if (page == "file-association") {
-        return {[] { Press(IDC_PROD_FILES); }, SelectFirstRule, shot, CloseActive, CloseActive};
+        return {[] { PressInActive(IDC_PROD_FILES); }, SelectFirstRule, shot, CloseActive,
+                CloseActive};
     }
     return {shot, CloseActive};
-}
-
-// Runs one step each time the dialogs' loops have nothing else to do. The
-// steps are shared: the window system may call a copy of the handler.
-void DriveWithSteps(STEPS steps) {
-    auto left = std::make_shared<STEPS>(std::move(steps));
-    user::SetIdleHandler([left](bool mayBlock) {
-        if (!mayBlock || left->empty()) {
-            return false;
-        }
-        auto step = std::move(left->front());
-        left->pop_front();
-        step();
-        return true;
-    });
-}
-
-bool TakePicture(const std::string& path) {
-    RedrawWindow(GetActiveWindow(), nullptr, 0,
-                 RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    return WriteScreenshot(path.c_str());
 }
 
 struct Options {
@@ -105,10 +78,12 @@ int Run(const Options& o, HANDLE comm, const DETAILDEMOIDS& ids) {
     auto entry = reinterpret_cast<DETAILENTRYPROC>(GetProcAddress(library, EntryOf(o.page)));
     bool shotWritten = false;
     if (!o.screenshot.empty()) {
-        DriveWithSteps(PictureSteps(o.page, [&] { shotWritten = TakePicture(o.screenshot); }));
+        program::DriveWithSteps(PictureSteps(o.page, [&] {
+            shotWritten = program::WritePictureOfActiveWindow(o.screenshot.c_str());
+        }));
     }
     int result = entry(0, comm, id);
-    user::SetIdleHandler({});
+    program::StopDriving();
     FreeLibrary(library);
     if (result == -1) {
         std::fprintf(stderr, "invmaint-detail-demo: the dialog could not be created\n");

@@ -4,28 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
-#include <unistd.h>
-
+#include "inventory/dialogs/tests/partial_module_directory.h"
 #include "platform/testing/harness.h"
 #include "platform/windows.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
 TEST(InvmaintLibraryExit, ALoadErrorBoxIsOwnedByTheFocusWindow) {
-    // A module directory without vbrowse.so.
-    fs::path built = ::ModuleDirectory();
-    fs::path dir = fs::temp_directory_path() / ("invmaint-exit-" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    for (const char* module : {"invmaint.so", "bwcc.so"}) {
-        fs::create_symlink(built / module, dir / module);
-    }
-    setenv("CORVANE_MODULE_DIR", dir.c_str(), 1);
+    PartialModuleDirectory dir({"invmaint.so", "bwcc.so"});  // no vbrowse.so
 
     HWND frame = CreateWindow("STATIC", "Console", WS_POPUP | WS_VISIBLE | WS_CAPTION, 10, 10, 300,
                               200, 0, 0, 0, nullptr);
@@ -46,8 +32,6 @@ TEST(InvmaintLibraryExit, ALoadErrorBoxIsOwnedByTheFocusWindow) {
     EXPECT_EQ(ui.boxes()[0].owner, field);
     FreeLibrary(lib);
     DestroyWindow(frame);
-    setenv("CORVANE_MODULE_DIR", built.c_str(), 1);
-    fs::remove_all(dir);
 }
 
 TEST(InvmaintLibraryExit, UnloadingFreesBothLibrariesItLoaded) {

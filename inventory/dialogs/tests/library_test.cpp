@@ -4,40 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
-#include <unistd.h>
-
+#include "inventory/dialogs/tests/partial_module_directory.h"
 #include "platform/testing/harness.h"
 #include "platform/windows.h"
 
-namespace fs = std::filesystem;
-
 namespace {
-
-// A module directory holding links to some of the built modules only.
-class PartialModuleDirectory {
-  public:
-    explicit PartialModuleDirectory(std::initializer_list<const char*> modules)
-        : built_(::ModuleDirectory()),
-          path_(fs::temp_directory_path() / ("invmaint-modules-" + std::to_string(getpid()))) {
-        fs::create_directories(path_);
-        for (const char* module : modules) {
-            fs::create_symlink(built_ / module, path_ / module);
-        }
-        setenv("CORVANE_MODULE_DIR", path_.c_str(), 1);
-    }
-    ~PartialModuleDirectory() {
-        setenv("CORVANE_MODULE_DIR", built_.c_str(), 1);
-        fs::remove_all(path_);
-    }
-
-  private:
-    fs::path built_;
-    fs::path path_;
-};
 
 TEST(InvmaintLibrary, LoadsBwccAndVbrowseWithoutComplaint) {
     wintest::UiRecord ui;

@@ -137,9 +137,9 @@ TEST_P(FileInstancesTest, InstancesOnEitherCopyOfADuplicatedPathOrFileAreFoundAn
 }
 
 TEST_P(FileInstancesTest, DeleteFileRemovesItsLinksAndInstancesThenTheFile) {
-    PATH_RECORD path = MAKEPATH("C:\\EXCEL");
-    FILE_RECORD doomed = MAKEFILE("EXCEL", "EXE", 5000);
-    FILE_RECORD kept = MAKEFILE("EXCEL", "HLP", 700);
+    PATH_RECORD path = MAKEPATH("C:\\LEDGER");
+    FILE_RECORD doomed = MAKEFILE("LEDGER", "EXE", 5000);
+    FILE_RECORD kept = MAKEFILE("LEDGER", "HLP", 700);
     for (DWORD wkst : {1u, 2u}) {
         ASSERT_EQ(ADD_INST(wkst, path, doomed), KV_OK);
         ASSERT_EQ(ADD_INST(wkst, path, kept), KV_OK);

@@ -9,9 +9,9 @@ namespace {
 using LinksTest = OpsTest;
 
 TEST_P(LinksTest, LinkStoresAHandMadeLinkAndUnlinkRemovesIt) {
-    DWORD prod = ADDPRODUCT("Lotus 1-2-3");
+    DWORD prod = ADDPRODUCT("Abacus Ledger");
     DWORD file = ADDFILE(MAKEFILE("123", "EXE", 1000));
-    DWORD vend = ADDVENDOR("Lotus");
+    DWORD vend = ADDVENDOR("Abacus Works");
     ADDLINK('f', ADDFILE(MAKEFILE("123", "HLP", 10)), prod);
     const auto before = ALLLINKS();
 
@@ -29,8 +29,8 @@ TEST_P(LinksTest, LinkStoresAHandMadeLinkAndUnlinkRemovesIt) {
 }
 
 TEST_P(LinksTest, UnlinkingWhatIsNotLinkedAnswers4AndChangesNothing) {
-    DWORD prod = ADDPRODUCT("Word");
-    DWORD other = ADDPRODUCT("Excel");
+    DWORD prod = ADDPRODUCT("Quill");
+    DWORD other = ADDPRODUCT("Cobalt Sheets");
     DWORD item = ADDFILE(MAKEFILE("WINWORD", "EXE", 1000));
     ADDLINK('f', item, other);  // the file belongs to another product
     ADDLINK('v', item, other);  // a vendor with the file's number

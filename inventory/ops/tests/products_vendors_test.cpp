@@ -23,7 +23,7 @@ std::vector<DWORD> LINKED(WORD (*query)(DWORD, DWORD*, WORD), DWORD id) {
 TEST_P(ProductsVendorsTest, AddStoresACopyUnderANewIdentifier) {
     PROD_RECORD product{};
     product.ID = 12;
-    SETFIELDTEXT(product.TITLE, "Harvard Graphics");
+    SETFIELDTEXT(product.TITLE, "Harbour Graphics");
     SETFIELDTEXT(product.CATEGORY, "Graphics");
     SETFIELDTEXT(product.NOTES, "line 1\r\nline 2");
     product.TAG = 5;
@@ -53,10 +53,10 @@ TEST_P(ProductsVendorsTest, AddStoresACopyUnderANewIdentifier) {
 // The product's rules go with it; another product's rule of the same name
 // and extension stays.
 TEST_P(ProductsVendorsTest, DeleteProductRemovesAllItsLinksAndRules) {
-    DWORD p = ADDPRODUCT("WordPerfect");
+    DWORD p = ADDPRODUCT("Fernhill Writer");
     DWORD q = ADDPRODUCT("DrawPerfect");
     DWORD file = ADDFILE(MAKEFILE("WP", "EXE", 1));
-    DWORD vend = ADDVENDOR("WordPerfect Corp");
+    DWORD vend = ADDVENDOR("Fernhill Software");
     ADDLINK('f', file, p);
     ADDLINK('f', file, p, 4);
     ADDLINK('v', vend, p);
@@ -98,9 +98,9 @@ TEST_P(ProductsVendorsTest, DeleteProductWithoutLinksOrUnknown) {
 // A file and a vendor may carry the same number: the vendor's deletion
 // leaves the file's links alone.
 TEST_P(ProductsVendorsTest, DeleteVendorRemovesOnlyItsVendorLinks) {
-    DWORD p = ADDPRODUCT("NetWare");
-    DWORD q = ADDPRODUCT("NetWare Lite");
-    DWORD v = ADDVENDOR("Novell");
+    DWORD p = ADDPRODUCT("Meshwell");
+    DWORD q = ADDPRODUCT("Meshwell Lite");
+    DWORD v = ADDVENDOR("Meshwell Systems");
     DWORD w = ADDVENDOR("Other");
     ADDLINK('v', v, p);
     ADDLINK('v', v, q);

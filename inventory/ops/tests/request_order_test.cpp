@@ -28,7 +28,7 @@ std::vector<WORD> TRACED(const std::function<WORD()>& step, WORD& status) {
 using RequestOrderTest = OpsTest;
 
 TEST_P(RequestOrderTest, EveryOperationMakesItsRequestsInOrder) {
-    const DWORD prod = ADDPRODUCT("Word");
+    const DWORD prod = ADDPRODUCT("Quill");
     const DWORD vend = ADDVENDOR("Acme");
     ADDLINK('f', 77, prod);  // the link DEL_PROD finds at the end
     const PATH_RECORD path = MAKEPATH("C:\\WORD");

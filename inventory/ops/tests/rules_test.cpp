@@ -29,7 +29,7 @@ std::vector<Link> LINKSOFRULE(DWORD prod, DWORD rule, const std::vector<DWORD>& 
 }
 
 TEST_P(RulesTest, ASizeRangeLinksExactlyTheMatchingFilesOfItsName) {
-    DWORD prod = ADDPRODUCT("Microsoft Setup");
+    DWORD prod = ADDPRODUCT("Kestrel Setup");
     std::vector<DWORD> matching;
     for (DWORD size : {999u, 1000u, 1500u, 2000u, 2001u}) {
         DWORD id = ADDFILE(MAKEFILE("SETUP", "EXE", size));
@@ -59,7 +59,7 @@ TEST_P(RulesTest, ASizeRangeLinksExactlyTheMatchingFilesOfItsName) {
 }
 
 TEST_P(RulesTest, ARuleWithoutCriteriaLinksEveryFileOfItsNameAndExtension) {
-    DWORD prod = ADDPRODUCT("MS-DOS 5.0");
+    DWORD prod = ADDPRODUCT("Northgate DOS 5.0");
     std::vector<DWORD> matching;
     for (DWORD size : {1u, 2u, 3u}) {
         matching.push_back(ADDFILE(MAKEFILE("COMMAND", "COM", size, size * 7)));

@@ -66,7 +66,7 @@ TEST(Cursor, SetKeyBuildsTheKeyValueFromTheRecord) {
     PROD_CURSOR prod(0, 0);
     std::memset(prod.XBUF.KEYAREA.VALUE, 0xEE, 50);
     std::memset(prod.Rec().TITLE, 'x', 50);
-    SETFIELDTEXT(prod.Rec().TITLE, "Excel");
+    SETFIELDTEXT(prod.Rec().TITLE, "Cobalt Sheets");
     EXPECT_EQ(prod.SETKEY(1), 0);
     EXPECT_EQ(prod.GETKEYNUM(), 1);
     EXPECT_EQ(std::memcmp(prod.XBUF.KEYAREA.VALUE, prod.Rec().TITLE, 50), 0);

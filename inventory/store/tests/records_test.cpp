@@ -13,7 +13,7 @@ std::string Title(const PROD_RECORD& r) {
 }
 
 TEST_P(Records, InsertOfIdZeroWritesTheNewIdBackAndStoresEveryByte) {
-    PROD_RECORD product = Prod("Word for Windows", 0x5A);
+    PROD_RECORD product = Prod("Quill for Windows", 0x5A);
     SETFIELDTEXT(product.NOTES, "several\r\nlines");
     std::memcpy(product.ADDRESS + 150, "after-terminator", 16);
     PROD_CURSOR cursor(comm_, 1);

@@ -1,19 +1,33 @@
 #include "platform/netbios/tests/engine_fixture.h"
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <thread>
+#include <vector>
+
+#include "platform/netbios/packets.h"
 
 namespace nbtest {
 
 void TwoNodes::SetUp() {
-    ports_ = FreePorts();
-    config_a_ = NodeConfig(0x7F000001, ports_);
-    config_b_ = NodeConfig(0x7F000002, ports_);
-    a_ = std::make_unique<nbt::Engine>(config_a_);
-    b_ = std::make_unique<nbt::Engine>(config_b_);
+    // Free ports are found before the engines bind them, so a test running
+    // beside this one may take one in between: fresh ports then.
     std::string error;
-    ASSERT_TRUE(a_->Start(error)) << error;
-    ASSERT_TRUE(b_->Start(error)) << error;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        ports_ = FreePorts();
+        config_a_ = NodeConfig(0x7F000001, ports_);
+        config_b_ = NodeConfig(0x7F000002, ports_);
+        a_ = std::make_unique<nbt::Engine>(config_a_);
+        b_ = std::make_unique<nbt::Engine>(config_b_);
+        if (a_->Start(error) && b_->Start(error)) {
+            return;
+        }
+        a_.reset();
+        b_.reset();
+    }
+    FAIL() << error;
 }
 
 void TwoNodes::TearDown() {
@@ -57,6 +71,23 @@ void TwoNodes::Connect(const char* listener, const char* caller, BYTE& lsn_a, BY
     lsn_a = listen.ncb_lsn;
     lsn_b = call.ncb_lsn;
     EXPECT_EQ(std::memcmp(listen.ncb_callname, c.data(), 16), 0);
+}
+
+int TwoNodes::ConnectRaw(const char* called, const char* calling, std::uint32_t from, int sndbuf) {
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (sndbuf > 0) {
+        setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &sndbuf, sizeof sndbuf);
+    }
+    sockaddr_in local = Endpoint(from, 0);
+    EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
+    sockaddr_in to = Endpoint(config_a_.address, ports_.session);
+    EXPECT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+    std::vector<BYTE> req = nbt::BuildSessionRequest(Name(called), Name(calling), "");
+    EXPECT_EQ(write(fd, req.data(), req.size()), static_cast<ssize_t>(req.size()));
+    BYTE answer[4] = {};
+    EXPECT_EQ(read(fd, answer, 4), 4);
+    EXPECT_EQ(answer[0], nbt::kPositiveResponse);
+    return fd;
 }
 
 }  // namespace nbtest

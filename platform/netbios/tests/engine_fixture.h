@@ -23,6 +23,10 @@ class TwoNodes : public ::testing::Test {
     static BYTE WaitDone(const ncb& block, int ms = 5000);
     // Establishes a session: A listens as LISTENER, B calls it from CALLER.
     void Connect(const char* listener, const char* caller, BYTE& lsn_a, BYTE& lsn_b);
+    // A raw TCP peer at FROM (host order; 0 for any) calling A's CALLED from
+    // CALLING, which A accepts; its socket (with a send buffer of SNDBUF
+    // bytes when given).
+    int ConnectRaw(const char* called, const char* calling, std::uint32_t from = 0, int sndbuf = 0);
 
   protected:
     void SetUp() override;

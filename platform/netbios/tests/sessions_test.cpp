@@ -159,20 +159,7 @@ TEST_F(SessionTest, ReceiveTimesOutAfterTheSessionsTimeOut) {
 }
 
 // A raw peer: calls node A, sends keep-alives around a message, then resets.
-class RawPeerTest : public TwoNodes {
-  protected:
-    int ConnectRaw(const char* called, const char* calling) {
-        int fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in to = Endpoint(config_a_.address, ports_.session);
-        EXPECT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
-        std::vector<BYTE> req = nbt::BuildSessionRequest(Name(called), Name(calling), "");
-        EXPECT_EQ(write(fd, req.data(), req.size()), static_cast<ssize_t>(req.size()));
-        BYTE answer[4] = {};
-        EXPECT_EQ(read(fd, answer, 4), 4);
-        EXPECT_EQ(answer[0], nbt::kPositiveResponse);
-        return fd;
-    }
-};
+using RawPeerTest = TwoNodes;
 
 TEST_F(RawPeerTest, KeepAlivesAreDroppedAndResetEndsAbnormally) {
     ASSERT_EQ(AddName(*a_, "Server", false), 0);

@@ -3,7 +3,8 @@
 
     netbios_e2e.py PROGRAM SCENARIO
 
-"alone" runs the program without a network peer. Every other scenario
+"alone" runs the program without a network peer; "terminal" runs two nodes
+on loopback with one program on a pseudo-terminal. Every other scenario
 builds its own small network: a bridge in a hub namespace and one namespace
 per node, linked by veth pairs, with addresses from 198.18.0.0/15 (set aside
 for network tests). The namespaces are named after this process's pid, so
@@ -16,8 +17,12 @@ on its standard output; every wait is bounded.
 """
 
 import os
+import pty
 import re
 import select
+import socket
+import struct
+import termios
 import shutil
 import signal
 import subprocess
@@ -70,24 +75,48 @@ def run(cmd, timeout=30, check_rc=True):
 
 
 class Proc:
-    """A program in a namespace, fed keys on stdin, read on stdout."""
+    """A program in a namespace, fed keys on stdin, read on stdout.
 
-    def __init__(self, argv, env, label):
+    With terminal=True its standard input and output are a pseudo-terminal
+    instead of pipes (the terminal turns each line feed it prints into CR LF).
+    """
+
+    def __init__(self, argv, env, label, terminal=False):
         self.label = label
-        self.p = subprocess.Popen(argv, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                  stderr=subprocess.PIPE, env=env)
+        self.master = None
+        if terminal:
+            self.master, slave = pty.openpty()
+            self.p = subprocess.Popen(argv, stdin=slave, stdout=slave, stderr=subprocess.PIPE,
+                                      env=env)
+            os.close(slave)
+            self.out_fd = self.in_fd = self.master
+        else:
+            self.p = subprocess.Popen(argv, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                      stderr=subprocess.PIPE, env=env)
+            self.out_fd = self.p.stdout.fileno()
+            self.in_fd = self.p.stdin.fileno()
         self.out = b""
         self.seen = 0  # output already matched by expect
 
     def _read(self, timeout):
-        r, _, _ = select.select([self.p.stdout], [], [], timeout)
+        r, _, _ = select.select([self.out_fd], [], [], timeout)
         if not r:
             return False
-        chunk = os.read(self.p.stdout.fileno(), 65536)
+        try:
+            chunk = os.read(self.out_fd, 65536)
+        except OSError:  # a terminal whose program has gone
+            chunk = b""
         if not chunk:
             return None
         self.out += chunk
         return True
+
+    def wait_raw_terminal(self, timeout=10.0):
+        """Waits until the program has put its terminal into raw mode."""
+        deadline = time.monotonic() + timeout
+        while termios.tcgetattr(self.master)[3] & termios.ICANON:
+            check(time.monotonic() < deadline, "%s: terminal never in raw mode" % self.label)
+            time.sleep(0.01)
 
     def expect(self, data, timeout=10.0):
         """Waits until DATA follows what was matched before; returns the text in between."""
@@ -107,8 +136,7 @@ class Proc:
         check(skipped == b"", "%s: unexpected %r before %r" % (self.label, skipped, data))
 
     def keys(self, data):
-        self.p.stdin.write(data)
-        self.p.stdin.flush()
+        os.write(self.in_fd, data)
 
     def finish(self, timeout=15.0):
         """Waits for the exit; returns (exit code, rest of the output)."""
@@ -131,6 +159,9 @@ class Proc:
         if self.p.poll() is None:
             self.p.kill()
             self.p.wait()
+        if self.master is not None:
+            os.close(self.master)
+            self.master = None
 
 
 def program_env(address=None, extra=None):
@@ -546,6 +577,115 @@ def scenario_alone():
           "NETBIOS r at end of input: %r" % got)
 
 
+# Keys as a terminal sends them, and as DOS getch reports them (0, scan code).
+UP, F1, DELETE = b"\x1b[A", b"\x1bOP", b"\x1b[3~"
+DOS_KEYS = b"\x00H\x00;\x00S"
+
+
+def encode_name(name):
+    """First-level encoding of a 16-byte name, without scope."""
+    return b"\x20" + bytes(c for b in name for c in (0x41 + (b >> 4), 0x41 + (b & 15))) + b"\x00"
+
+
+def raw_datagram(source, destination, data, src_ip):
+    names = encode_name(source) + encode_name(destination)
+    return (struct.pack(">BBH4sHHH", 0x10, 0x02, 1, socket.inet_aton(src_ip), 138,
+                        len(names) + len(data), 0) + names + data)
+
+
+def scenario_terminal():
+    """Two nodes on loopback, one program on a pseudo-terminal.
+
+    Cursor, function and editing keys arrive as the terminal's escape
+    sequences: they are keys as DOS has them and never end a mode; Esc does.
+    Peer data with terminal controls shows them as dots on a terminal and
+    goes raw into a pipe.
+    """
+    base = 20000 + PID % 10000
+    ports = {"CORVANE_NB_NAME_PORT": str(base), "CORVANE_NB_DGRAM_PORT": str(base + 10000),
+             "CORVANE_NB_SESSION_PORT": str(base + 10000)}
+    procs = []
+
+    def node(i, args, terminal):
+        env = program_env(None, dict(ports, CORVANE_NB_ADDRESS="127.0.0.%d" % i,
+                                     CORVANE_NB_BROADCAST="127.255.255.255"))
+        p = Proc([PROGRAM] + args, env, "NETBIOS %s on 127.0.0.%d" % (" ".join(args), i),
+                 terminal)
+        procs.append(p)
+        return p
+
+    try:
+        # Send mode on the terminal: each key's bytes are sent and echoed.
+        r = node(1, ["r"], False)
+        r.expect_exact(b"Add Unique Name: x00\nName Number x02\nRecieve Mode.  <ESC> - Quit\n")
+        s = node(2, ["s"], True)
+        s.expect_exact(b"Use Permanent Name\r\nSend Mode.  <ESC> - Quit\r\n")
+        s.wait_raw_terminal()
+        s.keys(UP + F1 + DELETE)
+        s.expect_exact(DOS_KEYS)
+        # Still in send mode; the receiver has lost the datagrams that came
+        # while it printed the one before (none kept without a Receive
+        # Datagram posted), so this key comes at a typist's pace.
+        time.sleep(0.2)
+        s.keys(b"x")
+        s.expect_exact(b"x")
+        r.expect(b"x" + DATAGRAM + b"\n")
+        s.keys(ESC)
+        expect_exit(s, 0, b"\r\n")
+        # Receive mode on the terminal: a dot for each byte of a key; a
+        # datagram with a terminal control shows it as a dot.
+        r.keys(ESC)
+        expect_exit(r, 0, b"Cancel: x00\nDelete Name: x00\n")
+        r = node(1, ["r"], True)
+        r.expect_exact(b"Add Unique Name: x00\r\nName Number x02\r\n"
+                       b"Recieve Mode.  <ESC> - Quit\r\n")
+        r.wait_raw_terminal()
+        r.keys(UP + F1 + DELETE)
+        r.expect_exact(b"......")
+        dest = b"Corvane Server  "
+        with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as u:
+            u.bind(("127.0.0.3", 0))
+
+            def intrude(shown):
+                """Sends until the receiver has posted its receive and shows the datagram."""
+                packet = raw_datagram(b"Intruder        ", dest, b"\x1b[2J\x07ok\x9b", "127.0.0.3")
+                for _ in range(20):
+                    u.sendto(packet, ("127.0.0.1", base + 10000))
+                    try:
+                        r.expect_exact(shown, 0.25)
+                        return
+                    except Failure:
+                        pass
+                raise Failure("%s: the datagram never showed; output %r" % (r.label, r.out))
+
+            intrude(b".[2J.ok.\r\n")
+            r.keys(ESC)
+            expect_exit(r, 0, b"Cancel: x00\r\nDelete Name: x00\r\n")
+            # Into a pipe the same datagram goes out as it came.
+            r = node(1, ["r"], False)
+            r.expect_exact(b"Add Unique Name: x00\nName Number x02\nRecieve Mode.  <ESC> - Quit\n")
+            intrude(b"\x1b[2J\x07ok\x9b\n")
+            r.keys(ESC)
+            expect_exit(r, 0, b"Cancel: x00\nDelete Name: x00\n")
+        # Listen mode on the terminal: each byte of a key is a message.
+        listener = node(1, ["lu"], True)
+        listener.expect_exact(b"Add Unique Name: x00\r\nName Number x02\r\n")
+        caller = node(2, ["cu"], False)
+        caller.expect_exact(b"Add Unique Name: x00\nName Number x02\nCall Mode: x00\n"
+                            b"Session Established: x01\n")
+        listener.expect_exact(b"Listen Mode: x00\r\nSession Established: x01\r\n")
+        listener.wait_raw_terminal()
+        listener.keys(UP + F1 + DELETE)
+        for k in DOS_KEYS:
+            caller.expect_exact(bytes([k]) + SESSION_MSG + b"\n")
+        caller.keys(b"\x1b")  # from a pipe ESC is ESC: the caller leaves
+        expect_exit(caller, 0, b"Cancel: x00\nDelete Name: x00\n")
+        expect_exit(listener, 0, b"Receive NCB: x0a\r\nDelete Name: x00\r\n")
+    finally:
+        for p in procs:
+            p.kill()
+
+
 NETWORK_SCENARIOS = {
     "datagrams": (2, scenario_datagrams),
     "groups": (3, scenario_groups),
@@ -563,9 +703,9 @@ def main():
     if not PROGRAM or not SCENARIO:
         print(__doc__)
         return 2
-    if SCENARIO == "alone":
-        scenario_alone()
-        print("alone: passed")
+    if SCENARIO in ("alone", "terminal"):
+        scenario_alone() if SCENARIO == "alone" else scenario_terminal()
+        print(SCENARIO + ": passed")
         return 0
     if SCENARIO not in NETWORK_SCENARIOS:
         print("unknown scenario " + SCENARIO)
