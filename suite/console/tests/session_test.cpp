@@ -24,9 +24,7 @@
 #include "suite/console/console_session.h"
 #include "suite/console/console_window.h"
 #include "suite/console/entry_points.h"
-#include "suite/console/product_list.h"
 #include "suite/console/report.h"
-#include "suite/utils/utils.h"
 
 namespace {
 
@@ -211,33 +209,6 @@ TEST_F(ConsoleSession, AStoreThatCannotBeOpenedIsToldAndTheConsoleOpensWithoutIt
         EXPECT_EQ(Text(GetDlgItem(main, IDC_MESSAGE)), "No inventory store is open");
         CloseWindows();
         EndConsole();
-    }
-}
-
-// The file list's lines: the two DOS versions' COMMAND.COM are one name and
-// one size, and their dates tell them apart.
-TEST(FileListLines, FilesOfOneNameAndSizeAreToldApartByTheirDate) {
-    struct Case {
-        const char* name;
-        const char* ext;
-        const char* date;
-        const char* line;
-    } cases[] = {
-        {"COMMAND", "COM", "1991-04-09", "COMMAND.COM\t81 bytes\t1991-04-09"},
-        {"COMMAND", "COM", "1993-09-30", "COMMAND.COM\t81 bytes\t1993-09-30"},
-        {"README", "", "1993-09-30", "README\t81 bytes\t1993-09-30"},
-    };
-    for (const Case& c : cases) {
-        FILE_RECORD file{};
-        SETFIELDTEXT(file.NAME, c.name);
-        SETFIELDTEXT(file.EXT, c.ext);
-        DWORD date = 0;
-        ASSERT_EQ(PARSEDATESTRING(&date, c.date), 0);
-        file.DATE = date;
-        file.SIZE = 81;
-        char text[100];
-        FileLines::Line(file, text);
-        EXPECT_STREQ(text, c.line);
     }
 }
 

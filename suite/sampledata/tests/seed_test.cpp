@@ -117,15 +117,9 @@ TEST_F(SampleInventory, TheRulesLinkTheFilesTheStoreHolds) {
         {"README", "TXT", "1992-03-10", nullptr},
     };
     for (const Case& c : cases) {
-        FILE_RECORD file{};
-        SETFIELDTEXT(file.NAME, c.name);
-        SETFIELDTEXT(file.EXT, c.ext);
         DWORD date = 0;
         ASSERT_EQ(PARSEDATESTRING(&date, c.date), 0);
-        file.DATE = date;
-        file.SIZE = 81;
-        file.ATTR = ATTR_ARCHIVE;
-        ASSERT_EQ(ADD_INST(900, MAKEPATH("C:\\"), file), KV_OK);
+        ASSERT_EQ(ADD_INST(900, MAKEPATH("C:\\"), MAKEFILE(c.name, c.ext, 81, 0, date)), KV_OK);
     }
     std::vector<FILE_RECORD> files = ALLFILES();
     ASSERT_EQ(files.size(), std::size(cases));

@@ -118,20 +118,12 @@ TEST_P(SampleStore, TheViewsAnswerTheReadmeQueriesAsTheCursorsDo) {
     // The sample's files and workstations arrive through imports: here two
     // workstations hold both DOS versions' COMMAND.COM, in two folders, and
     // the seeded rules link each to its product.
-    PATH_RECORD root{}, dos{};
-    SETFIELDTEXT(root.PATH, "C:\\");
-    SETFIELDTEXT(dos.PATH, "C:\\DOS");
     for (const char* date : {"1991-04-09", "1993-09-30"}) {
-        FILE_RECORD f{};
-        SETFIELDTEXT(f.NAME, "COMMAND");
-        SETFIELDTEXT(f.EXT, "COM");
         DWORD d = 0;
         ASSERT_EQ(PARSEDATESTRING(&d, date), 0);
-        f.DATE = d;
-        f.SIZE = 81;
-        f.ATTR = ATTR_ARCHIVE;
-        ASSERT_EQ(ADD_INST(7, root, f), KV_OK);
-        ASSERT_EQ(ADD_INST(8, dos, f), KV_OK);
+        FILE_RECORD f = MAKEFILE("COMMAND", "COM", 81, 0, d);
+        ASSERT_EQ(ADD_INST(7, MAKEPATH("C:\\"), f), KV_OK);
+        ASSERT_EQ(ADD_INST(8, MAKEPATH("C:\\DOS"), f), KV_OK);
     }
     ASSERT_EQ(SEEDSAMPLEINVENTORY(store_->COMM()), KV_OK);
     USMGTCOMMHANDLE = store_->COMM();
