@@ -8,11 +8,11 @@
 
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "import/driver.h"
+#include "suite/cli/command_line.h"
 #include "suite/mgmtlink/mgmtlink.h"
 #include "suite/sampledata/sampledata.h"
 
@@ -22,26 +22,6 @@ volatile std::sig_atomic_t interrupted = 0;
 
 void OnInterrupt(int) {
     interrupted = 1;
-}
-
-void Usage(std::FILE* out) {
-    std::fputs(
-        "usage: corvane import [--store CONNECTION-TEXT] FILE.kvd...\n"
-        "\n"
-        "Imports workstation data files (written by corvane-collect) into the inventory\n"
-        "store, one after the other: each file's workstation is found by its key or\n"
-        "created under a free name, and its files become the workstation's instances.\n"
-        "\n"
-        "  --store TEXT   the store: sqlite:PATH (or a plain file path), postgresql://...\n"
-        "                 or \"host=... dbname=...\". Default: $CORVANE_STORE, else the\n"
-        "                 console's default store\n"
-        "                 ($XDG_DATA_HOME/corvane/inventory.db)\n"
-        "  -h, --help     show this text\n"
-        "\n"
-        "Exit code: 0 when every file was imported, 1 when one was not, 2 for bad\n"
-        "arguments. Ctrl+C stops the file being read after its current block; no further\n"
-        "file is opened.\n",
-        out);
 }
 
 const char* NoticeText(ImportNotice notice) {
@@ -111,37 +91,26 @@ struct Options {
     std::vector<std::string> files;
 };
 
-// 0 to go on, or the exit code (-1: help shown).
+// -1 to go on, or the exit code (0 after --help, 2 for bad arguments).
 int Parse(int argc, char** argv, Options& o) {
-    bool onlyFiles = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (!onlyFiles && (arg == "-h" || arg == "--help")) {
-            Usage(stdout);
-            return -1;
-        }
-        if (!onlyFiles && arg == "--store") {
-            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
-                std::fprintf(stderr, "corvane import: --store wants a connection text\n");
-                return 2;
-            }
-            o.store = argv[++i];
-        } else if (!onlyFiles && arg == "--") {
-            onlyFiles = true;
-        } else if (!onlyFiles && arg.size() > 1 && arg[0] == '-') {
-            std::fprintf(stderr, "corvane import: unknown option '%s'\n\n", arg.c_str());
-            Usage(stderr);
-            return 2;
-        } else {
-            o.files.push_back(arg);
-        }
-    }
-    if (o.files.empty()) {
-        std::fprintf(stderr, "corvane import: no file to import\n\n");
-        Usage(stderr);
-        return 2;
-    }
-    return 0;
+    CLI::App app{
+        "Imports workstation data files (written by corvane-collect) into the inventory\n"
+        "store, one after the other: each file's workstation is found by its key or\n"
+        "created under a free name, and its files become the workstation's instances.",
+        "corvane import"};
+    app.add_option("--store", o.store,
+                   "the store: sqlite:PATH (or a plain file path), postgresql://... or\n"
+                   "\"host=... dbname=...\". Default: $CORVANE_STORE, else the console's\n"
+                   "default store ($XDG_DATA_HOME/corvane/inventory.db)")
+        ->option_text("CONNECTION-TEXT")
+        ->check(NotAnOption());
+    app.add_option("FILE.kvd", o.files, "the workstation data files (after --, any name)")
+        ->required();
+    app.footer(
+        "Exit code: 0 when every file was imported, 1 when one was not, 2 for bad\n"
+        "arguments. Ctrl+C stops the file being read after its current block; no further\n"
+        "file is opened.");
+    return ParseCommandLine(app, argc, argv);
 }
 
 std::string ChosenStore(const Options& o) {
@@ -159,8 +128,8 @@ std::string ChosenStore(const Options& o) {
 
 int RunImportCommand(int argc, char** argv) {
     Options options;
-    if (int code = Parse(argc, argv, options); code != 0) {
-        return code < 0 ? 0 : code;
+    if (int code = Parse(argc, argv, options); code >= 0) {
+        return code;
     }
     EXPORTSETSTORE(ChosenStore(options).c_str());
     EXPORT exporter;

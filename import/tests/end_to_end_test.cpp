@@ -175,7 +175,8 @@ TEST_P(EndToEndTest, TheExitCodeIsZeroOnlyWhenEveryFileWasImported) {
     EXPECT_EQ(ImportFiles({"--unknown", good}).code, 2);
     Outcome help = ImportFiles({"--help"});
     EXPECT_EQ(help.code, 0);
-    EXPECT_EQ(help.out.rfind("usage: corvane import", 0), 0U) << help.out;
+    EXPECT_NE(help.out.find("Usage: corvane import [OPTIONS] FILE.kvd..."), std::string::npos)
+        << help.out;
 }
 
 // Blocks reach the importer through a pipe that the test holds open, so it

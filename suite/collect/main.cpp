@@ -4,7 +4,6 @@
 #include <unistd.h>
 #include <zlib.h>
 
-#include <CLI/CLI.hpp>
 #include <cctype>
 #include <cstdio>
 #include <ctime>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "suite/cli/command_line.h"
 #include "suite/collect/kvd_writer.h"
 #include "suite/collect/scanner.h"
 
@@ -95,16 +95,23 @@ int Collect(int argc, char** argv) {
     std::string drive = "C";
     std::vector<std::string> roots;
     app.add_option("--name", name,
-                   "the workstation's name, at most 63 characters (default: host name)");
+                   "the workstation's name, at most 63 characters (default: host name)")
+        ->check(NotAnOption());
     app.add_option("--key", keyText,
                    "the workstation's key, 16 hexadecimal digits (default: from /etc/machine-id; "
-                   "give one when scanning another machine's disk)");
-    app.add_option("--drive", drive, "the drive letter the trees are the root of (default: C)");
-    app.add_option("-o,--output", output, "the data file to write (FILE.kvd)")->required();
+                   "give one when scanning another machine's disk)")
+        ->check(NotAnOption());
+    app.add_option("--drive", drive, "the drive letter the trees are the root of (default: C)")
+        ->check(NotAnOption());
+    app.add_option("-o,--output", output, "the data file to write (FILE.kvd)")
+        ->required()
+        ->check(NotAnOption());
     app.add_option("DIR", roots, "the directory trees to scan")
         ->required()
         ->check(CLI::ExistingDirectory);
-    CLI11_PARSE(app, argc, argv);
+    if (int code = ParseCommandLine(app, argc, argv); code >= 0) {
+        return code;
+    }
 
     if (name.empty() || name.size() > 63) {
         std::fprintf(stderr, "corvane-collect: the name must have 1 to 63 characters\n");

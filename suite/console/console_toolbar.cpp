@@ -9,12 +9,15 @@
 
 namespace {
 
-// The toolbar's buttons by the glyphs of the console's strip; -1 is a gap.
+// The toolbar's buttons by the glyphs of the console's strip (in the order
+// of toolbar/console_buttons.glyphs); -1 is a gap between groups: lists,
+// records, rules and import, tools, help. Refresh (F5) has no button.
 struct ToolbarEntry {
     INT16 glyph;
     WORD command;
 };
-constexpr int kGlyphs = 12;
+constexpr WORD kGlyphs = 12;
+constexpr INT16 kGapWidth = 8;
 constexpr ToolbarEntry kToolbar[] = {
     {0, IDM_PRODUCTS},
     {1, IDM_VENDORS},
@@ -62,16 +65,14 @@ HWND CreateRealToolbar(HWND main) {
         return 0;
     }
     std::vector<TBBUTTON> buttons;
-    INT16 glyph = 0;
-    for (const CommandInfo& c : ConsoleCommands()) {
-        if (c.id == IDM_OPEN || c.id == IDM_IMPORT || c.id == IDM_HELP) {
-            buttons.push_back({8, 0, 0, TBSTYLE_SEP});  // groups: lists, records, import, tools
-        }
-        buttons.push_back({glyph++, c.id, TBSTATE_ENABLED, 0});
+    for (const ToolbarEntry& entry : kToolbar) {
+        buttons.push_back(entry.glyph < 0
+                              ? TBBUTTON{kGapWidth, 0, 0, TBSTYLE_SEP}
+                              : TBBUTTON{entry.glyph, entry.command, TBSTATE_ENABLED, 0});
     }
     HINSTANCE self = static_cast<HINSTANCE>(GetWindowWord(main, GWW_HINSTANCE));
-    return create(main, WS_VISIBLE, IDC_TOOLBAR, static_cast<WORD>(glyph), self, IDB_CONSOLEGLYPHS,
-                  buttons.data(), static_cast<WORD>(buttons.size()));
+    return create(main, WS_VISIBLE, IDC_TOOLBAR, kGlyphs, self, IDB_CONSOLEGLYPHS, buttons.data(),
+                  static_cast<WORD>(buttons.size()));
 }
 
 // Without TBCTL.DLL: a row of push buttons with the same command ids.

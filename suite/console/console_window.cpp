@@ -87,7 +87,8 @@ void Layout(HWND hwnd, int width, int height) {
 LRESULT OnCreate(HWND hwnd) {
     g_main = hwnd;
     CreateConsoleToolbar(hwnd);
-    Child(hwnd, "STATIC", "Workstations (double click one to see its software):", SS_LEFT,
+    Child(hwnd, "STATIC",
+          "Workstations (type a name to find it, double click one to see its software):", SS_LEFT,
           IDC_LISTTITLE);
     // The list lays out its own children when it is made: it is made at
     // its place.

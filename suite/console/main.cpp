@@ -58,12 +58,7 @@ int Parse(int argc, char** argv, Options& o) {
         ->check(CLI::IsMember(ScreenshotSubjectList()))
         ->needs(shot);
     app.footer(kFooter);
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        return app.exit(e) == 0 ? 0 : 2;
-    }
-    return -1;
+    return ParseCommandLine(app, argc, argv);
 }
 
 int RunConsole(const Options& options) {

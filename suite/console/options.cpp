@@ -1,21 +1,5 @@
 #include "suite/console/options.h"
 
-NotAnOption::NotAnOption() {
-    name_ = "NOT-AN-OPTION";
-    func_ = [](const std::string& value) -> std::string {
-        if (!value.empty() && value[0] == '-') {
-            return "wants a value, not the option '" + value +
-                   "' (a name that begins with '-' "
-                   "is written ./" +
-                   value + ")";
-        }
-        if (value.empty()) {
-            return "wants a value";
-        }
-        return {};
-    };
-}
-
 void AddStoreOptions(CLI::App& app, std::string& store, bool& seed) {
     app.add_option("--store", store,
                    "the store to open: sqlite:PATH (or a plain file path), postgresql://... or\n"

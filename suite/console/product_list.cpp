@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "inventory/store/fieldtext.h"
+#include "suite/utils/utils.h"
 
 void ProductLines::Line(const PROD_RECORD& rec, char (&text)[100]) {
     std::string_view title = FIELDTEXT(rec.TITLE);
@@ -16,13 +17,18 @@ void ProductLines::Probe(PROD_RECORD& rec, const char* typed) {
     SETFIELDTEXT(rec.TITLE, std::string_view(typed, strnlen(typed, sizeof(VLBITEM::text))));
 }
 
+// "NAME.EXT<tab>size bytes<tab>date": the date tells apart files of one name
+// and size.
 void FileLines::Line(const FILE_RECORD& rec, char (&text)[100]) {
     std::string_view name = FIELDTEXT(rec.NAME);
     std::string_view ext = FIELDTEXT(rec.EXT);
     DWORD size = rec.SIZE;
-    std::snprintf(text, sizeof text, "%.*s%s%.*s\t%lu bytes", static_cast<int>(name.size()),
+    DWORD date = rec.DATE;
+    char dateText[UTILS_TEXT_SIZE] = "";
+    GETDATESTRING(&date, dateText);
+    std::snprintf(text, sizeof text, "%.*s%s%.*s\t%lu bytes\t%s", static_cast<int>(name.size()),
                   name.data(), ext.empty() ? "" : ".", static_cast<int>(ext.size()), ext.data(),
-                  static_cast<unsigned long>(size));
+                  static_cast<unsigned long>(size), dateText);
 }
 
 void FileLines::Probe(FILE_RECORD& rec, const char* typed) {

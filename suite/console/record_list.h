@@ -5,10 +5,12 @@
 //   static constexpr unsigned short ORDER;          // the key of the order
 //   static void Line(const RECORD&, char (&)[100]); // the line's text
 //   static void Probe(RECORD&, const char* typed);  // the key value to find
+//   static constexpr TABS;                          // the line's tab stops
 #pragma once
 
 #include <algorithm>
 #include <memory>
+#include <span>
 
 #include "controls/vbrowse/vbrowse.h"
 #include "inventory/store/cursor.h"
@@ -22,6 +24,9 @@ class RecordList {
             cursor_ = std::make_unique<CURSOR>(comm, LINES::ORDER);
         }
     }
+
+    // The tab stops of the lines' columns, in dialog units.
+    static std::span<const unsigned short> Tabs() { return LINES::TABS; }
 
     // Answers one VLBN_ request into `item`; false for any other message.
     bool Answer(UINT msg, VLBITEM& item) {

@@ -2,6 +2,7 @@
 // set, whose Open button (or a double click) ends the dialog with the
 // selected record's identifier.
 #include <memory>
+#include <span>
 #include <utility>
 
 #include "suite/console/console_dialogs.h"
@@ -15,12 +16,14 @@ namespace {
 struct ListOwner {
     virtual ~ListOwner() = default;
     virtual bool Answer(UINT msg, VLBITEM& item) = 0;
+    virtual std::span<const unsigned short> Tabs() const = 0;
 };
 
 template <typename LIST>
 struct ListOf : ListOwner {
     explicit ListOf(HANDLE comm) : list(comm) {}
     bool Answer(UINT msg, VLBITEM& item) override { return list.Answer(msg, item); }
+    std::span<const unsigned short> Tabs() const override { return LIST::Tabs(); }
     LIST list;
 };
 
@@ -41,6 +44,10 @@ void EndWithSelection(HWND dlg) {
 BOOL CALLBACK RecordListProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_INITDIALOG:
+            if (g_owner != nullptr && !g_owner->Tabs().empty()) {
+                SendDlgItemMessage(dlg, IDC_RECORDS, VLB_SETTABSTOPS, g_owner->Tabs().size(),
+                                   reinterpret_cast<LPARAM>(g_owner->Tabs().data()));
+            }
             SendDlgItemMessage(dlg, IDC_RECORDS, VLB_RESET, 0, 0);
             return TRUE;
         case WM_COMMAND:

@@ -38,10 +38,8 @@ int ReportMain(int argc, char** argv) {
     app.add_option("-o,--output", output, "write to FILE instead of the standard output")
         ->option_text("FILE")
         ->check(NotAnOption());
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        return app.exit(e) == 0 ? 0 : 2;
+    if (int code = ParseCommandLine(app, argc, argv); code >= 0) {
+        return code;
     }
     request.format = format == "html" ? ReportFormat::Html : ReportFormat::Csv;
 

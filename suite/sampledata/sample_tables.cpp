@@ -1,7 +1,5 @@
 #include "suite/sampledata/sample_tables.h"
 
-#include <string_view>
-
 #include "inventory/store/records.h"
 
 namespace sampledata {
@@ -58,55 +56,9 @@ const ProductEntry PRODUCTS[PRODUCT_COUNT] = {
 
 namespace {
 
-constexpr BYTE A = ATTR_ARCHIVE;
-constexpr BYTE RA = ATTR_READONLY | ATTR_ARCHIVE;
-
-const FileEntry FILES[] = {
-    {LARKCPP, "C:\\LARK\\BIN", "LC", "EXE", 1189376, "1992-06-10", "03:10:00", A},
-    {LARKCPP, "C:\\LARK\\BIN", "LCC", "EXE", 606474, "1992-06-10", "03:10:00", A},
-    {LARKCPP, "C:\\LARK\\BIN", "LLINK", "EXE", 138220, "1992-06-10", "03:10:00", A},
-    {LARKPASCAL, "C:\\LPAS\\BIN", "LPAS", "EXE", 396576, "1992-10-27", "07:00:00", A},
-    {LARKPASCAL, "C:\\LPAS\\BIN", "LPC", "EXE", 94592, "1992-10-27", "07:00:00", A},
-    {QUADRANT, "C:\\QUADRANT", "Q", "EXE", 334726, "1992-05-28", "04:00:00", A},
-    {TABLETOP, "C:\\TABLETOP", "TABLETOP", "EXE", 484110, "1992-12-14", "04:00:00", A},
-    {NGWINDOWS, "C:\\NGWIN", "NGW", "COM", 50904, "1992-03-10", "03:10:00", A},
-    {NGWINDOWS, "C:\\NGWIN", "NGSHELL", "EXE", 115312, "1992-03-10", "03:10:00", A},
-    {NGWINDOWS, "C:\\NGWIN\\SYSTEM", "NGKRNL", "EXE", 75490, "1992-03-10", "03:10:00", A},
-    {NGWINDOWS, "C:\\NGWIN\\SYSTEM", "NGUSER", "EXE", 264016, "1992-03-10", "03:10:00", A},
-    {NGWINDOWS, "C:\\NGWIN\\SYSTEM", "NGGDI", "EXE", 220800, "1992-03-10", "03:10:00", A},
-    {NGDOS5, "C:\\", "COMMAND", "COM", 47845, "1991-04-09", "05:00:00", A},
-    {NGDOS5, "C:\\DOS", "EDIT", "COM", 413, "1991-04-09", "05:00:00", A},
-    {NGDOS5, "C:\\DOS", "MEM", "EXE", 39818, "1991-04-09", "05:00:00", A},
-    {NGDOS6, "C:\\", "COMMAND", "COM", 54619, "1993-09-30", "06:20:00", A},
-    {NGDOS6, "C:\\DOS", "MEM", "EXE", 32502, "1993-09-30", "06:20:00", A},
-    {NGDOS6, "C:\\DOS", "DEFRAG", "EXE", 75033, "1993-09-30", "06:20:00", A},
-    {NGWRITE, "C:\\NGWRITE", "NGWRITE", "EXE", 1208480, "1991-10-28", "02:00:00", A},
-    {NGCALC, "C:\\NGCALC", "NGCALC", "EXE", 2239216, "1992-04-01", "04:00:00", A},
-    {NGBASIC, "C:\\NGBASIC", "NGB", "EXE", 1045664, "1993-05-12", "03:00:00", A},
-    {NGBASIC, "C:\\NGWIN\\SYSTEM", "NGBRUN30", "DLL", 398416, "1993-05-12", "03:00:00", RA},
-    {MESHCLIENT, "C:\\MESHNET", "MESHNET", "EXE", 43286, "1993-11-10", "11:11:00", A},
-    {MESHCLIENT, "C:\\MESHNET", "MESHODI", "COM", 40477, "1993-11-10", "11:11:00", A},
-    {MESHCLIENT, "C:\\MESHNET", "MESHLSL", "COM", 18756, "1993-11-10", "11:11:00", A},
-    {KEELTOOLS, "C:\\KEEL", "KEEL", "EXE", 164016, "1993-03-01", "07:00:00", A},
-    {KEELTOOLS, "C:\\KEEL", "KDD", "EXE", 358912, "1993-03-01", "07:00:00", A},
-    {KEELTOOLS, "C:\\KEEL", "KSPEED", "EXE", 265216, "1993-03-01", "07:00:00", A},
-    {KEELGUARD, "C:\\KGUARD", "KGUARD", "EXE", 319504, "1993-10-15", "03:00:00", A},
-    {QUILLDOS, "C:\\QUILL", "QUILL", "EXE", 251904, "1990-11-08", "12:00:00", A},
-    {QUILLWIN, "C:\\QUILLWIN", "QUILLWIN", "EXE", 1363968, "1992-08-06", "12:00:00", A},
-    {TAMSHEET, "C:\\TSHEET", "TSHEET", "EXE", 153088, "1992-08-21", "02:40:00", A},
-    {TAMWRITER, "C:\\TWRITER", "TWRITER", "EXE", 1107456, "1992-11-05", "03:00:00", A},
-    {GALLEY, "C:\\GALLEY", "GALLEY", "EXE", 1421168, "1991-04-16", "04:00:00", A},
-    {COPPERKIT, "C:\\COPPER", "CFSHELL", "EXE", 366432, "1992-06-01", "08:00:00", A},
-    {COPPERKIT, "C:\\COPPER", "CFBACKUP", "EXE", 397040, "1992-06-01", "08:00:00", A},
-    {BRIGHTCHART, "C:\\BCHART", "BCHART", "EXE", 577536, "1991-09-23", "03:00:00", A},
-    {LEDGER, "C:\\LEDGER", "Q", "EXE", 181408, "1992-09-15", "06:00:00", A},
-    {DIALTERM, "C:\\DIALTERM", "DIALTERM", "EXE", 512384, "1992-02-11", "01:00:00", A},
-    {FAXDESK, "C:\\FAXDESK", "FAXDESK", "EXE", 356352, "1993-01-20", "03:00:00", A},
-};
-
-// Every file of the sample is recognised by name. Where two products ship
-// files of one name (the two DOS versions' COMMAND.COM and MEM.EXE, the two
-// Q.EXE), the rules tell them apart by date.
+// Every file of the sample tree is recognised by name. Where two products
+// ship files of one name (the two DOS versions' COMMAND.COM and MEM.EXE, the
+// two Q.EXE), the rules tell them apart by date.
 const RuleEntry RULES[] = {
     {NGDOS5, "COMMAND", "COM", RULEFLAG::DATE_FROM, "1991-04-09", nullptr, 0, 0},
     {NGDOS6, "COMMAND", "COM", RULEFLAG::DATE_FROM | RULEFLAG::DATE_TO, "1993-09-01", "1993-12-31",
@@ -152,36 +104,10 @@ const RuleEntry RULES[] = {
     {FAXDESK, "FAXDESK", "EXE", 0, nullptr, nullptr, 0, 0},
 };
 
-// FNV-1a over the bytes of a text.
-DWORD Fnv1a(DWORD hash, std::string_view text) {
-    for (unsigned char c : text) {
-        hash = (hash ^ c) * 16777619u;
-    }
-    return hash;
-}
-
 }  // namespace
 
-std::span<const FileEntry> Files() {
-    return FILES;
-}
-// The sample's workstations are imported from the sample tree (tree/), as
-// an administrator imports a workstation's scan; seeding adds none.
-std::span<const WorkstationEntry> Workstations() {
-    return {};
-}
 std::span<const RuleEntry> Rules() {
     return RULES;
-}
-
-DWORD SampleChecksum(const FileEntry& file) {
-    DWORD hash = Fnv1a(2166136261u, file.name);
-    hash = Fnv1a(hash, ".");
-    hash = Fnv1a(hash, file.ext);
-    for (int shift = 0; shift < 32; shift += 8) {
-        hash = (hash ^ ((file.size >> shift) & 0xFF)) * 16777619u;
-    }
-    return hash;
 }
 
 }  // namespace sampledata

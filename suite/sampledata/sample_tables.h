@@ -1,11 +1,12 @@
-// The sample inventory as tables (every name invented): vendors, products, the files each product
-// installs, the workstations and what is installed on each, and the file
-// association rules. The seeder turns them into records; the tests read them
-// to know what the store must hold afterwards.
+// The sample catalogue as tables (every name invented): vendors, products
+// and the file association rules that recognise the products' files. The
+// files themselves, and the workstations that hold them, come from the scans
+// of the sample tree (tree/), imported as an administrator imports a
+// workstation's scan. The seeder turns the tables into records; the tests
+// read them to know what the store must hold afterwards.
 #pragma once
 
 #include <cstddef>
-#include <initializer_list>
 #include <span>
 
 #include "platform/base/win16types.h"
@@ -70,24 +71,6 @@ struct ProductEntry {
     const char* notes;
 };
 
-// One file a product installs, with its directory entry as DOS shows it.
-struct FileEntry {
-    Product product;
-    const char* dir;   // path text of the PATH_RECORD
-    const char* name;  // before the "." (at most 8 characters)
-    const char* ext;   // after it (at most 3)
-    DWORD size;
-    const char* date;  // texts PARSEDATESTRING / PARSETIMESTRING read
-    const char* time;
-    BYTE attr;
-};
-
-struct WorkstationEntry {
-    DWORD id;          // the workstation identifier of its instances
-    const char* name;  // how the seeding reports it; not stored
-    std::initializer_list<Product> products;
-};
-
 // A file association rule: NAME.EXT, optionally a date (or date range) and
 // a size range.
 struct RuleEntry {
@@ -102,14 +85,6 @@ struct RuleEntry {
 
 extern const VendorEntry VENDORS[VENDOR_COUNT];
 extern const ProductEntry PRODUCTS[PRODUCT_COUNT];
-std::span<const FileEntry> Files();
-// Workstations whose instances seeding adds (none: the sample's
-// workstations come from importing the scans of the sample tree).
-std::span<const WorkstationEntry> Workstations();
 std::span<const RuleEntry> Rules();
-
-// The checksum a sample file carries: a stand-in for the one the
-// workstation agent computes, made up from its name, extension and size.
-DWORD SampleChecksum(const FileEntry& file);
 
 }  // namespace sampledata

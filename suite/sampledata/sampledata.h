@@ -1,7 +1,10 @@
-// Sample inventory for a new store: a believable early-1990s software
-// inventory (vendors, products, workstations with their files, links and file
-// association rules), so that an administrator trying the suite has something
-// to browse.
+// Sample inventory for a new store: the catalogue of a believable
+// early-1990s software inventory (vendors, products, their vendor links and
+// the file association rules that recognise the products' files), so that
+// an administrator trying the suite has something to browse. The files and
+// the workstations that hold them are not seeded: they come from importing
+// workstation scans (the console imports the sample tree's), and the rules
+// link each file to its product as it arrives.
 //
 // Seeding goes through the store's cursors and the inventory operations, on
 // the connection given, and only into a store that holds no product yet. The
@@ -15,8 +18,8 @@
 
 #include "platform/base/win16types.h"
 
-// Answered before the store is touched when a built-in sample date or time
-// does not parse: the tables of this library are at fault, not the store.
+// Answered before the store is touched when a built-in sample date does not
+// parse: the tables of this library are at fault, not the store.
 constexpr WORD SAMPLE_BADTABLE = 0xA501;
 
 // What a seeding added, record set by record set.
@@ -28,7 +31,7 @@ struct SAMPLECOUNTS {
     unsigned WORKSTATIONS = 0;  // distinct workstation identifiers given instances
     unsigned INSTANCES = 0;
     unsigned VENDORLINKS = 0;  // "v" links
-    unsigned FILELINKS = 0;    // "f" links, by hand and by rule
+    unsigned FILELINKS = 0;    // "f" links: by the rules, on files the store held
     unsigned RULES = 0;
 };
 

@@ -1,8 +1,7 @@
-// Seeding the sample inventory: vendors and products through their cursors,
-// each product linked to its vendor, the files installed on the workstations
-// as instances, the file association rules (which link the files they
-// match), and a hand-made link for every product file no rule has linked.
-#include <algorithm>
+// Seeding the sample catalogue: vendors and products through their cursors,
+// each product linked to its vendor, and the file association rules. The
+// rules link the files of the store they match (none in a new store); the
+// files that workstation imports bring later are linked as they arrive.
 #include <vector>
 
 #include "inventory/ops/dbfunc.h"
@@ -29,11 +28,9 @@ class CommHandleScope {
     HANDLE saved_;
 };
 
-// The file records of the sample, one per entry of Files(), and the rules
-// without their product identifiers, built before the store is touched.
+// The rules without their product identifiers, built before the store is
+// touched.
 struct Prepared {
-    std::vector<PATH_RECORD> paths;
-    std::vector<FILE_RECORD> files;
     std::vector<RULE_RECORD> rules;
 };
 
@@ -41,28 +38,6 @@ bool ParseDate(const char* text, DWORD& value) {
     DWORD parsed = 0;
     bool ok = text != nullptr && PARSEDATESTRING(&parsed, text) == UTILS_OK;
     value = parsed;
-    return ok;
-}
-
-bool ParseTime(const char* text, DWORD& value) {
-    DWORD parsed = 0;
-    bool ok = text != nullptr && PARSETIMESTRING(&parsed, text) == UTILS_OK;
-    value = parsed;
-    return ok;
-}
-
-bool PrepareFile(const FileEntry& entry, PATH_RECORD& path, FILE_RECORD& file) {
-    path = {};
-    file = {};
-    bool ok = SETFIELDTEXT(path.PATH, entry.dir) && SETFIELDTEXT(file.NAME, entry.name) &&
-              SETFIELDTEXT(file.EXT, entry.ext);
-    DWORD date = 0, time = 0;
-    ok = ok && ParseDate(entry.date, date) && ParseTime(entry.time, time);
-    file.DATE = date;
-    file.TIME = time;
-    file.SIZE = entry.size;
-    file.ATTR = entry.attr;
-    file.CHECKSUM = SampleChecksum(entry);
     return ok;
 }
 
@@ -86,9 +61,6 @@ bool PrepareRule(const RuleEntry& entry, RULE_RECORD& rule) {
 
 bool Prepare(Prepared& out) {
     bool ok = true;
-    for (const FileEntry& entry : Files()) {
-        ok = PrepareFile(entry, out.paths.emplace_back(), out.files.emplace_back()) && ok;
-    }
     for (const RuleEntry& entry : Rules()) {
         ok = PrepareRule(entry, out.rules.emplace_back()) && ok;
     }
@@ -146,76 +118,11 @@ WORD AddProducts(const DWORD (&vendorIds)[VENDOR_COUNT], DWORD (&ids)[PRODUCT_CO
     return KV_OK;
 }
 
-bool Installs(const WorkstationEntry& workstation, Product product) {
-    return std::find(workstation.products.begin(), workstation.products.end(), product) !=
-           workstation.products.end();
-}
-
-WORD AddInstances(const Prepared& prepared) {
-    std::span<const FileEntry> files = Files();
-    for (const WorkstationEntry& workstation : Workstations()) {
-        for (std::size_t i = 0; i < files.size(); ++i) {
-            if (!Installs(workstation, files[i].product)) {
-                continue;
-            }
-            WORD status = ADD_INST(workstation.id, prepared.paths[i], prepared.files[i]);
-            if (status != KV_OK) {
-                return status;
-            }
-        }
-    }
-    return KV_OK;
-}
-
 WORD AddRules(Prepared& prepared, const DWORD (&productIds)[PRODUCT_COUNT]) {
     std::span<const RuleEntry> rules = Rules();
     for (std::size_t i = 0; i < rules.size(); ++i) {
         prepared.rules[i].PROD_ID = productIds[rules[i].product];
         if (WORD status = ADD_RULE(prepared.rules[i]); status != KV_OK) {
-            return status;
-        }
-    }
-    return KV_OK;
-}
-
-// The stored file of that identity; a file installed on no workstation is
-// added here.
-WORD FindOrAddFile(const FILE_RECORD& file, DWORD& id) {
-    FILE_CURSOR files(USMGTCOMMHANDLE, 1);
-    files.Rec() = file;
-    WORD status = files.Call(KV_GETEQUAL);
-    if (status == KV_NOTFOUND || status == KV_EOF) {
-        files.Rec() = file;
-        files.Rec().ID = 0;
-        status = files.Call(KV_INSERT);
-    }
-    id = files.Rec().ID;
-    return status;
-}
-
-// Answers 0 with `linked` set, or the store's failure.
-WORD IsLinked(DWORD prodId, DWORD fileId, bool& linked) {
-    LINK_CURSOR links(USMGTCOMMHANDLE, 2);
-    links.Rec() = {LINK_TYPE_FILE, fileId, prodId, 0};
-    WORD status = links.Call(KV_GETEQUAL);
-    linked = status == KV_OK;
-    return linked || status == KV_NOTFOUND || status == KV_EOF ? KV_OK : status;
-}
-
-WORD LinkFiles(const Prepared& prepared, const DWORD (&productIds)[PRODUCT_COUNT]) {
-    std::span<const FileEntry> files = Files();
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        DWORD prodId = productIds[files[i].product];
-        DWORD fileId = 0;
-        bool linked = false;
-        WORD status = FindOrAddFile(prepared.files[i], fileId);
-        if (status == KV_OK) {
-            status = IsLinked(prodId, fileId, linked);
-        }
-        if (status == KV_OK && !linked) {
-            status = LINK_PRODNFILE(prodId, fileId);
-        }
-        if (status != KV_OK) {
             return status;
         }
     }
@@ -240,13 +147,7 @@ WORD SeedGroup(Prepared& prepared, SAMPLECOUNTS& added) {
         status = AddProducts(vendorIds, productIds);
     }
     if (status == KV_OK) {
-        status = AddInstances(prepared);
-    }
-    if (status == KV_OK) {
         status = AddRules(prepared, productIds);
-    }
-    if (status == KV_OK) {
-        status = LinkFiles(prepared, productIds);
     }
     if (status == KV_OK) {
         status = TakeCensus(after);

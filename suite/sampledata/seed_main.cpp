@@ -1,11 +1,11 @@
 // corvane-seed: fills an inventory store that holds no product yet with the
-// sample inventory and says what it added.
-#include <CLI/CLI.hpp>
-
+// sample catalogue (vendors, products, their links, the file association
+// rules) and says what it added. Files and workstations come from imports.
 #include <cstdio>
 #include <exception>
 #include <string>
 
+#include "suite/cli/command_line.h"
 #include "suite/kvcomreq/kvcomreq.h"
 #include "suite/sampledata/sampledata.h"
 
@@ -13,12 +13,10 @@ namespace {
 
 void PrintAdded(const SAMPLECOUNTS& added) {
     std::printf(
-        "Added the sample inventory:\n"
-        "  %u vendors\n  %u products\n  %u paths\n  %u files\n"
-        "  %u file instances on %u workstations\n"
-        "  %u product-vendor links\n  %u product-file links\n  %u file association rules\n",
-        added.VENDORS, added.PRODUCTS, added.PATHS, added.FILES, added.INSTANCES,
-        added.WORKSTATIONS, added.VENDORLINKS, added.FILELINKS, added.RULES);
+        "Added the sample catalogue:\n"
+        "  %u vendors\n  %u products\n  %u product-vendor links\n  %u file association rules\n"
+        "  %u product-file links (made by the rules on the files the store held)\n",
+        added.VENDORS, added.PRODUCTS, added.VENDORLINKS, added.RULES, added.FILELINKS);
 }
 
 // The status as a number with the store's text and, for a database failure,
@@ -38,18 +36,25 @@ std::string StatusText(HANDLE comm, WORD status) {
 
 int Main(int argc, char** argv) {
     CLI::App app{
-        "Adds the sample inventory (vendors, products, workstations, files, links and\n"
-        "file association rules) to an inventory store that holds no product yet.\n"
-        "A store that already holds products is left as it is.",
+        "Adds the sample catalogue (vendors, products, their vendor links and the file\n"
+        "association rules that recognise the products' files) to an inventory store\n"
+        "that holds no product yet. A store that already holds products is left as it\n"
+        "is. Files and workstations come from importing workstation data files\n"
+        "(corvane import FILE.kvd...), whose files the rules then link to their\n"
+        "products; the build makes the sample workstations' files in\n"
+        "share/corvane/sample/, and the console imports them into a new default store.",
         "corvane-seed"};
     std::string store;
     app.add_option("--store", store,
                    "the store: sqlite:PATH, a file path, or a PostgreSQL connection text")
-        ->option_text("CONNECTION-TEXT");
+        ->option_text("CONNECTION-TEXT")
+        ->check(NotAnOption());
     app.footer(
         "Without --store the console's store is seeded: $XDG_DATA_HOME/corvane/inventory.db,\n"
         "or ~/.local/share/corvane/inventory.db (the folder is created).");
-    CLI11_PARSE(app, argc, argv);
+    if (int code = ParseCommandLine(app, argc, argv); code >= 0) {
+        return code;
+    }
 
     bool byDefault = store.empty();
     std::string connection = byDefault ? SqliteConnectionText(DefaultStorePath()) : store;

@@ -109,23 +109,6 @@ TEST(Console, HelpAndUnknownOptions) {
     EXPECT_NE(bad.out.find("--frobnicate"), std::string::npos) << bad.out;
 }
 
-// An option that takes a value refuses another option in its place: no
-// store file named "--seed" is ever made.
-TEST(Console, AnOptionIsNeverTakenForAValue) {
-    DataHome home;
-    const char* cases[] = {" --store --seed", " --store=--seed", " --screenshot --store x",
-                           " report --store --format", " report --product --workstation x"};
-    for (const char* c : cases) {
-        SCOPED_TRACE(c);
-        Outcome r =
-            Execute("cd " + home.path().string() + " && XDG_DATA_HOME=" + home.path().string() +
-                    " CORVANE_DISPLAY=headless " + CORVANE_PROGRAM + c);
-        EXPECT_EQ(r.status, 2) << r.out;
-        EXPECT_NE(r.out.find("not the option"), std::string::npos) << r.out;
-    }
-    EXPECT_FALSE(std::filesystem::exists(home.path() / "--seed"));
-}
-
 // Who has what on the seeded default store, whose workstations are the
 // sample tree's scans imported: one row per product in title order with the
 // workstations that hold one of its files, as the rules recognised them
@@ -168,7 +151,7 @@ TEST(Console, TheReportOfTheSampleInventory) {
     if (chromium.empty()) {
         GTEST_SKIP() << "no Chromium to render the page";
     }
-    chromium.erase(chromium.find_last_not_of("\n") + 1);
+    chromium.erase(chromium.find_last_not_of('\n') + 1);
     std::string png = TempPng("report");
     Execute(chromium +
             " --headless --no-sandbox --disable-gpu --window-size=1000,700 "
@@ -264,6 +247,74 @@ TEST(Console, OpensARealWindowUnderXvfb) {
     Image img;
     EXPECT_TRUE(ReadPng(png, img));
     std::remove(png.c_str());
+}
+
+// Every program of the suite: an option that takes a value refuses another
+// option in its place, with exit code 2 and the reason, and nothing named
+// after the option is made.
+struct CommandLineCase {
+    const char* program;
+    const char* arguments;
+};
+
+const CommandLineCase kCommandLineCases[] = {
+    {CORVANE_PROGRAM, "--store --seed"},
+    {CORVANE_PROGRAM, "--store=--seed"},
+    {CORVANE_PROGRAM, "--screenshot --store x"},
+    {CORVANE_PROGRAM, "report --store --format"},
+    {CORVANE_PROGRAM, "report --product --workstation x"},
+    {CORVANE_PROGRAM, "report -o --by-workstation"},
+    {CORVANE_PROGRAM, "import --store --x a.kvd"},
+    {CORVANE_PROGRAM, "import --store=-x a.kvd"},
+    {SEED_PROGRAM, "--store --help"},
+    {COLLECT_PROGRAM, "-o --name x ."},
+    {COLLECT_PROGRAM, "--name --key 0011223344556677 -o a.kvd ."},
+    {COLLECT_PROGRAM, "--key -o a.kvd ."},
+    {COLLECT_PROGRAM, "--drive -D -o a.kvd ."},
+    {MIBVIEW_PROGRAM, "--mib --open 1"},
+    {MIBVIEW_PROGRAM, "--smi -x --root y"},
+    {MIBVIEW_PROGRAM, "--smi x --root -y"},
+    {MIBVIEW_PROGRAM, "--open -1"},
+    {MIBVIEW_PROGRAM, "--screenshot --mib x"},
+};
+
+TEST(CommandLine, AnOptionIsNeverTakenForAValue) {
+    char folder[] = "/tmp/corvane_command_line_XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::filesystem::path work = folder;
+    const std::filesystem::path data = work / "data";
+    const std::filesystem::path cwd = work / "cwd";
+    std::filesystem::create_directories(data);
+    std::filesystem::create_directories(cwd);
+    for (const CommandLineCase& c : kCommandLineCases) {
+        std::string command = "cd " + cwd.string() + " && XDG_DATA_HOME=" + data.string() +
+                              " CORVANE_DISPLAY=headless " + c.program + " " + c.arguments;
+        SCOPED_TRACE(command);
+        Outcome r = Execute(command);
+        EXPECT_EQ(r.status, 2) << r.out;
+        EXPECT_NE(r.out.find("wants a value, not the option '-"), std::string::npos) << r.out;
+        EXPECT_TRUE(std::filesystem::is_empty(cwd));
+        EXPECT_TRUE(std::filesystem::is_empty(data));
+    }
+    std::filesystem::remove_all(work);
+}
+
+// A value that only begins like an option is still taken once written as a
+// path: the refusal says how, and that way works.
+TEST(CommandLine, APathThatBeginsWithADashIsWrittenWithDotSlash) {
+    char folder[] = "/tmp/corvane_command_line_XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::filesystem::path work = folder;
+    std::filesystem::create_directories(work / "tree");
+    std::string collect =
+        "cd " + work.string() + " && " + COLLECT_PROGRAM + " --name WS --key 0011223344556677 -o ";
+    Outcome refused = Execute(collect + "-out.kvd tree");
+    EXPECT_EQ(refused.status, 2) << refused.out;
+    EXPECT_NE(refused.out.find("written ./-out.kvd"), std::string::npos) << refused.out;
+    Outcome taken = Execute(collect + "./-out.kvd tree");
+    EXPECT_EQ(taken.status, 0) << taken.out;
+    EXPECT_TRUE(std::filesystem::exists(work / "-out.kvd"));
+    std::filesystem::remove_all(work);
 }
 
 }  // namespace

@@ -9,7 +9,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "controls/vbrowse/vbrowse.h"
 #include "inventory/dialogs/detail_ids.h"
@@ -155,6 +158,47 @@ TEST_F(ConsoleFlow, EveryToolbarButtonOpensItsDialogAndReturnsToTheConsole) {
             .Check([c, main] { EXPECT_EQ(GetActiveWindow(), main) << c.caption; });
     }
     Run(script);
+}
+
+// The glyphs' names in the order of the console's strip.
+std::vector<std::string> GlyphNames() {
+    std::vector<std::string> names;
+    std::ifstream drawing(CONSOLE_GLYPHS_FILE);
+    for (std::string line; std::getline(drawing, line);) {
+        if (line.rfind("glyph ", 0) == 0) {
+            names.push_back(line.substr(6));
+        }
+    }
+    return names;
+}
+
+// Each button shows the glyph drawn for its function, every glyph is on
+// one button, and no button is without one.
+TEST_F(ConsoleFlow, EachToolbarButtonShowsTheGlyphOfItsFunction) {
+    const std::map<WORD, std::string> expected = {
+        {IDM_PRODUCTS, "product-list"},  {IDM_VENDORS, "vendor-list"},
+        {IDM_NEWPRODUCT, "new-product"}, {IDM_NEWVENDOR, "new-vendor"},
+        {IDM_NEWFILE, "new-file"},       {IDM_OPEN, "open-record"},
+        {IDM_FILES, "file-list"},        {IDM_RULES, "rules"},
+        {IDM_IMPORT, "import"},          {IDM_MIBBROWSER, "mib-browser"},
+        {IDM_REPORT, "report"},          {IDM_HELP, "quick-help"},
+    };
+    std::vector<std::string> names = GlyphNames();
+    ASSERT_EQ(names.size(), expected.size());
+    HWND toolbar = GetDlgItem(main_, IDC_TOOLBAR);
+    ASSERT_NE(toolbar, 0);
+    std::map<WORD, std::string> shown;
+    auto count = SendMessage(toolbar, TBC_BUTTONCOUNT, 0, 0);
+    for (int i = 0; i < count; ++i) {
+        TBBUTTON b{};
+        ASSERT_TRUE(SendMessage(toolbar, TBC_GETBUTTON, i, reinterpret_cast<LPARAM>(&b)));
+        if ((b.bStyle & TBSTYLE_SEP) == 0) {
+            ASSERT_GE(b.iGlyph, 0) << "button " << b.idCmd;
+            ASSERT_LT(static_cast<size_t>(b.iGlyph), names.size()) << "button " << b.idCmd;
+            EXPECT_TRUE(shown.emplace(b.idCmd, names[b.iGlyph]).second) << "button " << b.idCmd;
+        }
+    }
+    EXPECT_EQ(shown, expected);
 }
 
 // The keyboard reaches the same functions from the main window.

@@ -1,14 +1,20 @@
 // Who has what on the sample inventory, on both engines: a new store seeded
 // as the console seeds it (the catalogue, then the sample tree's scans
-// imported through the import driver) gives exactly these reports.
+// imported through the import driver) gives exactly these reports, and the
+// file list's lines tell its files apart.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
 
+#include "inventory/ops/dbfunc.h"
 #include "inventory/ops/tests/store_fixture.h"
 #include "suite/console/console_store.h"
+#include "suite/console/product_list.h"
 #include "suite/console/report.h"
+#include "suite/console/store_census.h"
+#include "suite/utils/utils.h"
 
 namespace {
 
@@ -35,7 +41,23 @@ TEST_P(SampleReport, TheSampleInventorysReportsAreTheseRows) {
     ConsoleStore store;
     ASSERT_TRUE(store.Open({empty->CONNECTIONTEXT(), true})) << store.error();
     EXPECT_EQ(store.seeded().WORKSTATIONS, 4u);
-    EXPECT_EQ(store.census().workstations, 4u);
+    EXPECT_EQ(CensusLine(store.census()),
+              "Products: 23   Vendors: 12   Files: 40   Workstations: 4   Rules: 40");
+
+    // Each file of the sample tree is stored once, whichever workstations
+    // hold it, and a rule links it to its one product.
+    USMGTCOMMHANDLE = store.comm();
+    std::map<DWORD, int> fileLinks;
+    for (const opstest::Link& link : opstest::ALLLINKS()) {
+        if (link.type == 'f') {
+            EXPECT_NE(link.rule, 0u) << "file " << link.item << ": no rule's link";
+            ++fileLinks[link.item];
+        }
+    }
+    for (const FILE_RECORD& file : opstest::ALLFILES()) {
+        EXPECT_EQ(fileLinks[DWORD{file.ID}], 1)
+            << FIELDTEXT(file.NAME) << "." << FIELDTEXT(file.EXT);
+    }
 
     EXPECT_EQ(Written(store.comm(), {}),
               "Product,Workstations,Held by\r\n"
@@ -77,6 +99,28 @@ TEST_P(SampleReport, TheSampleInventorysReportsAreTheseRows) {
         "Windows 5.2; Tamarind Writer 3.0\r\n"
         "SALES-01,14,7,Brightslide Charts 3.0; Copperfield Toolkit 8.0; Dialtone Terminal 1.0; "
         "Northgate DOS 5.0; Northgate Windowing 3.1; Quadrant Spreadsheet 4.0; Quill 5.1\r\n");
+}
+
+// The file list's lines: the two DOS versions' COMMAND.COM are one name and
+// one size, and their dates tell them apart.
+TEST(FileListLines, FilesOfOneNameAndSizeAreToldApartByTheirDate) {
+    struct Case {
+        const char* name;
+        const char* ext;
+        const char* date;
+        const char* line;
+    } cases[] = {
+        {"COMMAND", "COM", "1991-04-09", "COMMAND.COM\t81 bytes\t1991-04-09"},
+        {"COMMAND", "COM", "1993-09-30", "COMMAND.COM\t81 bytes\t1993-09-30"},
+        {"README", "", "1993-09-30", "README\t81 bytes\t1993-09-30"},
+    };
+    for (const Case& c : cases) {
+        DWORD date = 0;
+        ASSERT_EQ(PARSEDATESTRING(&date, c.date), 0);
+        char text[100];
+        FileLines::Line(opstest::MAKEFILE(c.name, c.ext, 81, 0, date), text);
+        EXPECT_STREQ(text, c.line);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SampleReport,

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include <string>
 
 #include "inventory/ops/tests/store_fixture.h"
 #include "suite/sampledata/sample_tables.h"
@@ -13,33 +12,13 @@ namespace sampletest {
 using namespace opstest;
 using namespace sampledata;
 
-// What the tables say a seeding of an empty store adds.
+// What the tables say a seeding of an empty store adds: the catalogue, and
+// no file, path, instance or file link.
 SAMPLECOUNTS Expected() {
     SAMPLECOUNTS c;
     c.VENDORS = VENDOR_COUNT;
     c.PRODUCTS = PRODUCT_COUNT;
-    std::set<std::string> dirs;  // paths come with the instances in them
-    for (const WorkstationEntry& w : Workstations()) {
-        for (const FileEntry& f : Files()) {
-            for (Product p : w.products) {
-                if (f.product == p) {
-                    dirs.insert(f.dir);
-                }
-            }
-        }
-    }
-    c.PATHS = static_cast<unsigned>(dirs.size());
-    c.FILES = static_cast<unsigned>(Files().size());
-    c.WORKSTATIONS = static_cast<unsigned>(Workstations().size());
-    for (const WorkstationEntry& w : Workstations()) {
-        for (const FileEntry& f : Files()) {
-            for (Product p : w.products) {
-                c.INSTANCES += f.product == p;
-            }
-        }
-    }
-    c.VENDORLINKS = PRODUCT_COUNT;                        // one vendor each
-    c.FILELINKS = static_cast<unsigned>(Files().size());  // each file to its product, once
+    c.VENDORLINKS = PRODUCT_COUNT;  // one vendor each
     c.RULES = static_cast<unsigned>(Rules().size());
     return c;
 }

@@ -42,18 +42,25 @@ TEST(SampleNames, EveryVendorAndProductNameIsOneOfTheInventedOnes) {
     }
 }
 
+// The sample's files are those of the sample tree, which the workstations'
+// scans bring into the store.
 TEST(SampleNames, EveryFileAndWorkstationNameIsOneOfTheInventedOnes) {
-    std::string files;
-    for (const FileEntry& f : Files()) {
-        files += std::string(files.empty() ? "" : " ") + f.name + "." + f.ext;
+    std::set<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(CORVANE_SAMPLE_TREE)) {
+        if (entry.is_regular_file() && entry.path().filename() != "dates.txt") {
+            files.insert(entry.path().filename().string());
+        }
     }
     EXPECT_EQ(files,
-              "LC.EXE LCC.EXE LLINK.EXE LPAS.EXE LPC.EXE Q.EXE TABLETOP.EXE NGW.COM NGSHELL.EXE "
-              "NGKRNL.EXE NGUSER.EXE NGGDI.EXE COMMAND.COM EDIT.COM MEM.EXE COMMAND.COM MEM.EXE "
-              "DEFRAG.EXE NGWRITE.EXE NGCALC.EXE NGB.EXE NGBRUN30.DLL MESHNET.EXE MESHODI.COM "
-              "MESHLSL.COM KEEL.EXE KDD.EXE KSPEED.EXE KGUARD.EXE QUILL.EXE QUILLWIN.EXE "
-              "TSHEET.EXE TWRITER.EXE GALLEY.EXE CFSHELL.EXE CFBACKUP.EXE BCHART.EXE Q.EXE "
-              "DIALTERM.EXE FAXDESK.EXE");
+              (std::set<std::string>{
+                  "BCHART.EXE",   "CFBACKUP.EXE", "CFSHELL.EXE", "COMMAND.COM",  "DEFRAG.EXE",
+                  "DIALTERM.EXE", "EDIT.COM",     "FAXDESK.EXE", "GALLEY.EXE",   "KDD.EXE",
+                  "KEEL.EXE",     "KGUARD.EXE",   "KSPEED.EXE",  "LC.EXE",       "LCC.EXE",
+                  "LLINK.EXE",    "LPAS.EXE",     "LPC.EXE",     "MEM.EXE",      "MESHLSL.COM",
+                  "MESHNET.EXE",  "MESHODI.COM",  "NGB.EXE",     "NGBRUN30.DLL", "NGCALC.EXE",
+                  "NGGDI.EXE",    "NGKRNL.EXE",   "NGSHELL.EXE", "NGUSER.EXE",   "NGW.COM",
+                  "NGWRITE.EXE",  "Q.EXE",        "QUILL.EXE",   "QUILLWIN.EXE", "TABLETOP.EXE",
+                  "TSHEET.EXE",   "TWRITER.EXE"}));
     std::set<std::string> stations;
     for (const auto& entry : std::filesystem::directory_iterator(CORVANE_SAMPLE_TREE)) {
         if (entry.is_directory()) {

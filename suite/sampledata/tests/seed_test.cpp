@@ -1,14 +1,13 @@
-// Seeding a store with the sample inventory: what it adds, that the links
+// Seeding a store with the sample catalogue: what it adds, that the links
 // and rules tie the right records together, and that a store holding
 // products is left alone.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -41,18 +40,6 @@ std::map<std::string, DWORD> VendorIds() {
     return ids;
 }
 
-// A file as the tests name it: "NAME.EXT size".
-std::string FileLabel(std::string_view name, std::string_view ext, DWORD size) {
-    return std::string(name) + "." + std::string(ext) + " " + std::to_string(size);
-}
-std::map<DWORD, std::string> FileLabels() {
-    std::map<DWORD, std::string> labels;
-    for (const FILE_RECORD& f : ALLFILES()) {
-        labels[DWORD{f.ID}] = FileLabel(FIELDTEXT(f.NAME), FIELDTEXT(f.EXT), f.SIZE);
-    }
-    return labels;
-}
-
 std::vector<DWORD> Query(WORD (*query)(DWORD, DWORD*, WORD), DWORD id) {
     DWORD ids[100] = {};
     query(id, ids, 100);
@@ -73,7 +60,8 @@ class SampleInventory : public testing::Test {
     std::unique_ptr<TestStore> store_;
 };
 
-TEST_F(SampleInventory, SeedingAnEmptyStoreAddsTheWholeSample) {
+// The catalogue only: files, paths and instances come from imports.
+TEST_F(SampleInventory, SeedingAnEmptyStoreAddsTheCatalogue) {
     SAMPLECOUNTS added;
     ASSERT_EQ(SEEDSAMPLEINVENTORY(store_->COMM(), &added), KV_OK);
     ExpectCounts(added, Expected(), "reported");
@@ -90,76 +78,75 @@ TEST_F(SampleInventory, RecordsCarryTheTablesTextsUncut) {
     for (const VendorEntry& v : VENDORS) {
         EXPECT_TRUE(vendors.count(v.name)) << v.name;
     }
-    for (const PATH_RECORD& p : ALLPATHS()) {
-        EXPECT_EQ(FIELDTEXT(p.PATH).substr(0, 2), "C:") << FIELDTEXT(p.PATH);
-    }
 }
 
-// Every product lists exactly its own files and its one vendor through the
-// link queries, whether a rule or a hand-made link tied the file to it.
-TEST_F(SampleInventory, LinkQueriesListEachProductsFilesAndVendor) {
+// Every product lists its one vendor through the link query, and no file
+// yet.
+TEST_F(SampleInventory, LinkQueriesListEachProductsVendor) {
     ASSERT_EQ(SEEDSAMPLEINVENTORY(store_->COMM()), KV_OK);
     std::map<std::string, DWORD> products = ProductIds();
     std::map<std::string, DWORD> vendors = VendorIds();
-    std::map<DWORD, std::string> labels = FileLabels();
     for (int p = 0; p < PRODUCT_COUNT; ++p) {
         SCOPED_TRACE(PRODUCTS[p].title);
         DWORD prodId = products[PRODUCTS[p].title];
-        std::multiset<std::string> expected, actual;
-        for (const FileEntry& f : Files()) {
-            if (f.product == p) {
-                expected.insert(FileLabel(f.name, f.ext, f.size));
-            }
-        }
-        for (DWORD fileId : Query(QUERY_PROD2FILE, prodId)) {
-            actual.insert(labels[fileId]);
-        }
-        EXPECT_EQ(actual, expected);
         EXPECT_EQ(Query(QUERY_PROD2VEND, prodId),
                   std::vector<DWORD>{vendors[VENDORS[PRODUCTS[p].vendor].name]});
+        EXPECT_TRUE(Query(QUERY_PROD2FILE, prodId).empty());
     }
 }
 
-// Files of one name that belong to different products are each linked to
-// their own product. Seeding stores the catalogue's files after its rules,
-// so these links are made by hand; the rules recognise the files that the
-// sample tree's scans bring in (the console's tests import them).
-TEST_F(SampleInventory, RulesTellFilesOfOneNameApart) {
-    ASSERT_EQ(SEEDSAMPLEINVENTORY(store_->COMM()), KV_OK);
-    std::map<std::string, DWORD> products = ProductIds();
-    std::map<DWORD, std::string> labels = FileLabels();
+// Files a store already holds (imported before any product existed) are
+// linked by the rules as the seeding adds them, each to its own product:
+// files of one name that belong to different products are told apart by
+// date, and a file no rule describes stays unlinked. Nothing but the links
+// is added for them.
+TEST_F(SampleInventory, TheRulesLinkTheFilesTheStoreHolds) {
     struct Case {
-        const char* file;
-        const char* product;
-        bool byRule;
+        const char* name;
+        const char* ext;
+        const char* date;
+        const char* product;  // null: no rule describes the file
     } cases[] = {
-        {"COMMAND.COM 47845", "Northgate DOS 5.0", false},
-        {"COMMAND.COM 54619", "Northgate DOS 6.2", false},
-        {"Q.EXE 334726", "Quadrant Spreadsheet 4.0", false},
-        {"Q.EXE 181408", "Ledgerline Home 6.0", false},
-        {"NGW.COM 50904", "Northgate Windowing 3.1", false},
+        {"COMMAND", "COM", "1991-04-09", "Northgate DOS 5.0"},
+        {"COMMAND", "COM", "1993-09-30", "Northgate DOS 6.2"},
+        {"MEM", "EXE", "1993-09-30", "Northgate DOS 6.2"},
+        {"Q", "EXE", "1992-05-28", "Quadrant Spreadsheet 4.0"},
+        {"Q", "EXE", "1992-09-15", "Ledgerline Home 6.0"},
+        {"NGW", "COM", "1992-03-10", "Northgate Windowing 3.1"},
+        {"MEM", "EXE", "1992-01-01", nullptr},
+        {"README", "TXT", "1992-03-10", nullptr},
     };
-    std::vector<Link> links = ALLLINKS();
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
+        DWORD date = 0;
+        ASSERT_EQ(PARSEDATESTRING(&date, c.date), 0);
+        ASSERT_EQ(ADD_INST(900, MAKEPATH("C:\\"), MAKEFILE(c.name, c.ext, 81, 0, date)), KV_OK);
+    }
+    std::vector<FILE_RECORD> files = ALLFILES();
+    ASSERT_EQ(files.size(), std::size(cases));
+
+    SAMPLECOUNTS added;
+    ASSERT_EQ(SEEDSAMPLEINVENTORY(store_->COMM(), &added), KV_OK);
+    SAMPLECOUNTS expected = Expected();
+    expected.FILELINKS = 6;
+    ExpectCounts(added, expected, "reported");
+
+    std::map<std::string, DWORD> products = ProductIds();
+    std::vector<Link> links = ALLLINKS();
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(std::string(c.name) + "." + c.ext + " " + c.date);
         std::vector<Link> found;
         for (const Link& l : links) {
-            if (l.type == 'f' && labels[l.item] == c.file) {
+            if (l.type == 'f' && l.item == DWORD{files[i].ID}) {
                 found.push_back(l);
             }
         }
-        ASSERT_EQ(found.size(), 1u);
-        EXPECT_EQ(found[0].prod, products[c.product]);
-        EXPECT_EQ(found[0].rule != 0, c.byRule);
+        ASSERT_EQ(found.size(), c.product != nullptr ? 1u : 0u);
+        if (c.product != nullptr) {
+            EXPECT_EQ(found[0].prod, products[c.product]);
+            EXPECT_NE(found[0].rule, 0u) << "a rule's link";
+        }
     }
-}
-
-// The sample's workstations come from importing the scans of the sample
-// tree; seeding stores the catalogue and its rules only.
-TEST_F(SampleInventory, SeedingAddsNoWorkstation) {
-    ASSERT_EQ(SEEDSAMPLEINVENTORY(store_->COMM()), KV_OK);
-    EXPECT_TRUE(ALLINSTANCES().empty());
-    EXPECT_TRUE(ALLPATHS().empty());
 }
 
 TEST_F(SampleInventory, SeedingTwiceChangesNothing) {
@@ -187,34 +174,6 @@ TEST_F(SampleInventory, AStoreHoldingAProductIsLeftAlone) {
             return c;
         }(),
         "stored");
-}
-
-// Files already in the store (from an import, say) are reused, and only what
-// is new is reported as added.
-TEST_F(SampleInventory, FilesAlreadyStoredAreReusedAndNotCounted) {
-    const FileEntry& win = *std::find_if(Files().begin(), Files().end(), [](const FileEntry& f) {
-        return std::string_view(f.name) == "NGW";
-    });
-    FILE_RECORD file{};
-    SETFIELDTEXT(file.NAME, win.name);
-    SETFIELDTEXT(file.EXT, win.ext);
-    DWORD date = 0, time = 0;
-    ASSERT_EQ(PARSEDATESTRING(&date, win.date), 0);
-    ASSERT_EQ(PARSETIMESTRING(&time, win.time), 0);
-    file.DATE = date;
-    file.TIME = time;
-    file.SIZE = win.size;
-    file.ATTR = win.attr;
-    file.CHECKSUM = SampleChecksum(win);
-    ASSERT_EQ(ADD_INST(900, MAKEPATH("C:\\NGWIN"), file), KV_OK);
-
-    SAMPLECOUNTS added;
-    ASSERT_EQ(SEEDSAMPLEINVENTORY(store_->COMM(), &added), KV_OK);
-    SAMPLECOUNTS expected = Expected();
-    EXPECT_EQ(added.FILES, expected.FILES - 1);
-    EXPECT_EQ(added.PATHS, 0u) << "paths come only with instances, and seeding adds none";
-    EXPECT_EQ(added.INSTANCES, expected.INSTANCES);
-    EXPECT_EQ(ALLFILES().size(), expected.FILES);
 }
 
 TEST_F(SampleInventory, AClosedConnectionGivesTheStoresStatus) {

@@ -112,22 +112,24 @@ std::string Attributes(BYTE attr) {
 }
 
 TEST_P(SampleStore, TheViewsAnswerTheReadmeQueriesAsTheCursorsDo) {
-    ASSERT_EQ(SEEDSAMPLEINVENTORY(store_->COMM()), KV_OK);
     USMGTCOMMHANDLE = store_->COMM();
     Direct direct(*store_);
 
-    // The sample's workstations arrive through imports; two of them hold
-    // every COMMAND.COM of the catalogue here, in two folders.
+    // The sample's files and workstations arrive through imports: here two
+    // workstations hold both DOS versions' COMMAND.COM, in two folders, and
+    // the seeded rules link each to its product.
+    for (const char* date : {"1991-04-09", "1993-09-30"}) {
+        DWORD d = 0;
+        ASSERT_EQ(PARSEDATESTRING(&d, date), 0);
+        FILE_RECORD f = MAKEFILE("COMMAND", "COM", 81, 0, d);
+        ASSERT_EQ(ADD_INST(7, MAKEPATH("C:\\"), f), KV_OK);
+        ASSERT_EQ(ADD_INST(8, MAKEPATH("C:\\DOS"), f), KV_OK);
+    }
+    ASSERT_EQ(SEEDSAMPLEINVENTORY(store_->COMM()), KV_OK);
+    USMGTCOMMHANDLE = store_->COMM();
     std::set<DWORD> commandCom;
     for (const FILE_RECORD& f : ALLFILES()) {
-        if (FIELDTEXT(f.NAME) == "COMMAND" && FIELDTEXT(f.EXT) == "COM") {
-            commandCom.insert(DWORD{f.ID});
-            PATH_RECORD root{}, dos{};
-            SETFIELDTEXT(root.PATH, "C:\\");
-            SETFIELDTEXT(dos.PATH, "C:\\DOS");
-            ASSERT_EQ(ADD_INST(7, root, f), KV_OK);
-            ASSERT_EQ(ADD_INST(8, dos, f), KV_OK);
-        }
+        commandCom.insert(DWORD{f.ID});
     }
     ASSERT_FALSE(commandCom.empty());
 
@@ -176,6 +178,7 @@ TEST_P(SampleStore, TheViewsAnswerTheReadmeQueriesAsTheCursorsDo) {
     EXPECT_EQ(direct.Query("SELECT * FROM products").size(), ALLPRODUCTS().size());
     EXPECT_EQ(direct.Query("SELECT * FROM rules").size(), ALLRULES().size());
     EXPECT_EQ(direct.Query("SELECT * FROM links WHERE kind IS NULL").size(), 0u);
+    EXPECT_EQ(direct.Query("SELECT * FROM links").size(), ALLLINKS().size());
 }
 
 // Four corvane-seed started together on a new store: the sample is there
