@@ -13,7 +13,9 @@ std::optional<int> ParseDemoCommandLine(int argc, char** argv, const char* progr
             usage(stdout);
             return 0;
         }
-        const bool hasValue = i + 1 < argc;
+        // A value never begins with "-": "--screenshot --items" is a
+        // forgotten value, not a file named "--items".
+        const bool hasValue = i + 1 < argc && argv[i + 1][0] != '-';
         if (arg == "--screenshot" && hasValue) {
             screenshot = argv[++i];
             continue;

@@ -24,7 +24,8 @@ using UsagePrinter = void (*)(std::FILE* out);
 
 // Reads the command line of demo `program`: -h or --help (the usage on
 // stdout), --screenshot FILE (into `screenshot`) and `options`. An unknown
-// option, or one without its value, is named on stderr above the usage.
+// option, or one without its value (a value never begins with "-"), is
+// named on stderr above the usage.
 // Returns the exit code when the program ends here (0 after the help, 2 for
 // a bad command line), none when it goes on.
 std::optional<int> ParseDemoCommandLine(int argc, char** argv, const char* program,

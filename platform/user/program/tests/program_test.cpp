@@ -86,6 +86,10 @@ TEST(DemoCommandLine, EndsWithHelpOrAnError) {
          "",
          std::string("demo: unknown or incomplete option '--count'\n\n") + usage},
         {{"--count", "bad"}, 2, "", "demo: --count wants a number\n"},
+        {{"--screenshot", "--count", "1"},
+         2,
+         "",
+         std::string("demo: unknown or incomplete option '--screenshot'\n\n") + usage},
     };
     for (const Case& c : cases) {
         const Parsed p = Parse(c.args);
