@@ -37,14 +37,8 @@ class ProductPage : public RecordPage<PROD_CURSOR> {
 
     // The same fixed texts as the product edit dialog offers.
     void PrepareFields() override {
-        for (const char* text : PRODUCTCATEGORIES) {
-            SendDlgItemMessage(dialog(), IDC_PROD_CATEGORY, CB_ADDSTRING, 0,
-                               reinterpret_cast<LPARAM>(text));
-        }
-        for (const char* text : PRODUCTPLATFORMS) {
-            SendDlgItemMessage(dialog(), IDC_PROD_PLATFORM, CB_ADDSTRING, 0,
-                               reinterpret_cast<LPARAM>(text));
-        }
+        FILLCOMBO(dialog(), IDC_PROD_CATEGORY, PRODUCTCATEGORIES);
+        FILLCOMBO(dialog(), IDC_PROD_PLATFORM, PRODUCTPLATFORMS);
     }
 
     void ShowRecord() override {

@@ -1,6 +1,7 @@
 // Moving a record's text fields into the controls of an edit dialog and
 // back, bounded by the field: a field filled to its last byte shows all of
 // its characters, and a longer text read back keeps its first size - 1.
+// Also the fixed texts a combo box of such a dialog offers.
 #pragma once
 
 #include <string>
@@ -18,6 +19,14 @@ void READFIELD(HWND hDlg, int id, char (&field)[N]) {
     char text[N] = {};
     GetDlgItemText(hDlg, id, text, static_cast<int>(N));
     SETFIELDTEXT(field, text);
+}
+
+// Offers the fixed texts `texts` in the combo box `id`, in their order.
+template <std::size_t N>
+void FILLCOMBO(HWND hDlg, int id, const char* const (&texts)[N]) {
+    for (const char* text : texts) {
+        SendDlgItemMessage(hDlg, id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    }
 }
 
 // The record address an edit dialog was opened on, kept with the dialog.

@@ -17,13 +17,6 @@ namespace {
 constexpr int EDIT_CONFIRMED = 0;
 constexpr int EDIT_CANCELLED = 1;
 
-template <std::size_t N>
-void FILLCOMBO(HWND hDlg, int id, const char* const (&texts)[N]) {
-    for (const char* text : texts) {
-        SendDlgItemMessage(hDlg, id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
-    }
-}
-
 // Every text field of a record with the control that shows it, handed to
 // `each` (SHOWFIELD or READFIELD).
 template <typename RECORD, typename EACH>
