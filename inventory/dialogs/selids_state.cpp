@@ -1,5 +1,7 @@
 #include "inventory/dialogs/selids_state.h"
 
+#include "inventory/dialogs/detail_boxes.h"
+
 char SRCTYPE = 0;
 DWORD SRCID = 0;
 FILE_CURSOR* PFREC = nullptr;
@@ -11,12 +13,7 @@ HFONT HFONTLIST = 0;
 
 void MAKELISTFONT(HWND parent, HWND list) {
     HFONTPARENT = static_cast<HFONT>(SendMessage(parent, WM_GETFONT, 0, 0));
-    HFONTLIST = 0;
-    LOGFONT lf{};
-    if (HFONTPARENT != 0 && GetObject(HFONTPARENT, sizeof lf, &lf) == sizeof lf) {
-        lf.lfWeight = FW_NORMAL;
-        HFONTLIST = CreateFontIndirect(&lf);
-    }
+    HFONTLIST = NormalWeightCopy(HFONTPARENT);
     SendMessage(list, WM_SETFONT, HFONTLIST != 0 ? HFONTLIST : HFONTPARENT, 0);
 }
 
