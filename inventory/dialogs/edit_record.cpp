@@ -2,6 +2,7 @@
 
 #include "inventory/dialogs/edit_fields.h"
 #include "inventory/dialogs/edit_ids.h"
+#include "inventory/dialogs/entry_point.h"
 #include "inventory/dialogs/module_state.h"
 
 const char* const PRODUCTCATEGORIES[15] = {
@@ -87,11 +88,8 @@ BOOL EDITPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 template <typename RECORD>
 int RUNEDIT(HWND parent, LPCSTR templateName, DLGPROC dialogProc, RECORD& record) {
-    DLGPROC proc = MakeProcInstance(dialogProc, HMODINSTANCE);
-    int result =
-        DialogBoxParam(HMODINSTANCE, templateName, parent, proc, reinterpret_cast<LPARAM>(&record));
-    FreeProcInstance(proc);
-    return static_cast<INT16>(result);
+    return RUNDIALOG(HMODINSTANCE, parent, templateName, dialogProc,
+                     reinterpret_cast<LPARAM>(&record));
 }
 
 }  // namespace

@@ -7,11 +7,18 @@
 #include "inventory/dialogs/module_state.h"
 #include "platform/windows.h"
 
+// Runs the dialog `templateName` of `instance` modally through a procedure
+// instance of `dialogProc`; its result (-1 when it could not be created).
+inline int RUNDIALOG(HINSTANCE instance, HWND hwndParent, LPCSTR templateName, DLGPROC dialogProc,
+                     LPARAM dialogParam) {
+    DLGPROC procInstance = MakeProcInstance(dialogProc, instance);
+    int result = DialogBoxParam(instance, templateName, hwndParent, procInstance, dialogParam);
+    FreeProcInstance(procInstance);
+    return static_cast<INT16>(result);
+}
+
 inline int RUNMODALDIALOG(HWND hwndParent, HANDLE commHandle, LPCSTR templateName,
                           DLGPROC dialogProc, LPARAM dialogParam) {
     USMGTCOMMHANDLE = commHandle;
-    DLGPROC procInstance = MakeProcInstance(dialogProc, HMODINSTANCE);
-    int result = DialogBoxParam(HMODINSTANCE, templateName, hwndParent, procInstance, dialogParam);
-    FreeProcInstance(procInstance);
-    return static_cast<INT16>(result);
+    return RUNDIALOG(HMODINSTANCE, hwndParent, templateName, dialogProc, dialogParam);
 }

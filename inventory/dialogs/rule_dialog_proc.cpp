@@ -5,6 +5,7 @@
 #include "controls/vbrowse/vbrowse.h"
 #include "inventory/dialogs/browse_answers.h"
 #include "inventory/dialogs/detail_boxes.h"
+#include "inventory/dialogs/entry_point.h"
 #include "inventory/dialogs/file_display_line.h"
 #include "inventory/dialogs/module_state.h"
 #include "inventory/dialogs/rule_commands.h"
@@ -101,9 +102,7 @@ void Command(HWND dialog, int id, WORD notification) {
 int EDITRULE(HINSTANCE instance, HWND parent, char kind, DWORD prodId) {
     SRCTYPE = kind;
     SRCID = prodId;
-    DLGPROC proc = MakeProcInstance(RULEDLGPROC, instance);
-    DialogBoxParam(instance, "DETAIL_R", parent, proc, 0);
-    FreeProcInstance(proc);
+    RUNDIALOG(instance, parent, "DETAIL_R", RULEDLGPROC, 0);
     return 0;
 }
 

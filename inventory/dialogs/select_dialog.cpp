@@ -1,6 +1,7 @@
 #include "inventory/dialogs/select_dialog.h"
 
 #include "inventory/dialogs/browse_answers.h"
+#include "inventory/dialogs/entry_point.h"
 #include "inventory/dialogs/file_display_line.h"
 #include "inventory/dialogs/link_population.h"
 #include "inventory/dialogs/module_state.h"
@@ -132,9 +133,7 @@ void ONCOMMAND(HWND hDlg, WPARAM id, WORD notification) {
 int SELECT(HINSTANCE instance, HWND parent, char kind, DWORD id) {
     SRCTYPE = kind;
     SRCID = id;
-    DLGPROC proc = MakeProcInstance(SELDLGPROC, instance);
-    DialogBoxParam(instance, "SELECT", parent, proc, 0);
-    FreeProcInstance(proc);
+    RUNDIALOG(instance, parent, "SELECT", SELDLGPROC, 0);
     return 0;
 }
 
