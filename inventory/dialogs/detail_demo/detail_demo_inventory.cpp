@@ -17,14 +17,13 @@ struct RuleFile {
 };
 constexpr RuleFile kRuleFiles[] = {{"BLPAINT", "EXE"}, {"BLPAINT", "HLP"}, {"BLFILTER", "DLL"}};
 
-// The first record at or after the key the filler sets; its ID when `same`
-// accepts it, else 0.
-template <typename CURSOR, typename FILL, typename SAME>
-DWORD Find(WORD key, WORD code, FILL fill, SAME same) {
+// The ID of the record that `code` finds by the key the filler sets, else 0.
+template <typename CURSOR, typename FILL>
+DWORD Find(WORD key, WORD code, FILL fill) {
     CURSOR cursor(USMGTCOMMHANDLE, key);
     cursor.Rec() = {};
     fill(cursor.Rec());
-    return cursor.Call(code) == KV_OK && same(cursor.Rec()) ? cursor.Rec().ID : 0;
+    return cursor.Call(code) == KV_OK ? cursor.Rec().ID : 0;
 }
 
 bool HasRules(DWORD product) {
@@ -62,13 +61,10 @@ WORD SEEDDETAILDEMO(HANDLE comm, DETAILDEMOIDS& ids) {
         return status;
     }
     ids.PRODUCT = Find<PROD_CURSOR>(
-        1, KV_GETEQUAL, [](PROD_RECORD& r) { SETFIELDTEXT(r.TITLE, DEMO_LINKED_PRODUCT); },
-        [](const PROD_RECORD&) { return true; });
-    ids.VENDOR = Find<VEND_CURSOR>(
-        1, KV_GETFIRST, [](VEND_RECORD&) {}, [](const VEND_RECORD&) { return true; });
-    ids.FILE = Find<FILE_CURSOR>(
-        3, KV_GETEQUAL, [](FILE_RECORD& r) { SETFIELDTEXT(r.NAME, kRuleFiles[0].name); },
-        [](const FILE_RECORD&) { return true; });
+        1, KV_GETEQUAL, [](PROD_RECORD& r) { SETFIELDTEXT(r.TITLE, DEMO_LINKED_PRODUCT); });
+    ids.VENDOR = Find<VEND_CURSOR>(1, KV_GETFIRST, [](VEND_RECORD&) {});
+    ids.FILE = Find<FILE_CURSOR>(3, KV_GETEQUAL,
+                                 [](FILE_RECORD& r) { SETFIELDTEXT(r.NAME, kRuleFiles[0].name); });
     if (ids.PRODUCT == 0 || HasRules(ids.PRODUCT)) {
         return KV_OK;
     }
