@@ -395,15 +395,9 @@ WORD Dispatch(Registry& reg, HANDLE comm, WORD operation, HANDLE* setHandle, DWO
     WORD high = operation >> 8;
     WORD low = operation & 0xFF;
     if (high == 7) {
-        std::shared_ptr<Connection> conn = reg.Find(comm);
-        if (!conn) {
-            return KV_NOTOPEN;
-        }
-        std::lock_guard lock(conn->mutex);
-        if (!conn->engine) {
-            return KV_NOTOPEN;  // closed by another thread meanwhile
-        }
-        return RecordOperation(*conn, operation, setHandle, data, length, positionOut);
+        return reg.OnConnection(comm, KV_NOTOPEN, [&](Connection& conn) {
+            return RecordOperation(conn, operation, setHandle, data, length, positionOut);
+        });
     }
     if (low == KV_OPEN) {
         return OpenSetRequest(reg, comm, high, setHandle, data, length);
