@@ -165,7 +165,7 @@ class RecordRequest {
         std::uint8_t found[kMaxRecord];
         std::int64_t rid = 0;
         Outcome outcome = conn_.engine->Read(set_, key, Seek::AtOrAfter, from, &rid, found);
-        if (outcome == Outcome::Error) {
+        if (outcome != Outcome::Ok && outcome != Outcome::NotFound) {
             return Failure(outcome);
         }
         if (outcome == Outcome::Ok && equal) {
