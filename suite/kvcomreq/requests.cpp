@@ -104,6 +104,14 @@ class RecordRequest {
         EncodeKey(set_.keys[key], record, open_.keyValue);
     }
 
+    // The same, with the record's key value already encoded.
+    void MakeCurrent(int key, std::int64_t rid, const KeyValue& value) {
+        open_.currency = Currency::OnRecord;
+        open_.key = key;
+        open_.rid = rid;
+        open_.keyValue = value;
+    }
+
     // Reads into a scratch record and copies it into the block only when
     // the read succeeds.
     Outcome ReadInto(int key, Seek seek, const SeekFrom& from) {
@@ -168,12 +176,11 @@ class RecordRequest {
         if (outcome != Outcome::Ok && outcome != Outcome::NotFound) {
             return Failure(outcome);
         }
-        if (outcome == Outcome::Ok && equal) {
+        KeyValue value;
+        if (outcome == Outcome::Ok) {
             PatchId(found, rid);
-            KeyValue value;
             EncodeKey(def, found, value);
-            bool same = def.isRowId ? rid == from.rid : value.StartsWith(probe);
-            if (!same) {
+            if (equal && !(def.isRowId ? rid == from.rid : value.StartsWith(probe))) {
                 outcome = Outcome::NotFound;
             }
         }
@@ -181,9 +188,8 @@ class RecordRequest {
             open_.currency = Currency::None;
             return equal ? KV_NOTFOUND : KV_EOF;
         }
-        PatchId(found, rid);
         std::memcpy(record_, found, set_.recordLength);
-        MakeCurrent(key, rid, found);
+        MakeCurrent(key, rid, value);
         return KV_OK;
     }
 
