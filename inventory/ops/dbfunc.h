@@ -66,6 +66,10 @@ WORD DEL_VEND(DWORD vendId);
 // yet, then add the instance of the file in that path on the workstation.
 // The ID fields of the caller's records are not used.
 WORD ADD_INST(DWORD wkstId, const PATH_RECORD& path, const FILE_RECORD& file);
+// The same, writing the IDs of the stored path and file to *pathId and
+// *fileId when it succeeds.
+WORD ADD_INST(DWORD wkstId, const PATH_RECORD& path, const FILE_RECORD& file, DWORD* pathId,
+              DWORD* fileId);
 
 // Find the path, the file and the instance as ADD_INST does and delete the
 // instance; the path and file records stay. In a store that holds a path or

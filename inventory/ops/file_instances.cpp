@@ -45,7 +45,8 @@ void FILLINSTANCE(WKST_RECORD& instance, DWORD wkstId, DWORD pathId, DWORD fileI
     instance.FILE_ID = fileId;
 }
 
-WORD ADDINSTANCE(DWORD wkstId, const PATH_RECORD& path, const FILE_RECORD& file) {
+WORD ADDINSTANCE(DWORD wkstId, const PATH_RECORD& path, const FILE_RECORD& file, DWORD* pathId,
+                 DWORD* fileId) {
     PATH_CURSOR paths(USMGTCOMMHANDLE, PATH_KEY_TEXT);
     WORD status = FINDORADD(paths, path);
     if (status != KV_OK) {
@@ -60,6 +61,8 @@ WORD ADDINSTANCE(DWORD wkstId, const PATH_RECORD& path, const FILE_RECORD& file)
     // it takes a second one.
     WKST_CURSOR instances(USMGTCOMMHANDLE, WKST_KEY_INSTANCE);
     FILLINSTANCE(instances.Rec(), wkstId, paths.Rec().ID, files.Rec().ID);
+    *pathId = paths.Rec().ID;
+    *fileId = files.Rec().ID;
     return instances.Call(KV_INSERT);
 }
 
@@ -176,7 +179,13 @@ WORD DELETEPATH(DWORD pathId) {
 // A find-or-add inside the write transaction cannot race another
 // program's: write transactions on one store run one at a time.
 WORD ADD_INST(DWORD wkstId, const PATH_RECORD& path, const FILE_RECORD& file) {
-    return ONETRANSACTION([&] { return ADDINSTANCE(wkstId, path, file); });
+    DWORD pathId = 0, fileId = 0;
+    return ADD_INST(wkstId, path, file, &pathId, &fileId);
+}
+
+WORD ADD_INST(DWORD wkstId, const PATH_RECORD& path, const FILE_RECORD& file, DWORD* pathId,
+              DWORD* fileId) {
+    return ONETRANSACTION([&] { return ADDINSTANCE(wkstId, path, file, pathId, fileId); });
 }
 
 WORD DEL_INST(DWORD wkstId, const PATH_RECORD& path, const FILE_RECORD& file) {

@@ -62,13 +62,7 @@ WORD StoreFileFound(const Session& session, const KVD_FILEFOUND& block, BlockEff
     if (status != KV_OK) {
         return StoreFailed(status);
     }
-    status = ADD_INST(session.scan.wkst, path, file);
-    if (status == KV_OK && pathId == 0) {
-        status = Lookup(paths, path, &pathId);
-    }
-    if (status == KV_OK && newFile) {
-        status = Lookup(files, file, &fileId);
-    }
+    status = ADD_INST(session.scan.wkst, path, file, &pathId, &fileId);
     if (status != KV_OK) {
         return StoreFailed(status);
     }

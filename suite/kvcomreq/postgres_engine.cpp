@@ -225,9 +225,8 @@ class PostgresEngine final : public Engine {
         std::snprintf(name, sizeof name, "s%d_%d_%d", set.number, key, static_cast<int>(seek));
         bool& ready = seekReady_[set.number][key][static_cast<int>(seek)];
         for (int attempt = 0;; ++attempt) {
-            // The hot path: the statement text is built only to prepare it.
-            std::string sql = ready ? std::string() : SeekSql(set, key, seek);
-            PGresult* res = Run(ready, name, sql, types, params);
+            PGresult* res = Run(
+                ready, name, [&] { return SeekSql(set, key, seek); }, types, params);
             if (attempt == 0 && Lost(res)) {
                 continue;
             }
@@ -238,7 +237,9 @@ class PostgresEngine final : public Engine {
     Outcome ReadRow(const SetDef& set, std::int64_t rid, std::uint8_t* record) override {
         Params params;
         params.Int64(rid);
-        std::string sql = "SELECT rid, rec FROM " + std::string(set.table) + " WHERE rid = $1";
+        auto sql = [&] {
+            return "SELECT rid, rec FROM " + std::string(set.table) + " WHERE rid = $1";
+        };
         std::int64_t found = 0;
         for (int attempt = 0;; ++attempt) {
             PGresult* res =
@@ -275,8 +276,6 @@ class PostgresEngine final : public Engine {
         Outcome outcome = DeleteRow(set, rid);
         if (outcome == Outcome::Ok) {
             windows_[set.number].Erase(rid);
-        }
-        if (outcome == Outcome::Ok) {
             Log(LoggedWrite::Delete, set, rid, nullptr);
         }
         return Settle(outcome);
@@ -436,8 +435,8 @@ class PostgresEngine final : public Engine {
         char name[24];
         std::snprintf(name, sizeof name, "n%d_%d_%d", set.number, key, ascending ? 1 : 0);
         bool& ready = batchReady_[set.number][key][ascending ? 1 : 0];
-        std::string sql = ready ? std::string() : BatchSql(set, key, ascending);
-        Result res(Run(ready, name, sql, types, params));
+        Result res(Run(
+            ready, name, [&] { return BatchSql(set, key, ascending); }, types, params));
         Outcome outcome = Classify(res);
         if (outcome != Outcome::Ok) {
             return outcome;
@@ -469,16 +468,18 @@ class PostgresEngine final : public Engine {
     // it; then the next value is drawn, without the statement failing.
     Outcome InsertNew(const SetDef& set, const std::uint8_t* record, const KeyValue* keys,
                       std::int64_t* rid) {
-        std::string values;
-        int count = 0;
-        std::string columns = WriteColumns(set, '$', &values, &count);
         Params params;
         std::string types = WriteParams(set, record, keys, params);
-        // Only a set with an ID field takes chosen row ids, so only there can
-        // a drawn one be taken already.
-        std::string sql = "INSERT INTO " + std::string(set.table) + " (" + columns + ") VALUES (" +
-                          values + ")" + (set.hasId ? " ON CONFLICT (rid) DO NOTHING" : "") +
-                          " RETURNING rid";
+        auto sql = [&] {
+            std::string values;
+            int count = 0;
+            std::string columns = WriteColumns(set, '$', &values, &count);
+            // Only a set with an ID field takes chosen row ids, so only there
+            // can a drawn one be taken already.
+            return "INSERT INTO " + std::string(set.table) + " (" + columns + ") VALUES (" +
+                   values + ")" + (set.hasId ? " ON CONFLICT (rid) DO NOTHING" : "") +
+                   " RETURNING rid";
+        };
         for (int draw = 0; draw < kIdDraws; ++draw) {
             Result res(Run(insertReady_[set.number], "i" + std::to_string(set.number), sql, types,
                            params));
@@ -499,9 +500,11 @@ class PostgresEngine final : public Engine {
     // that ID so it is never handed out.
     Outcome InsertChosen(const SetDef& set, std::int64_t wantedRid, const std::uint8_t* record,
                          const KeyValue* keys, std::int64_t* rid) {
-        std::string table = set.table;
-        std::string bump = "SELECT setval('" + table + "_rid_seq', $1) FROM " + table +
-                           "_rid_seq WHERE $1 > last_value OR NOT is_called";
+        auto bump = [&] {
+            std::string table = set.table;
+            return "SELECT setval('" + table + "_rid_seq', $1) FROM " + table +
+                   "_rid_seq WHERE $1 > last_value OR NOT is_called";
+        };
         bool own = !inTxn_;
         if (own && !Command("BEGIN")) {
             return Outcome::Error;
@@ -529,17 +532,18 @@ class PostgresEngine final : public Engine {
     // statement, when that row id is taken.
     Outcome InsertRow(const SetDef& set, std::int64_t wantedRid, const std::uint8_t* record,
                       const KeyValue* keys, std::int64_t* rid) {
-        std::string values;
-        int count = 0;
-        std::string columns = WriteColumns(set, '$', &values, &count);
         Params params;
         std::string types = WriteParams(set, record, keys, params);
         params.Int64(wantedRid);
         types += 'i';
-        std::string n = std::to_string(types.size());
-        std::string sql = "INSERT INTO " + std::string(set.table) + " (" + columns +
-                          ", rid) VALUES (" + values + ", $" + n +
-                          ") ON CONFLICT (rid) DO NOTHING RETURNING rid";
+        auto sql = [&] {
+            std::string values;
+            int count = 0;
+            std::string columns = WriteColumns(set, '$', &values, &count);
+            return "INSERT INTO " + std::string(set.table) + " (" + columns + ", rid) VALUES (" +
+                   values + ", $" + std::to_string(types.size()) +
+                   ") ON CONFLICT (rid) DO NOTHING RETURNING rid";
+        };
         Result res(
             Run(insertRidReady_[set.number], "j" + std::to_string(set.number), sql, types, params));
         Outcome outcome = Classify(res);
@@ -555,18 +559,20 @@ class PostgresEngine final : public Engine {
 
     Outcome UpdateRow(const SetDef& set, std::int64_t rid, const std::uint8_t* record,
                       const KeyValue* keys) {
-        std::string sql = "UPDATE " + std::string(set.table) + " SET rec = $1";
         Params params;
         std::string types = WriteParams(set, record, keys, params);
-        int n = 1;
-        for (int k = 0; k < set.keyCount; ++k) {
-            if (!set.keys[k].isRowId) {
-                sql += ", " + KeyColumn(set, k) + " = $" + std::to_string(++n);
-            }
-        }
         params.Int64(rid);
         types += 'i';
-        sql += " WHERE rid = $" + std::to_string(types.size());
+        auto sql = [&] {
+            std::string text = "UPDATE " + std::string(set.table) + " SET rec = $1";
+            int n = 1;
+            for (int k = 0; k < set.keyCount; ++k) {
+                if (!set.keys[k].isRowId) {
+                    text += ", " + KeyColumn(set, k) + " = $" + std::to_string(++n);
+                }
+            }
+            return text + " WHERE rid = $" + std::to_string(types.size());
+        };
         Result res(
             Run(updateReady_[set.number], "u" + std::to_string(set.number), sql, types, params));
         return Changed(res);
@@ -575,7 +581,7 @@ class PostgresEngine final : public Engine {
     Outcome DeleteRow(const SetDef& set, std::int64_t rid) {
         Params params;
         params.Int64(rid);
-        std::string sql = "DELETE FROM " + std::string(set.table) + " WHERE rid = $1";
+        auto sql = [&] { return "DELETE FROM " + std::string(set.table) + " WHERE rid = $1"; };
         Result res(
             Run(deleteReady_[set.number], "d" + std::to_string(set.number), sql, "i", params));
         return Changed(res);
@@ -664,10 +670,14 @@ class PostgresEngine final : public Engine {
         }
     }
 
-    PGresult* Run(bool& ready, const std::string& name, const std::string& sql,
-                  const std::string& types, const Params& params) {
+    // Runs the statement `name`, preparing it first on this connection from
+    // the text makeSql() builds: the text is built only to prepare it.
+    template <typename MakeSql>
+    PGresult* Run(bool& ready, const std::string& name, MakeSql makeSql, const std::string& types,
+                  const Params& params) {
         Reconnect();
         if (!ready) {
+            std::string sql = makeSql();
             unsigned oids[8] = {};
             for (std::size_t i = 0; i < types.size() && i < 8; ++i) {
                 oids[i] = types[i] == 'i' ? kInt8Oid : kByteaOid;

@@ -67,6 +67,22 @@ struct Registry {
         return it == connections.end() ? nullptr : it->second;
     }
 
+    // Runs step(connection) on the connection of `comm` under the
+    // connection's lock; `missing` when there is none or it was closed by
+    // another thread meanwhile.
+    template <typename STEP>
+    WORD OnConnection(HANDLE comm, WORD missing, STEP step) {
+        std::shared_ptr<Connection> conn = Find(comm);
+        if (!conn) {
+            return missing;
+        }
+        std::lock_guard lock(conn->mutex);
+        if (!conn->engine) {
+            return missing;
+        }
+        return step(*conn);
+    }
+
     // A fresh non-zero handle not in use; handles are handed out in turn so
     // that a closed one does not come back at once. 0 when all are taken.
     template <typename Map>

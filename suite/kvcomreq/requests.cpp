@@ -104,6 +104,14 @@ class RecordRequest {
         EncodeKey(set_.keys[key], record, open_.keyValue);
     }
 
+    // The same, with the record's key value already encoded.
+    void MakeCurrent(int key, std::int64_t rid, const KeyValue& value) {
+        open_.currency = Currency::OnRecord;
+        open_.key = key;
+        open_.rid = rid;
+        open_.keyValue = value;
+    }
+
     // Reads into a scratch record and copies it into the block only when
     // the read succeeds.
     Outcome ReadInto(int key, Seek seek, const SeekFrom& from) {
@@ -165,15 +173,14 @@ class RecordRequest {
         std::uint8_t found[kMaxRecord];
         std::int64_t rid = 0;
         Outcome outcome = conn_.engine->Read(set_, key, Seek::AtOrAfter, from, &rid, found);
-        if (outcome == Outcome::Error) {
+        if (outcome != Outcome::Ok && outcome != Outcome::NotFound) {
             return Failure(outcome);
         }
-        if (outcome == Outcome::Ok && equal) {
+        KeyValue value;
+        if (outcome == Outcome::Ok) {
             PatchId(found, rid);
-            KeyValue value;
             EncodeKey(def, found, value);
-            bool same = def.isRowId ? rid == from.rid : value.StartsWith(probe);
-            if (!same) {
+            if (equal && !(def.isRowId ? rid == from.rid : value.StartsWith(probe))) {
                 outcome = Outcome::NotFound;
             }
         }
@@ -181,9 +188,8 @@ class RecordRequest {
             open_.currency = Currency::None;
             return equal ? KV_NOTFOUND : KV_EOF;
         }
-        PatchId(found, rid);
         std::memcpy(record_, found, set_.recordLength);
-        MakeCurrent(key, rid, found);
+        MakeCurrent(key, rid, value);
         return KV_OK;
     }
 
@@ -395,15 +401,9 @@ WORD Dispatch(Registry& reg, HANDLE comm, WORD operation, HANDLE* setHandle, DWO
     WORD high = operation >> 8;
     WORD low = operation & 0xFF;
     if (high == 7) {
-        std::shared_ptr<Connection> conn = reg.Find(comm);
-        if (!conn) {
-            return KV_NOTOPEN;
-        }
-        std::lock_guard lock(conn->mutex);
-        if (!conn->engine) {
-            return KV_NOTOPEN;  // closed by another thread meanwhile
-        }
-        return RecordOperation(*conn, operation, setHandle, data, length, positionOut);
+        return reg.OnConnection(comm, KV_NOTOPEN, [&](Connection& conn) {
+            return RecordOperation(conn, operation, setHandle, data, length, positionOut);
+        });
     }
     if (low == KV_OPEN) {
         return OpenSetRequest(reg, comm, high, setHandle, data, length);

@@ -24,15 +24,7 @@ WORD Answer(Connection& conn, Outcome outcome) {
 // Runs `step` on the connection of commHandle under the connection's lock.
 template <typename STEP>
 WORD OnConnection(HANDLE commHandle, STEP step) {
-    std::shared_ptr<Connection> conn = Registry::Get().Find(commHandle);
-    if (!conn) {
-        return KV_NOCONNECTION;
-    }
-    std::lock_guard lock(conn->mutex);
-    if (!conn->engine) {
-        return KV_NOCONNECTION;  // closed by another thread meanwhile
-    }
-    return step(*conn);
+    return Registry::Get().OnConnection(commHandle, KV_NOCONNECTION, step);
 }
 
 WORD Begin(Connection& conn, bool write, WORD* level) {
