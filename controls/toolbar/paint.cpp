@@ -130,17 +130,13 @@ void TOOLBARPAINT(HWND hwnd) {
             if (b.bState & TBSTATE_HIDDEN) {
                 continue;
             }
-            if (b.bStyle & TBSTYLE_SEP) {
-                x += b.iGlyph;
-                continue;
-            }
             RECT cell{static_cast<INT16>(x), static_cast<INT16>(top),
                       static_cast<INT16>(x + kButtonWidth),
                       static_cast<INT16>(top + kButtonHeight)};
-            if (RectVisible(hdc, &cell)) {
+            if (!(b.bStyle & TBSTYLE_SEP) && RectVisible(hdc, &cell)) {
                 DRAWBUTTON(hdc, x, top, kButtonWidth, kButtonHeight, *inst, b);
             }
-            x += kButtonStep;
+            x += AdvanceOf(b);
         }
         SelectObject(hdcGlyphs, kept);
     }
