@@ -79,7 +79,7 @@ void DRAWBUTTON(HDC hdc, int x, int y, int W, int H, TBINSTANCE& inst, const TBB
     bool masked = false;
     if (s & TBSTATE_ENABLED) {
         BitBlt(hdc, gx + dx, gy + dy, TBC_GLYPHWIDTH, TBC_GLYPHHEIGHT, hdcGlyphs,
-               22 * button.iGlyph, 0, SRCCOPY);
+               TBC_GLYPHWIDTH * button.iGlyph, 0, SRCCOPY);
     } else {
         // Disabled or indeterminate: the glyph's shape embossed in highlight
         // and shadow (indeterminate: shadow only).
