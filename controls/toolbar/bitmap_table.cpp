@@ -249,18 +249,18 @@ HGDIOBJ SELECTBM(HDC hdc, TBINSTANCE& inst, int glyph) {
         }
     }
     nSelectedBM = k;
-    SetWindowOrg(hdc, 22 * first, 0);
+    SetWindowOrg(hdc, TBC_GLYPHWIDTH * first, 0);
     return previous;
 }
 
 void CREATEMASK(const TBBUTTON& button, int x, int y, int width, int height) {
     PatBlt(hdcMono, 0, 0, width, height, WHITENESS);
     SetBkColor(hdcGlyphs, rgbFace);
-    BitBlt(hdcMono, x, y, TBC_GLYPHWIDTH, TBC_GLYPHHEIGHT, hdcGlyphs, 22 * button.iGlyph, 0,
-           SRCCOPY);
+    BitBlt(hdcMono, x, y, TBC_GLYPHWIDTH, TBC_GLYPHHEIGHT, hdcGlyphs,
+           TBC_GLYPHWIDTH * button.iGlyph, 0, SRCCOPY);
     SetBkColor(hdcGlyphs, rgbHilight);
-    BitBlt(hdcMono, x, y, TBC_GLYPHWIDTH, TBC_GLYPHHEIGHT, hdcGlyphs, 22 * button.iGlyph, 0,
-           SRCPAINT);
+    BitBlt(hdcMono, x, y, TBC_GLYPHWIDTH, TBC_GLYPHHEIGHT, hdcGlyphs,
+           TBC_GLYPHWIDTH * button.iGlyph, 0, SRCPAINT);
 }
 
 }  // namespace tbctl

@@ -79,7 +79,7 @@ void DRAWBUTTON(HDC hdc, int x, int y, int W, int H, TBINSTANCE& inst, const TBB
     bool masked = false;
     if (s & TBSTATE_ENABLED) {
         BitBlt(hdc, gx + dx, gy + dy, TBC_GLYPHWIDTH, TBC_GLYPHHEIGHT, hdcGlyphs,
-               22 * button.iGlyph, 0, SRCCOPY);
+               TBC_GLYPHWIDTH * button.iGlyph, 0, SRCCOPY);
     } else {
         // Disabled or indeterminate: the glyph's shape embossed in highlight
         // and shadow (indeterminate: shadow only).
@@ -130,17 +130,13 @@ void TOOLBARPAINT(HWND hwnd) {
             if (b.bState & TBSTATE_HIDDEN) {
                 continue;
             }
-            if (b.bStyle & TBSTYLE_SEP) {
-                x += b.iGlyph;
-                continue;
-            }
             RECT cell{static_cast<INT16>(x), static_cast<INT16>(top),
                       static_cast<INT16>(x + kButtonWidth),
                       static_cast<INT16>(top + kButtonHeight)};
-            if (RectVisible(hdc, &cell)) {
+            if (!(b.bStyle & TBSTYLE_SEP) && RectVisible(hdc, &cell)) {
                 DRAWBUTTON(hdc, x, top, kButtonWidth, kButtonHeight, *inst, b);
             }
-            x += kButtonStep;
+            x += AdvanceOf(b);
         }
         SelectObject(hdcGlyphs, kept);
     }

@@ -86,9 +86,7 @@ void CopyError(const std::string& error, LPSTR lpError, WORD wErrorSize) {
 extern "C" {
 
 MIBDB_EXPORT WORD MibOpen(LPCSTR lpPath, LPSTR lpError, WORD wErrorSize) {
-    if (lpError && wErrorSize) {
-        lpError[0] = '\0';
-    }
+    CopyError("", lpError, wErrorSize);
     if (lpPath == nullptr) {
         g_mib.reset();
         return MIB_OK;

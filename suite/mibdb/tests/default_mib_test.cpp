@@ -103,12 +103,16 @@ class DefaultMib : public ::testing::Test {
     const _MibFieldDescription& Field() const {
         return *reinterpret_cast<const _MibFieldDescription*>(buffer_);
     }
-    std::vector<std::string> ObjectIds() {
+    // The objects whose identifiers start with `prefix`, in MIB order.
+    std::vector<std::string> ObjectIds(const std::string& prefix) {
         std::vector<std::string> ids;
         BYTE oid[8] = {};
         while (MibGetObjectDescription(oid, MIB_NEXT, buffer_, sizeof buffer_, nullptr) == MIB_OK) {
             std::memcpy(oid, Object().bMOD_OID, 8);
-            ids.push_back(mibtest::Dotted(oid));
+            std::string id = mibtest::Dotted(oid);
+            if (id.rfind(prefix, 0) == 0) {
+                ids.push_back(id);
+            }
         }
         return ids;
     }
@@ -161,29 +165,12 @@ class DefaultMib : public ::testing::Test {
 TEST_F(DefaultMib, StoreObjectsAgreeWithTheRecordLayouts) {
     for (const auto& [oid, layout] : StoreLayouts()) {
         SCOPED_TRACE(oid);
-        ASSERT_EQ(
-            MibGetObjectDescription(Id(oid).data(), MIB_EXACT, buffer_, sizeof buffer_, nullptr),
-            MIB_OK);
-        EXPECT_EQ(+Object().usMOD_Length, layout.length);
-        EXPECT_EQ(Text(Object().usMOD_NameOffset).rfind(layout.name, 0), 0U);
-        std::vector<Place> fields = Fields(oid);
-        ASSERT_EQ(fields.size(), layout.fields.size());
-        for (std::size_t i = 0; i < fields.size(); ++i) {
-            EXPECT_EQ(fields[i].fid, layout.fields[i].fid);
-            EXPECT_EQ(fields[i].name, layout.fields[i].name);
-            EXPECT_EQ(fields[i].offset, layout.fields[i].offset) << fields[i].name;
-            EXPECT_EQ(fields[i].length, layout.fields[i].length) << fields[i].name;
-        }
+        ExpectLayout(oid, layout);
     }
 }
 
 TEST_F(DefaultMib, EveryStoreRecordSetIsAnObject) {
-    std::vector<std::string> store;
-    for (const std::string& id : ObjectIds()) {
-        if (id.rfind("1.", 0) == 0) {
-            store.push_back(id);
-        }
-    }
+    const std::vector<std::string> store = ObjectIds("1.");
     EXPECT_EQ(store, (std::vector<std::string>{"1.1", "1.2", "1.3", "1.4", "1.5", "1.6", "1.11"}));
     const WORD sets[] = {PATH_SET, FILE_SET, PROD_SET, VEND_SET, WKST_SET, LINK_SET, RULE_SET};
     for (std::size_t i = 0; i < store.size(); ++i) {
@@ -230,13 +217,7 @@ TEST_F(DefaultMib, WorkstationFileBlocksAgreeWithTheirLayouts) {
         SCOPED_TRACE(oid);
         ExpectLayout(oid, layout);
     }
-    std::vector<std::string> files;
-    for (const std::string& id : ObjectIds()) {
-        if (id.rfind("3.", 0) == 0) {
-            files.push_back(id);
-        }
-    }
-    EXPECT_EQ(files.size(), blocks.size()) << "every block of the file is described";
+    EXPECT_EQ(ObjectIds("3.").size(), blocks.size()) << "every block of the file is described";
     using V = std::vector<std::int32_t>;
     EXPECT_EQ(Values("3.2.1.3.2", "1"),
               (V{KVD_NOT_83NAME, KVD_NOT_LONGPATH, KVD_NOT_UNREADABLE, KVD_NOT_TOOLARGE}));
