@@ -137,12 +137,15 @@ bool NoteFailure(HANDLE comm, ReportOutcome& outcome) {
     if (EndsScanNormally(outcome.status)) {
         return false;
     }
-    outcome.failure =
-        "The store failed, so this report is incomplete: " + StoreFailureText(comm, outcome.status);
+    outcome.failure = IncompleteReportText(comm, outcome.status);
     return true;
 }
 
 }  // namespace
+
+std::string IncompleteReportText(HANDLE comm, WORD status) {
+    return "The store failed, so this report is incomplete: " + StoreFailureText(comm, status);
+}
 
 std::string CsvField(const std::string& text) {
     if (text.find_first_of(",\"\r\n") == std::string::npos) {
