@@ -84,12 +84,19 @@ class HoldingsReader {
         return outcome.status;
     }
 
+    // The product's title, read once per walk: every workstation of a site
+    // holds much the same products.
     WORD Title(DWORD productId, std::string& title) {
+        if (auto known = titlesKnown_.find(productId); known != titlesKnown_.end()) {
+            title = known->second;
+            return KV_OK;
+        }
         titles_.Rec().ID = productId;
         titles_.SETKEY(kId);
         WORD s = titles_.Call(KV_GETEQUAL);
         if (s == KV_OK) {
             title = FIELDTEXT(titles_.Rec().TITLE);
+            titlesKnown_.emplace(productId, title);
         }
         return s;
     }
@@ -147,6 +154,7 @@ class HoldingsReader {
     WKST_CURSOR byWorkstation_;
     PROD_CURSOR titles_;
     WorkstationNames names_;
+    std::unordered_map<DWORD, std::string> titlesKnown_;
     static constexpr size_t kFilesRemembered = 16384;
     std::unordered_map<DWORD, std::vector<DWORD>> productsOfFile_;
 };

@@ -3,8 +3,8 @@
 // linked to the product), and for each workstation the products it holds.
 //
 // Both are walked in the store's order with cursors, one product or one
-// workstation at a time: only the identifiers of one row are ever held in
-// memory, never a whole record set.
+// workstation at a time: beyond one row's identifiers, a walk keeps only the
+// workstation names and product titles it has read, never a whole record set.
 #pragma once
 
 #include <functional>

@@ -60,7 +60,7 @@ HWND TopLevelOf(HWND hwnd) {
 }
 
 bool Visible() {
-    return g_popup != 0 && IsWindow(g_popup) && IsWindowVisible(g_popup);
+    return QuickHelpWindow() != 0 && IsWindowVisible(g_popup);
 }
 
 void Hide() {
@@ -105,7 +105,7 @@ void ShowQuickHelpFor(HWND focus) {
     POINT at{};
     GetCursorPos(&at);
     WORD help = HelpNumberFor(focus);
-    bool existed = g_popup != 0 && IsWindow(g_popup);
+    bool existed = QuickHelpWindow() != 0;
     g_popup = create(0, &at, help);
     // An existing popup keeps its place: it is moved to the pointer.
     if (existed) {

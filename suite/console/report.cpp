@@ -1,5 +1,6 @@
 #include "suite/console/report.h"
 
+#include <functional>
 #include <string_view>
 
 #include "suite/console/holdings.h"
@@ -7,24 +8,29 @@
 
 namespace {
 
-std::string Joined(const std::vector<std::string>& items) {
-    std::string text;
-    for (const std::string& item : items) {
-        if (!text.empty()) {
-            text += "; ";
+// The text of each item (the item itself, or what `text` takes of it)
+// separated by "; ".
+template <typename ITEMS, typename TEXT = std::identity>
+std::string Joined(const ITEMS& items, TEXT text = {}) {
+    std::string joined;
+    for (const auto& item : items) {
+        if (!joined.empty()) {
+            joined += "; ";
         }
-        text += item;
+        joined += std::invoke(text, item);
     }
-    return text;
+    return joined;
 }
 
-std::string Joined(const std::vector<WorkstationHoldings::Product>& products) {
-    std::vector<std::string> titles;
-    titles.reserve(products.size());
-    for (const auto& p : products) {
-        titles.push_back(p.title);
-    }
-    return Joined(titles);
+// The rows the request asks for: one product or workstation by name, or all.
+WORD WalkProducts(HANDLE comm, const ReportRequest& r, const ProductRow& row) {
+    return r.product.empty() ? WalkProductHolders(comm, row)
+                             : FindProductHolders(comm, r.product, row);
+}
+
+WORD WalkWorkstations(HANDLE comm, const ReportRequest& r, const WorkstationRow& row) {
+    return r.workstation.empty() ? WalkWorkstationHoldings(comm, row)
+                                 : FindWorkstationHoldings(comm, r.workstation, row);
 }
 
 void CsvLine(std::FILE* out, std::initializer_list<std::string> fields) {
@@ -76,8 +82,7 @@ class HtmlReport {
                          HtmlText(p.title).c_str(), p.workstations.size(),
                          HtmlText(Joined(p.workstations)).c_str());
         };
-        outcome.status = r.product.empty() ? WalkProductHolders(comm, row)
-                                           : FindProductHolders(comm, r.product, row);
+        outcome.status = WalkProducts(comm, r, row);
         std::fputs("</table>\n", out_);
     }
 
@@ -87,14 +92,14 @@ class HtmlReport {
             "<tr><th>Workstation</th><th>Files</th><th>Products</th><th>Has</th></tr>\n",
             out_);
         auto row = [this](const WorkstationHoldings& w) {
-            std::fprintf(out_,
-                         "<tr><td>%s</td><td class=\"count\">%u</td><td class=\"count\">%zu</td>"
-                         "<td>%s</td></tr>\n",
-                         HtmlText(w.name).c_str(), w.files, w.products.size(),
-                         HtmlText(Joined(w.products)).c_str());
+            std::fprintf(
+                out_,
+                "<tr><td>%s</td><td class=\"count\">%u</td><td class=\"count\">%zu</td>"
+                "<td>%s</td></tr>\n",
+                HtmlText(w.name).c_str(), w.files, w.products.size(),
+                HtmlText(Joined(w.products, &WorkstationHoldings::Product::title)).c_str());
         };
-        outcome.status = r.workstation.empty() ? WalkWorkstationHoldings(comm, row)
-                                               : FindWorkstationHoldings(comm, r.workstation, row);
+        outcome.status = WalkWorkstations(comm, r, row);
         std::fputs("</table>\n", out_);
     }
 
@@ -115,18 +120,16 @@ void WriteCsv(HANDLE comm, const ReportRequest& r, ReportOutcome& outcome, std::
         CsvLine(out, {"Workstation", "Files", "Products", "Has"});
         auto row = [out](const WorkstationHoldings& w) {
             CsvLine(out, {w.name, std::to_string(w.files), std::to_string(w.products.size()),
-                          Joined(w.products)});
+                          Joined(w.products, &WorkstationHoldings::Product::title)});
         };
-        outcome.status = r.workstation.empty() ? WalkWorkstationHoldings(comm, row)
-                                               : FindWorkstationHoldings(comm, r.workstation, row);
+        outcome.status = WalkWorkstations(comm, r, row);
         return;
     }
     CsvLine(out, {"Product", "Workstations", "Held by"});
     auto row = [out](const ProductHolders& p) {
         CsvLine(out, {p.title, std::to_string(p.workstations.size()), Joined(p.workstations)});
     };
-    outcome.status = r.product.empty() ? WalkProductHolders(comm, row)
-                                       : FindProductHolders(comm, r.product, row);
+    outcome.status = WalkProducts(comm, r, row);
 }
 
 // The failure that broke the report off, as its last line says it.
@@ -134,12 +137,15 @@ bool NoteFailure(HANDLE comm, ReportOutcome& outcome) {
     if (EndsScanNormally(outcome.status)) {
         return false;
     }
-    outcome.failure =
-        "The store failed, so this report is incomplete: " + StoreFailureText(comm, outcome.status);
+    outcome.failure = IncompleteReportText(comm, outcome.status);
     return true;
 }
 
 }  // namespace
+
+std::string IncompleteReportText(HANDLE comm, WORD status) {
+    return "The store failed, so this report is incomplete: " + StoreFailureText(comm, status);
+}
 
 std::string CsvField(const std::string& text) {
     if (text.find_first_of(",\"\r\n") == std::string::npos) {

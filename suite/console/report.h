@@ -25,6 +25,10 @@ struct ReportOutcome {
 // ends the report with a line that says so, with the store's message.
 ReportOutcome WriteReport(HANDLE comm, const ReportRequest& request, std::FILE* out);
 
+// What a report broken off by the store's failure says of it: "The store
+// failed, so this report is incomplete: " and the failure's text.
+std::string IncompleteReportText(HANDLE comm, WORD status);
+
 // The command line `corvane report ...` (argv[0] is "report"); answers the
 // exit code: 0, 1 for a store failure or an unknown product or workstation,
 // 2 for a usage error.

@@ -8,6 +8,7 @@
 #include "suite/console/console_dialogs.rc.h"
 #include "suite/console/console_store.h"
 #include "suite/console/holdings.h"
+#include "suite/console/report.h"
 #include "suite/console/store_census.h"
 
 namespace {
@@ -61,8 +62,7 @@ void Fill(HWND dlg, bool byProduct) {
     }
     std::string title = byProduct ? "Workstations that have it:" : "Its products:";
     if (!EndsScanNormally(status)) {
-        title = "The store failed, so this report is incomplete: " +
-                StoreFailureText(SessionComm(), status);
+        title = IncompleteReportText(SessionComm(), status);
         MessageBox(dlg, title.c_str(), "Who Has What", MB_OK | MB_ICONEXCLAMATION);
     }
     SetDlgItemText(dlg, IDC_RPTMEMBERTITLE, title.c_str());

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "inventory/ops/scan.h"
 #include "platform/base/win16types.h"
 
 struct StoreCensus {
@@ -29,8 +30,7 @@ std::string CensusLine(const StoreCensus& census);
 // "database failure: database disk image is malformed".
 std::string StoreFailureText(HANDLE comm, WORD status);
 
-// True for the statuses that end a scan normally (0, no such record, no
-// further record).
-constexpr bool EndsScanNormally(WORD status) {
-    return status == 0 || status == 4 || status == 9;
+// True for the statuses that end a scan normally (0, or the end of the set).
+inline bool EndsScanNormally(WORD status) {
+    return status == KV_OK || dbfunc::ENDOFSCAN(status);
 }

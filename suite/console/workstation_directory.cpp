@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "inventory/ops/scan.h"
 #include "inventory/store/fieldtext.h"
 
 WorkstationDirectory::WorkstationDirectory(HANDLE comm) : stations_(comm, STATION_KEY_NAME) {}
@@ -70,7 +71,7 @@ WORD WorkstationNames::Of(DWORD id, std::string& name) {
     WORD status = stations_.Call(KV_GETEQUAL);
     if (status == KV_OK) {
         name = FIELDTEXT(stations_.Rec().NAME);
-    } else if (status == KV_NOTFOUND || status == KV_EOF) {
+    } else if (dbfunc::ENDOFSCAN(status)) {
         name = "Workstation " + std::to_string(id);
     } else {
         name.clear();

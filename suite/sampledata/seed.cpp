@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "inventory/ops/dbfunc.h"
+#include "inventory/ops/scan.h"
 #include "inventory/store/cursor.h"
 #include "suite/kvcomreq/kvtransaction.h"
 #include "suite/sampledata/sample_tables.h"
@@ -72,7 +73,7 @@ WORD ProductSetIsEmpty(bool& empty) {
     PROD_CURSOR products(USMGTCOMMHANDLE, 0);
     products.Rec() = {};
     WORD status = products.Call(KV_GETFIRST);
-    empty = status == KV_EOF || status == KV_NOTFOUND;
+    empty = dbfunc::ENDOFSCAN(status);
     return status == KV_OK || empty ? KV_OK : status;
 }
 

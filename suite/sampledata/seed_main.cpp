@@ -56,8 +56,8 @@ int Main(int argc, char** argv) {
         return code;
     }
 
-    bool byDefault = store.empty();
-    std::string connection = byDefault ? SqliteConnectionText(DefaultStorePath()) : store;
+    std::string defaultPath = store.empty() ? DefaultStorePath() : "";
+    std::string connection = store.empty() ? SqliteConnectionText(defaultPath) : store;
     HANDLE comm = 0;
     char error[512] = "";
     if (KVCONNECT(connection.c_str(), &comm, error, sizeof error) != KV_OK) {
@@ -66,8 +66,8 @@ int Main(int argc, char** argv) {
     }
     // A connection text given on the command line may hold a password, so
     // only the default store is named.
-    if (byDefault) {
-        std::printf("Store: %s\n", connection.c_str() + 7);
+    if (store.empty()) {
+        std::printf("Store: %s\n", defaultPath.c_str());
     }
     SAMPLECOUNTS added;
     WORD status = SEEDSAMPLEINVENTORY(comm, &added);

@@ -1,6 +1,7 @@
 #include "suite/sampledata/store_census.h"
 
 #include "inventory/ops/dbfunc.h"
+#include "inventory/ops/scan.h"
 #include "inventory/store/cursor.h"
 
 namespace sampledata {
@@ -15,7 +16,7 @@ WORD ScanAll(CURSOR& cursor, EACH each) {
     for (; status == KV_OK; status = cursor.Call(KV_GETNEXT)) {
         each(cursor.Rec());
     }
-    return status == KV_EOF || status == KV_NOTFOUND ? KV_OK : status;
+    return dbfunc::ENDOFSCAN(status) ? KV_OK : status;
 }
 
 template <typename CURSOR>
