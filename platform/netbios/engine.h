@@ -201,6 +201,7 @@ class Engine {
     BYTE AddSession(int fd, const LocalName& local, const NbName& remote, BYTE rto, BYTE sto);
     void DeliverMessages(const SessionPtr& s);                                   // mu_ held
     bool DeliverAtOnce(const SessionPtr& s, const BYTE* data, std::size_t len);  // mu_ held
+    std::size_t CompleteReceive(Session& s, const BYTE* data, std::size_t len);  // mu_ held
     void EndSession(const SessionPtr& s, BYTE code);                             // mu_ held
     void DropSession(const SessionPtr& s);                                       // mu_ held
     void FinishDeletion(BYTE name_num);                                          // mu_ held

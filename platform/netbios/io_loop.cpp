@@ -88,6 +88,9 @@ void Engine::Loop() {
 // aside and the command waits for the loop or its completion, whichever
 // comes first.
 void Engine::WaitAndRunNetwork(const PendingPtr& p, std::unique_lock<std::mutex>& lock) {
+    if (p->done) {
+        return;  // completed at once (a message was waiting): nobody need step aside
+    }
     ++callers_waiting_;
     while (!p->done) {
         if (runner_ == LoopRunner::kNobody) {

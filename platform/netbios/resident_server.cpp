@@ -99,7 +99,6 @@ class Client {
     void SendCompletions() {
         std::uint64_t seen = 0;
         for (;;) {
-            std::uint64_t before = seen;
             std::vector<std::unique_ptr<Op>> done;
             bool finished = false;
             {
@@ -120,7 +119,7 @@ class Client {
             if (finished) {
                 return;
             }
-            seen = engine_.WaitForCompletion(before, std::chrono::milliseconds(50));
+            seen = engine_.WaitForCompletion(seen, std::chrono::milliseconds(50));
         }
     }
 

@@ -275,26 +275,16 @@ void Engine::EndSession(const SessionPtr& s, BYTE code) {
 // nothing is left to receive, the remaining Receives end with its code.
 void Engine::DeliverMessages(const SessionPtr& s) {
     while (!s->receives.empty() && !s->messages.empty()) {
-        PendingPtr p = s->receives.front();
-        s->receives.pop_front();
         std::vector<BYTE>& m = s->messages.front();
         std::size_t left = m.size() - s->delivered;
-        std::size_t n = std::min<std::size_t>(left, p->req.length);
-        if (n > 0) {
-            std::memcpy(p->req.buffer, m.data() + s->delivered, n);
-        }
-        p->req.block->ncb_length = static_cast<WORD>(n);
-        BYTE rc = NRC_GOODRET;
+        std::size_t n = CompleteReceive(*s, m.data() + s->delivered, left);
         if (n < left) {
             s->delivered += n;
-            rc = NRC_INCOMP;
         } else {
             s->queued_bytes -= m.size() + kQueuedMessageCost;
             s->messages.pop_front();
             s->delivered = 0;
         }
-        ++recv_success_;
-        CompletePending(p, rc);
     }
     // The loop stopped reading a full session; once half is received it goes on.
     if (s->full && s->queued_bytes <= kMaxQueuedSessionBytes / 2) {
@@ -415,15 +405,23 @@ bool Engine::DeliverAtOnce(const SessionPtr& s, const BYTE* data, std::size_t le
     if (!s->messages.empty() || s->receives.empty() || s->receives.front()->req.length < len) {
         return false;
     }
-    PendingPtr p = s->receives.front();
-    s->receives.pop_front();
-    if (len > 0) {
-        std::memcpy(p->req.buffer, data, len);
-    }
-    p->req.block->ncb_length = static_cast<WORD>(len);
-    ++recv_success_;
-    CompletePending(p, NRC_GOODRET);
+    CompleteReceive(*s, data, len);
     return true;
+}
+
+// Completes the first Receive of S with as much of DATA as its buffer
+// holds: NRC_INCOMP when that is not all of it. Returns the bytes copied.
+std::size_t Engine::CompleteReceive(Session& s, const BYTE* data, std::size_t len) {
+    PendingPtr p = s.receives.front();
+    s.receives.pop_front();
+    std::size_t n = std::min<std::size_t>(len, p->req.length);
+    if (n > 0) {
+        std::memcpy(p->req.buffer, data, n);
+    }
+    p->req.block->ncb_length = static_cast<WORD>(n);
+    ++recv_success_;
+    CompletePending(p, n < len ? NRC_INCOMP : NRC_GOODRET);
+    return n;
 }
 
 }  // namespace nbt
