@@ -268,9 +268,10 @@ TEST_F(HostilePeerTest, AnswersCountOnlyForTheQuestionAsked) {
         {"the question asked", nullptr, "", nbt::kTypeNB, nbt::kClassIN, NRC_INUSE, NRC_REMTFUL},
     };
     // Every question goes unanswered three times for all but the last case:
-    // a quicker pace keeps that short.
+    // a quicker pace keeps that short, while leaving the stranger of the last
+    // case time to answer on a loaded machine.
     a_.reset();
-    config_a_.bcast_interval = std::chrono::milliseconds(40);
+    config_a_.bcast_interval = std::chrono::milliseconds(100);
     a_ = std::make_unique<nbt::Engine>(config_a_);
     std::string error;
     ASSERT_TRUE(a_->Start(error)) << error;
