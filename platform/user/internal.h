@@ -95,6 +95,14 @@ int RunModalLoop(HWND dialog, HWND owner);
 HWND FirstTabItem(HWND dialog);
 
 void NotifyMessageBox(const MessageBoxEvent& e);
+// Ends the message box most recently opened with its default button, after
+// writing its caption and text to standard error (prefixed with `program`);
+// false when no box is open.
+bool AnswerTopMessageBoxByDefault(const char* program);
+// Called where a loop would wait for input without end. On the headless
+// display, where none can come, it answers the open message box (true: look
+// at the queue again) or ends the program with exit code 1; elsewhere false.
+bool EndWaitWithoutInput();
 
 std::string ClassNameOf(const Window* w);
 void FrameInsets(DWORD style, DWORD exStyle, RECT& insets);

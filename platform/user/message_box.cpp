@@ -1,6 +1,7 @@
 // MessageBox: a modal box with an icon, the text and a row of buttons,
 // answered with the id of the button pressed.
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -192,6 +193,22 @@ void NotifyMessageBox(const MessageBoxEvent& e) {
 
 void SetMessageBoxObserver(MessageBoxObserver observer) {
     gObserver = std::move(observer);
+}
+
+bool AnswerTopMessageBoxByDefault(const char* program) {
+    HWND box = TopMessageBox();
+    Window* w = Find(box);
+    auto data = gBoxes.find(box);
+    if (w == nullptr || !w->dialog || data == gBoxes.end()) {
+        return false;
+    }
+    char caption[256] = "";
+    GetWindowText(box, caption, sizeof caption);
+    std::fprintf(stderr, "%s: message box \"%s\": %s\n", program, caption,
+                 data->second.text.c_str());
+    std::fflush(stderr);
+    EndDialog(box, w->dialog->defId);
+    return true;
 }
 
 HWND TopMessageBox() {

@@ -317,6 +317,9 @@ bool NextMessageFiltered(MSG& msg, HWND filter, UINT lo, UINT hi, bool remove, b
         if (!mayBlock) {
             return false;
         }
+        if (EndWaitWithoutInput()) {
+            continue;
+        }
         if (WaitInputEvent(e, -1)) {
             TakeInputEvent(e);
         }

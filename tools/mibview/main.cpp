@@ -6,6 +6,7 @@
 
 #include "suite/cli/command_line.h"
 #include "tools/mibview/mibview.h"
+#include "tools/mibview/item_data.h"
 #include "tools/mibview/start_actions.h"
 
 namespace {
@@ -96,5 +97,11 @@ int main(int argc, char** argv) {
     }
     SetStartActions(options.actions);
     char commandLine[] = "";
-    return WinMain(GetProgramInstance(), 0, commandLine, SW_SHOWNORMAL);
+    int code = WinMain(GetProgramInstance(), 0, commandLine, SW_SHOWNORMAL);
+    // The frame ends with 0 whatever ended the dialog; a failure box or a
+    // start action that failed makes it 1 here, for scripts that check.
+    if (code == 0 && (StartActionsFailed() || MibDialogEnding())) {
+        code = 1;
+    }
+    return code;
 }

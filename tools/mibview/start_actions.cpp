@@ -12,6 +12,7 @@
 namespace {
 
 StartActions g_actions;
+bool g_failed = false;
 
 // The object line of `dotted`, or -1.
 int ObjectLine(HWND list, const std::string& dotted) {
@@ -39,12 +40,13 @@ int ObjectLine(HWND list, const std::string& dotted) {
     return -1;
 }
 
-void Open(HWND hDlg, const std::string& dotted) {
+// False when there is no such object: the view asked for cannot be shown.
+bool Open(HWND hDlg, const std::string& dotted) {
     HWND list = GetDlgItem(hDlg, IDC_MIBLIST);
     int line = ObjectLine(list, dotted);
     if (line < 0) {
         std::fprintf(stderr, "mibview: no object %s in the MIB\n", dotted.c_str());
-        return;
+        return false;
     }
     SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(line), 0);
     SendMessage(hDlg, WM_COMMAND, IDC_MIBLIST, MAKELONG(list, LBN_SELCHANGE));
@@ -52,6 +54,7 @@ void Open(HWND hDlg, const std::string& dotted) {
     if (record && record->cDisplayState == 0) {
         SendMessage(hDlg, WM_COMMAND, IDC_MIBLIST, MAKELONG(list, LBN_DBLCLK));
     }
+    return true;
 }
 
 // Lets every window paint, then writes the screen.
@@ -73,6 +76,11 @@ bool Screenshot(const std::string& path) {
 
 void SetStartActions(const StartActions& actions) {
     g_actions = actions;
+    g_failed = false;
+}
+
+bool StartActionsFailed() {
+    return g_failed;
 }
 
 void QueueStartActions(HWND hDlg) {
@@ -85,10 +93,13 @@ void RunStartActions(HWND hDlg) {
     if (MibDialogEnding()) {
         return;
     }
-    if (!g_actions.open.empty()) {
-        Open(hDlg, g_actions.open);
+    if (!g_actions.open.empty() && !Open(hDlg, g_actions.open)) {
+        g_failed = true;
+        EndDialog(hDlg, 1);
+        return;
     }
     if (!g_actions.screenshot.empty() && !MibDialogEnding()) {
-        EndDialog(hDlg, Screenshot(g_actions.screenshot) ? 0 : 1);
+        g_failed = !Screenshot(g_actions.screenshot);
+        EndDialog(hDlg, g_failed ? 1 : 0);
     }
 }

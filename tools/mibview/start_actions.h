@@ -18,6 +18,10 @@ void SetStartActions(const StartActions& actions);
 // Posts WM_MIBVIEW_START to the dialog when there is something to do.
 void QueueStartActions(HWND hDlg);
 
-// Carries the actions out; ends the dialog after a screenshot (with 1 when it
-// could not be written).
+// Carries the actions out; ends the dialog after a screenshot, and with 1
+// (said on stderr) when the object to open is not there or the screenshot
+// could not be written.
 void RunStartActions(HWND hDlg);
+
+// True when the last run's actions failed: the program then exits with 1.
+bool StartActionsFailed();

@@ -1,0 +1,36 @@
+// A message loop on the headless display that has nothing to do would wait
+// for ever: there is no mouse or keyboard, and the idle handler (a script, a
+// program's own steps) has said it brings nothing. So the wait is ended
+// here: a message box takes its default button, as if Enter had been
+// pressed, and says its caption and text on standard error so the question
+// is not lost; any other wait ends the program with exit code 1.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/display/display.h"
+#include "platform/user/internal.h"
+
+namespace user {
+
+bool EndWaitWithoutInput() {
+    if (std::strcmp(DisplayBackendName(), "headless") != 0) {
+        return false;
+    }
+    if (AnswerTopMessageBoxByDefault(program_invocation_short_name)) {
+        return true;
+    }
+    char caption[128] = "";
+    if (HWND active = GetActiveWindow()) {
+        GetWindowText(active, caption, sizeof caption);
+    }
+    std::fprintf(stderr,
+                 "%s: the window \"%s\" waits for input, but the headless display has none to "
+                 "come; ending\n",
+                 program_invocation_short_name, caption);
+    std::fflush(stderr);
+    std::exit(1);
+}
+
+}  // namespace user
