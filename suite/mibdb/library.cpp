@@ -110,10 +110,12 @@ MIBDB_EXPORT WORD MibOpenSmi(LPCSTR lpModules, LPCSTR lpRoot, LPSTR lpError, WOR
     Mib mib;
     std::string error;
     std::size_t notShown = 0;
-    if (!ReadSmiModules(lpModules, lpRoot, mib, error, notShown)) {
+    std::string missing;
+    if (!ReadSmiModules(lpModules, lpRoot, mib, error, notShown, missing)) {
         CopyError(error, lpError, wErrorSize);
         return MIB_BADFILE;
     }
+    CopyError(missing, lpError, wErrorSize);
     if (lpNotShown) {
         *lpNotShown = static_cast<DWORD>(notShown);
     }

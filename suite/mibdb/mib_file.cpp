@@ -50,14 +50,6 @@ std::string_view Word(std::string_view& s) {
     return word;
 }
 
-std::string IdText(const Identifier& id) {
-    std::string text;
-    for (int i = 0; i < Depth(id); ++i) {
-        text += (i ? "." : "") + std::to_string(id[i]);
-    }
-    return text;
-}
-
 struct PendingField {
     Field field;
     int line = 0;
@@ -382,6 +374,14 @@ int Depth(const Identifier& id) {
         ++n;
     }
     return n;
+}
+
+std::string IdText(const Identifier& id) {
+    std::string text;
+    for (int i = 0; i < Depth(id); ++i) {
+        text += (i ? "." : "") + std::to_string(id[i]);
+    }
+    return text;
 }
 
 bool ParseMib(std::string_view text, const std::string& source, Mib& out, std::string& error) {

@@ -15,6 +15,8 @@ using Identifier = std::array<BYTE, 8>;
 
 // Number of components: the bytes before the first zero byte.
 int Depth(const Identifier& id);
+// The dotted form, "3.1.1.9".
+std::string IdText(const Identifier& id);
 
 struct EnumValue {
     std::int32_t value = 0;

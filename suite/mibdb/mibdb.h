@@ -138,7 +138,11 @@ MIBDB_EXPORT WORD MibOpen(LPCSTR lpPath, LPSTR lpError, WORD wErrorSize);
 // object, identified relative to lpRoot, and those leaves are its fields
 // (field identifier: the leaf's last sub-identifier), laid out one after the
 // other. Nodes that do not fit identifiers of 8 components of 1 to 255 are
-// left out and counted in *lpNotShown (may be null). Errors as MibOpen.
+// left out and counted in *lpNotShown (may be null). Errors as MibOpen; a
+// module that cannot be read at all, libsmi failing on it included, is
+// "cannot read module NAME: why". On success lpError says the imports that
+// name nothing found ("M imports a, b from nowhere; modules not found: X"),
+// and is empty when every import was found.
 MIBDB_EXPORT WORD MibOpenSmi(LPCSTR lpModules, LPCSTR lpRoot, LPSTR lpError, WORD wErrorSize,
                              LPDWORD lpNotShown);
 

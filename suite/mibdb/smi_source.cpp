@@ -10,10 +10,16 @@
 #undef class
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <map>
+#include <string_view>
 #include <vector>
 
+#include "suite/mibdb/child_call.h"
 #include "suite/mibdb/descriptions.h"
+#include "suite/mibdb/mib_file.h"
+#include "suite/mibdb/mib_text.h"
 #include "suite/mibdb/mibdb.h"
 
 namespace mibdb {
@@ -27,11 +33,38 @@ constexpr BYTE kText = 1, kNumber = 2, kId = 3, kBits = 6;
 constexpr WORD kStringWithoutSize = 255;
 
 std::string g_firstError;
+std::vector<std::string> g_missingModules;  // modules an import named that were not found
 
-void CollectError(char* path, int line, int severity, char* message, char* /*tag*/) {
+std::string OneLine(std::string text) {
+    for (char& c : text) {
+        if (c == '\n' || c == '\r') {
+            c = ' ';
+        }
+    }
+    return text;
+}
+
+// libsmi names a module it cannot find as `NAME'.
+void NoteMissingModule(const char* message) {
+    const char* open = message ? std::strchr(message, '`') : nullptr;
+    const char* close = open ? std::strchr(open + 1, '\'') : nullptr;
+    if (close == nullptr) {
+        return;
+    }
+    std::string name(open + 1, close);
+    if (std::find(g_missingModules.begin(), g_missingModules.end(), name) ==
+        g_missingModules.end()) {
+        g_missingModules.push_back(name);
+    }
+}
+
+void CollectError(char* path, int line, int severity, char* message, char* tag) {
+    if (tag && std::strcmp(tag, "module-not-found") == 0) {
+        NoteMissingModule(message);
+    }
     if (severity <= 2 && g_firstError.empty()) {
-        g_firstError = std::string(path ? path : "?") + ":" + std::to_string(line) + ": " +
-                       (message ? message : "error");
+        g_firstError = OneLine(std::string(path ? path : "?") + ":" + std::to_string(line) + ": " +
+                               (message ? message : "error"));
     }
 }
 
@@ -177,8 +210,10 @@ std::vector<std::string> Split(const std::string& list) {
     return parts;
 }
 
-bool Load(const std::string& modules, std::vector<std::string>& loaded, std::string& error) {
+bool Load(const std::string& modules, std::vector<std::string>& loaded, std::string& error,
+          const Send& send) {
     for (const std::string& name : Split(modules)) {
+        send("module " + OneLine(name) + "\n");
         g_firstError.clear();
         char* module = smiLoadModule(name.c_str());
         if (module == nullptr) {
@@ -186,7 +221,9 @@ bool Load(const std::string& modules, std::vector<std::string>& loaded, std::str
                     (g_firstError.empty() ? "" : " (" + g_firstError + ")");
             return false;
         }
-        loaded.emplace_back(module);
+        if (std::find(loaded.begin(), loaded.end(), module) == loaded.end()) {
+            loaded.emplace_back(module);
+        }
     }
     if (loaded.empty()) {
         error = "no SMI module named";
@@ -195,33 +232,137 @@ bool Load(const std::string& modules, std::vector<std::string>& loaded, std::str
     return true;
 }
 
-}  // namespace
+// The imports of the modules that name nothing libsmi found, and the
+// modules it could not find; empty when every import was found.
+std::string MissingImports(const std::vector<std::string>& loaded) {
+    std::string text;
+    for (const std::string& name : loaded) {
+        std::string names;
+        for (SmiImport* i = smiGetFirstImport(smiGetModule(name.c_str())); i;
+             i = smiGetNextImport(i)) {
+            if (i->module == nullptr || i->module[0] == '\0' || !smiGetModule(i->module)) {
+                names += (names.empty() ? "" : ", ") + std::string(i->name ? i->name : "?");
+            }
+        }
+        if (!names.empty()) {
+            text += (text.empty() ? "" : "; ") + name + " imports " + names + " from nowhere";
+        }
+    }
+    if (!g_missingModules.empty()) {
+        std::string modules;
+        for (const std::string& m : g_missingModules) {
+            modules += (modules.empty() ? "" : ", ") + m;
+        }
+        text += (text.empty() ? "" : "; ") + std::string("modules not found: ") + modules;
+    }
+    return OneLine(text);
+}
 
-bool ReadSmiModules(const std::string& modules, const std::string& root, Mib& out,
-                    std::string& error, std::size_t& notShown) {
-    notShown = 0;
+Mib Build(const std::vector<std::string>& loaded, SmiNode* rootNode, std::size_t& notShown) {
+    Mib mib;
+    for (auto& [oid, building] : LeavesByParent(loaded, OidOf(rootNode), notShown)) {
+        LayOut(building, notShown);
+        mib.objects.push_back(std::move(building.object));
+    }
+    return mib;
+}
+
+// In the child: loads the modules and sends what it finds, line by line:
+// "module NAME" before each module is loaded, then "error TEXT", or
+// "notshown N", "missing TEXT" and "mib" followed by the MIB as MIB text.
+void ReadInChild(const std::string& modules, const std::string& root, const Send& send) {
     smiInit("corvane-mibdb");
     smiSetErrorHandler(CollectError);
     smiSetErrorLevel(2);
+    smiSetFlags(smiGetFlags() | SMI_FLAG_ERRORS);  // reports from imported modules too
     std::vector<std::string> loaded;
-    bool ok = Load(modules, loaded, error);
-    SmiNode* rootNode = ok ? smiGetNode(nullptr, root.c_str()) : nullptr;
-    if (ok && rootNode == nullptr) {
-        error = "no node " + root + " in the SMI modules";
-        ok = false;
+    std::string error;
+    if (!Load(modules, loaded, error, send)) {
+        send("error " + OneLine(error) + "\n");
+        return;
     }
-    if (ok) {
-        Mib mib;
-        for (auto& [oid, building] : LeavesByParent(loaded, OidOf(rootNode), notShown)) {
-            LayOut(building, notShown);
-            mib.objects.push_back(std::move(building.object));
+    SmiNode* rootNode = smiGetNode(nullptr, root.c_str());
+    if (rootNode == nullptr) {
+        send("error " + OneLine("no node " + root + " in the SMI modules") + "\n");
+        return;
+    }
+    std::size_t notShown = 0;
+    Mib mib = Build(loaded, rootNode, notShown);
+    send("notshown " + std::to_string(notShown) + "\n");
+    send("missing " + MissingImports(loaded) + "\n");
+    send("mib\n" + MibText(mib));
+}
+
+// What the child sent: true with the MIB text, or false with the error.
+struct ChildReport {
+    std::string module;  // the module being loaded last
+    std::string error;
+    std::string missing;
+    std::size_t notShown = 0;
+    bool hasMib = false;
+    std::string mibText;
+};
+
+ChildReport ReadReport(std::string_view sent) {
+    ChildReport report;
+    while (!sent.empty() && !report.hasMib) {
+        std::size_t end = sent.find('\n');
+        std::string_view line = sent.substr(0, end);
+        sent = end == std::string_view::npos ? std::string_view{} : sent.substr(end + 1);
+        std::size_t space = line.find(' ');
+        std::string_view key = line.substr(0, space);
+        std::string value(space == std::string_view::npos ? "" : line.substr(space + 1));
+        if (key == "module") {
+            report.module = value;
+        } else if (key == "error") {
+            report.error = value;
+        } else if (key == "missing") {
+            report.missing = value;
+        } else if (key == "notshown") {
+            report.notShown = std::strtoul(value.c_str(), nullptr, 10);
+        } else if (key == "mib") {
+            report.hasMib = true;
+            report.mibText = std::string(sent);
         }
-        std::sort(mib.objects.begin(), mib.objects.end(),
-                  [](const Object& a, const Object& b) { return a.oid < b.oid; });
-        out = std::move(mib);
     }
-    smiExit();
-    return ok;
+    return report;
+}
+
+std::string DeathText(const ChildOutcome& child) {
+    if (!child.failure.empty()) {
+        return child.failure;
+    }
+    if (child.signal != 0) {
+        return std::string("libsmi crashed (") + strsignal(child.signal) + ")";
+    }
+    return "libsmi ended with exit code " + std::to_string(child.exitCode);
+}
+
+}  // namespace
+
+bool ReadSmiModules(const std::string& modules, const std::string& root, Mib& out,
+                    std::string& error, std::size_t& notShown, std::string& missing) {
+    notShown = 0;
+    missing.clear();
+    ChildOutcome child = RunInChild([&](const Send& send) { ReadInChild(modules, root, send); });
+    ChildReport report = ReadReport(child.sent);
+    if (!report.error.empty()) {
+        error = report.error;
+        return false;
+    }
+    if (!report.hasMib || child.signal != 0 || child.exitCode != 0) {
+        error = "cannot read module " + (report.module.empty() ? modules : report.module) + ": " +
+                DeathText(child);
+        return false;
+    }
+    Mib mib;
+    if (!ParseMib(report.mibText, "the MIB of " + modules, mib, error)) {
+        return false;
+    }
+    notShown = report.notShown;
+    missing = report.missing;
+    out = std::move(mib);
+    return true;
 }
 
 }  // namespace mibdb

@@ -14,9 +14,13 @@ namespace mibdb {
 // a dotted number). Every node with scalars or columns below it becomes an
 // object whose fields are those leaves, laid out one after the other. What
 // cannot be written in identifiers of at most 8 components of 1 to 255 is
-// left out and counted in `notShown`. False with `error` when a module
-// cannot be loaded or the root is unknown.
+// left out and counted in `notShown`; imports that name nothing found are
+// said in `missing` (empty when every import was found). False with `error`
+// when a module cannot be loaded or read or the root is unknown.
+//
+// libsmi crashes on some modules, so it runs in a child process: a crash
+// there is "cannot read module NAME: libsmi crashed (...)", never ours.
 bool ReadSmiModules(const std::string& modules, const std::string& root, Mib& out,
-                    std::string& error, std::size_t& notShown);
+                    std::string& error, std::size_t& notShown, std::string& missing);
 
 }  // namespace mibdb

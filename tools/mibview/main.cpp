@@ -5,8 +5,8 @@
 #include <string>
 
 #include "suite/cli/command_line.h"
-#include "tools/mibview/mibview.h"
 #include "tools/mibview/item_data.h"
+#include "tools/mibview/mibview.h"
 #include "tools/mibview/start_actions.h"
 
 namespace {
@@ -69,6 +69,9 @@ bool OpenMib(const Options& o) {
         if (MibOpenSmi(o.smi.c_str(), o.root.c_str(), error, sizeof error, &notShown) != MIB_OK) {
             std::fprintf(stderr, "mibview: %s\n", error);
             return false;
+        }
+        if (error[0] != '\0') {
+            std::fprintf(stderr, "mibview: %s; what hangs from them may be missing\n", error);
         }
         if (notShown > 0) {
             std::fprintf(stderr,

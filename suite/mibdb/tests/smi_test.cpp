@@ -14,6 +14,7 @@ namespace {
 using mibtest::Id;
 
 const std::string kModule = CORVANE_TEST_SMI_MODULE;
+const std::string kImportsModule = CORVANE_TEST_SMI_IMPORTS_MODULE;
 
 class SmiModules : public ::testing::Test {
   protected:
@@ -86,6 +87,35 @@ TEST_F(SmiModules, AModuleOrRootThatIsNotThereIsRefusedAndTheMibStays) {
     EXPECT_EQ(Open(kModule, "noSuchNode"), MIB_BADFILE);
     EXPECT_STREQ(error_, "no node noSuchNode in the SMI modules");
     EXPECT_EQ(ObjectText("1.1"), "PATH_RECORD directory path 2 85") << "the MIB compiled in";
+}
+
+TEST_F(SmiModules, ImportsThatNameNothingFoundAreSaidWhenTheModuleLoads) {
+    ASSERT_EQ(Open(kImportsModule, "corvaneImports"), MIB_OK) << error_;
+    EXPECT_STREQ(error_,
+                 "CORVANE-IMPORTS-MIB imports corvaneGone from nowhere; modules not found: "
+                 "CORVANE-NO-SUCH-MIB");
+}
+
+// libsmi crashes on several of Net-SNMP's modules; each of them either
+// loads or is refused with its name, and this process lives on.
+TEST_F(SmiModules, EveryModuleOfNetSnmpLoadsOrIsRefusedByName) {
+    const char* const modules[] = {
+        "LM-SENSORS-MIB", "NET-SNMP-AGENT-MIB", "NET-SNMP-EXAMPLES-MIB", "NET-SNMP-EXTEND-MIB",
+        "NET-SNMP-MIB",   "NET-SNMP-PASS-MIB",  "NET-SNMP-TC",           "NET-SNMP-VACM-MIB",
+        "UCD-DEMO-MIB",   "UCD-DISKIO-MIB",     "UCD-DLMOD-MIB",         "UCD-IPFWACC-MIB",
+        "UCD-SNMP-MIB"};
+    int refused = 0;
+    for (const char* module : modules) {
+        SCOPED_TRACE(module);
+        WORD status = Open(module, "1");
+        if (status != MIB_OK) {
+            ++refused;
+            EXPECT_EQ(status, MIB_BADFILE);
+            EXPECT_EQ(std::string(error_).rfind(std::string("cannot read module ") + module, 0), 0U)
+                << error_;
+        }
+    }
+    EXPECT_LT(refused, 13) << "libsnmp-base's modules are on libsmi's path";
 }
 
 }  // namespace
