@@ -2,41 +2,50 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 namespace corvane::kernel {
 
 MemoryHeap::MemoryHeap(HANDLE firstHandle, HANDLE lastHandle, std::uint32_t maxBlockSize,
                        HeapFlags flags)
-    : first_(firstHandle),
-      last_(lastHandle),
-      next_(firstHandle),
-      maxBlockSize_(maxBlockSize),
-      f_(flags) {}
+    : first_(firstHandle), last_(lastHandle), maxBlockSize_(maxBlockSize), f_(flags) {}
 
 MemoryHeap::Block* MemoryHeap::Find(HANDLE h) {
-    auto it = blocks_.find(h);
-    return it == blocks_.end() ? nullptr : &it->second;
+    if (h < first_ || h > last_) {
+        return nullptr;
+    }
+    std::size_t index = h - first_;
+    return index < blocks_.size() && blocks_[index].live ? &blocks_[index] : nullptr;
 }
 
-// Rolls through the handle range so that a freed handle comes back only after
-// every other one has been used.
+// Handles never used come first, then the ones given back, oldest first: a
+// freed handle comes back only after every other free one has been used.
 HANDLE MemoryHeap::NextFreeHandle() {
-    const unsigned span = static_cast<unsigned>(last_ - first_) + 1;
-    for (unsigned tries = 0; tries < span; ++tries) {
-        HANDLE h = next_;
-        next_ = (next_ == last_) ? first_ : static_cast<HANDLE>(next_ + 1);
-        if (blocks_.find(h) == blocks_.end()) {
-            return h;
-        }
+    const std::size_t span = static_cast<std::size_t>(last_ - first_) + 1;
+    if (blocks_.size() < span) {
+        blocks_.emplace_back();
+        return static_cast<HANDLE>(first_ + blocks_.size() - 1);
     }
-    return 0;
+    if (freed_.empty()) {
+        return 0;
+    }
+    HANDLE h = freed_.front();
+    freed_.pop_front();
+    return h;
+}
+
+void MemoryHeap::DropData(Block& block) {
+    if (block.data) {
+        byAddress_.erase(block.data.get());
+    }
+    block.data.reset();
 }
 
 // Gives `block` a fresh buffer of `size` bytes holding its old contents. The
 // buffer always moves, so code that kept a pointer past GlobalUnlock is caught
 // by the address sanitizer instead of working by luck.
-bool MemoryHeap::Resize(Block& block, std::uint32_t size, UINT flags) {
+bool MemoryHeap::Resize(HANDLE h, Block& block, std::uint32_t size, UINT flags) {
     if (size > maxBlockSize_) {
         return false;
     }
@@ -56,7 +65,9 @@ bool MemoryHeap::Resize(Block& block, std::uint32_t size, UINT flags) {
             std::memset(data.get() + kept, 0xCC, size - kept);  // no stale secrets, visible junk
         }
     }
+    DropData(block);
     block.data = std::move(data);
+    byAddress_[block.data.get()] = h;
     block.size = size;
     block.capacity = capacity;
     block.discarded = false;
@@ -72,12 +83,15 @@ HANDLE MemoryHeap::Alloc(UINT flags, std::uint32_t size) {
     if (h == 0) {
         return 0;
     }
-    Block block;
+    Block& block = blocks_[h - first_];
+    block = Block{};
     block.flags = flags & (f_.moveable | f_.discardable);
-    if (!Resize(block, size, flags)) {
+    if (!Resize(h, block, size, flags)) {
+        freed_.push_front(h);  // never handed out: first in line again
         return 0;
     }
-    blocks_.emplace(h, std::move(block));
+    block.live = true;
+    ++live_;
     return h;
 }
 
@@ -102,7 +116,7 @@ HANDLE MemoryHeap::ReAlloc(HANDLE h, std::uint32_t size, UINT flags) {
         if (block->locks > 0) {
             return 0;
         }
-        block->data.reset();
+        DropData(*block);
         block->size = 0;
         block->capacity = 0;
         block->discarded = true;
@@ -121,12 +135,20 @@ HANDLE MemoryHeap::ReAlloc(HANDLE h, std::uint32_t size, UINT flags) {
         block->size = size;
         return h;
     }
-    return Resize(*block, size, flags) ? h : 0;
+    return Resize(h, *block, size, flags) ? h : 0;
 }
 
 HANDLE MemoryHeap::Free(HANDLE h) {
     std::lock_guard lock(mutex_);
-    return blocks_.erase(h) == 1 ? 0 : h;
+    Block* block = Find(h);
+    if (block == nullptr) {
+        return h;
+    }
+    DropData(*block);
+    *block = Block{};
+    freed_.push_back(h);
+    --live_;
+    return 0;
 }
 
 void* MemoryHeap::Lock(HANDLE h) {
@@ -174,18 +196,18 @@ UINT MemoryHeap::Flags(HANDLE h) {
 HANDLE MemoryHeap::HandleOf(const void* address) {
     std::lock_guard lock(mutex_);
     const auto* p = static_cast<const unsigned char*>(address);
-    for (auto& [h, block] : blocks_) {
-        const unsigned char* start = block.data.get();
-        if (start != nullptr && p >= start && p < start + block.capacity) {
-            return h;
-        }
+    auto after = byAddress_.upper_bound(p);
+    if (after == byAddress_.begin()) {
+        return 0;
     }
-    return 0;
+    auto [start, h] = *std::prev(after);
+    const Block* block = Find(h);
+    return block != nullptr && p < start + block->capacity ? h : 0;
 }
 
 int MemoryHeap::Count() {
     std::lock_guard lock(mutex_);
-    return static_cast<int>(blocks_.size());
+    return live_;
 }
 
 void MemoryHeap::SetTag(HANDLE h, std::uint32_t tag) {

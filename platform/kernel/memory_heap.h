@@ -2,12 +2,16 @@
 // the global and the local heap. Each heap hands out handles from its own
 // range, so a handle of one kind is not mistaken for the other; handles are
 // not reused at once, so a stale handle fails instead of naming a new block.
+// A handle is an index into the heap's table, so finding its block, taking a
+// free handle and freeing one cost the same however many blocks live.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "platform/base/win16types.h"
 
@@ -44,6 +48,7 @@ class MemoryHeap {
 
   private:
     struct Block {
+        bool live = false;
         std::unique_ptr<unsigned char[]> data;
         std::uint32_t size = 0;
         std::uint32_t capacity = 0;
@@ -55,13 +60,16 @@ class MemoryHeap {
 
     Block* Find(HANDLE h);
     HANDLE NextFreeHandle();
-    bool Resize(Block& block, std::uint32_t size, UINT flags);
+    bool Resize(HANDLE h, Block& block, std::uint32_t size, UINT flags);
+    void DropData(Block& block);
 
     std::mutex mutex_;
-    std::map<HANDLE, Block> blocks_;
+    std::vector<Block> blocks_;  // by handle - first_; grows as handles are first used
+    std::deque<HANDLE> freed_;   // handles given back, oldest first
+    std::map<const unsigned char*, HANDLE> byAddress_;  // start of each block's data
+    int live_ = 0;
     HANDLE first_;
     HANDLE last_;
-    HANDLE next_;
     std::uint32_t maxBlockSize_;
     HeapFlags f_;
 };

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <set>
 
 #include "suite/mibdb/descriptions.h"
 #include "suite/mibdb/mibdb.h"
@@ -61,6 +62,7 @@ struct PendingObject {
     int line = 0;
     bool hasType = false, hasLength = false, hasLocation = false;
     std::vector<PendingField> fields;
+    std::set<Identifier> fieldIds;
 };
 
 class Reader {
@@ -200,10 +202,8 @@ class Reader {
         if (rest.empty()) {
             Fail("the object has no name");
         }
-        for (const Object& o : mib_.objects) {
-            if (o.oid == object_->object.oid) {
-                Fail("object " + IdText(o.oid) + " is defined twice");
-            }
+        if (!objectIds_.insert(object_->object.oid).second) {
+            Fail("object " + IdText(object_->object.oid) + " is defined twice");
         }
     }
 
@@ -220,10 +220,8 @@ class Reader {
         if (rest.empty()) {
             Fail("the field has no name");
         }
-        for (std::size_t i = 0; i + 1 < object_->fields.size(); ++i) {
-            if (object_->fields[i].field.fid == f.field.fid) {
-                Fail("field " + IdText(f.field.fid) + " is defined twice");
-            }
+        if (!object_->fieldIds.insert(f.field.fid).second) {
+            Fail("field " + IdText(f.field.fid) + " is defined twice");
         }
     }
 
@@ -346,9 +344,12 @@ class Reader {
         }
         Identifier parentId = field.fid;
         parentId[depth - 1] = 0;
-        auto parent = std::find_if(p.fields.begin(), p.fields.end(),
-                                   [&](const PendingField& q) { return q.field.fid == parentId; });
-        if (parent == p.fields.end() || parent->field.type != MIB_FIELD_GROUP) {
+        // The fields are sorted by identifier by now.
+        auto parent = std::lower_bound(
+            p.fields.begin(), p.fields.end(), parentId,
+            [](const PendingField& q, const Identifier& id) { return q.field.fid < id; });
+        if (parent == p.fields.end() || parent->field.fid != parentId ||
+            parent->field.type != MIB_FIELD_GROUP) {
             FailAt(f.line, "field " + IdText(field.fid) + " needs a group field " +
                                IdText(parentId) + " (type group)");
         }
@@ -360,6 +361,7 @@ class Reader {
     }
 
     Mib& mib_;
+    std::set<Identifier> objectIds_;
     int line_ = 0;
     std::optional<PendingObject> pending_;
     PendingObject* object_ = nullptr;

@@ -3,8 +3,12 @@
 
 #include "platform/windows.h"
 
-// WM_INITDIALOG: the list's font and tab stops, and a line for every object.
+// WM_INITDIALOG: the list's font and tab stops, and a line for every object,
+// up to kMaxMibLines lines (the program says so before, see MibObjectCount).
 BOOL InitMibList(HWND hDlg);
+
+// The number of objects of the MIB in use.
+long MibObjectCount();
 
 // LBN_SELCHANGE and LBN_DBLCLK of the list.
 void MibSelectionChanged(HWND hDlg);

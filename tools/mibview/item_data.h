@@ -4,6 +4,10 @@
 
 #include "tools/mibview/mibview.h"
 
+// The most lines the list can have: each line's record is a block of the
+// local heap, whose handles name 20,480 blocks.
+constexpr int kMaxMibLines = 20480;
+
 // A zero-filled record, or a copy of `model`; null when memory runs out.
 _MibItemData* NewMibItemData(const _MibItemData* model = nullptr);
 void FreeMibItemData(_MibItemData* record);

@@ -2,6 +2,7 @@
 // order, with "+" where the object has fields.
 #include <cstring>
 
+#include "tools/mibview/column_fit.h"
 #include "tools/mibview/dialog_parts.h"
 #include "tools/mibview/formatting.h"
 #include "tools/mibview/item_data.h"
@@ -18,14 +19,18 @@ void SetUpList(HWND list, HDC hdc) {
     GetTextMetrics(hdc, &tm);
     INT16 tabs[kTabStopCount];
     MibTabStops(tm.tmAveCharWidth, LOWORD(GetDialogBaseUnits()), tabs);
-    SendMessage(list, LB_SETTABSTOPS, kTabStopCount, reinterpret_cast<LPARAM>(tabs));
+    StartMibColumns(list, tabs);
 }
 
-// One line an object; false when the dialog is ending.
+// One line an object, as many as the list holds; false when the dialog is
+// ending.
 bool AddObjectLines(HWND hDlg, HWND list) {
     BYTE oid[8] = {};
     WORD length = 0;
-    while (MibGetObjectDescription(oid, MIB_NEXT, ObjDesc, sizeof ObjDesc, &length) == MIB_OK) {
+    for (int lines = 0;
+         lines < kMaxMibLines &&
+         MibGetObjectDescription(oid, MIB_NEXT, ObjDesc, sizeof ObjDesc, &length) == MIB_OK;
+         ++lines) {
         _MibItemData* record = NewMibItemData();
         if (record == nullptr) {
             MibFailure(hDlg, "Memory Allocation Failed.");
@@ -55,6 +60,18 @@ bool AddObjectLines(HWND hDlg, HWND list) {
 
 }  // namespace
 
+long MibObjectCount() {
+    BYTE oid[8] = {};
+    BYTE buffer[MIB_DESCRIPTION_SIZE];
+    long count = 0;
+    while (MibGetObjectDescription(oid, MIB_NEXT, buffer, sizeof buffer, nullptr) == MIB_OK) {
+        std::memcpy(oid, reinterpret_cast<const _MibObjectDescription*>(buffer)->bMOD_OID,
+                    sizeof oid);
+        ++count;
+    }
+    return count;
+}
+
 BOOL InitMibList(HWND hDlg) {
     ResetMibDialogEnding();
     iSelection = 0;
@@ -63,5 +80,6 @@ BOOL InitMibList(HWND hDlg) {
     SetUpList(list, hdc);
     AddObjectLines(hDlg, list);
     ReleaseDC(list, hdc);
+    FitMibColumns(list, 0, static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0)));
     return TRUE;
 }

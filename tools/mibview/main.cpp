@@ -5,6 +5,7 @@
 #include <string>
 
 #include "suite/cli/command_line.h"
+#include "tools/mibview/dialog_parts.h"
 #include "tools/mibview/item_data.h"
 #include "tools/mibview/mibview.h"
 #include "tools/mibview/start_actions.h"
@@ -97,6 +98,12 @@ int main(int argc, char** argv) {
     }
     if (!OpenMib(options)) {
         return 1;
+    }
+    if (long objects = MibObjectCount(); objects > kMaxMibLines) {
+        std::fprintf(stderr,
+                     "mibview: the MIB has %ld objects, more than the %d lines the list holds: the "
+                     "first %d are shown, and opening one of them fails while the list is full\n",
+                     objects, kMaxMibLines, kMaxMibLines);
     }
     SetStartActions(options.actions);
     char commandLine[] = "";

@@ -1,5 +1,6 @@
 // Selecting a line (the location buttons follow its object), double-clicking
 // it (open or close), and opening or closing all lines.
+#include "tools/mibview/column_fit.h"
 #include "tools/mibview/dialog_parts.h"
 #include "tools/mibview/item_data.h"
 #include "tools/mibview/mibview.h"
@@ -52,7 +53,8 @@ void MibDoubleClicked(HWND hDlg) {
     FlipMibItem(hDlg, IDC_MIBLIST, iSelection, record);
     if (!MibDialogEnding()) {
         if (record->cDisplayState == 1) {
-            ExpandMibItem(hDlg, IDC_MIBLIST, iSelection, record);
+            int inserted = ExpandMibItem(hDlg, IDC_MIBLIST, iSelection, record);
+            FitMibColumns(list, iSelection + 1, inserted);
             SendMessage(list, LB_SETTOPINDEX, static_cast<WPARAM>(iSelection), 0);
         } else {
             ContractMibItem(hDlg, IDC_MIBLIST, iSelection, record);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
+#include <vector>
 
 #include "platform/kernel/testing_seams.h"
 #include "platform/windows.h"
@@ -21,6 +23,7 @@ struct Family {
     UINT (*flags)(HANDLE);
     HANDLE (*handleOf)(const void*);
     int (*inUse)();
+    int handles;  // how many blocks the heap's handle range names
 };
 
 const Family kFamilies[] = {
@@ -30,7 +33,7 @@ const Family kFamilies[] = {
      [](HANDLE h) { return GlobalFree(h); }, [](HANDLE h) { return GlobalLock(h); },
      [](HANDLE h) { return GlobalUnlock(h); }, [](HANDLE h) { return GlobalSize(h); },
      [](HANDLE h) { return GlobalFlags(h); }, [](const void* p) { return GlobalHandle(p); },
-     [] { return GlobalBlocksInUse(); }},
+     [] { return GlobalBlocksInUse(); }, 0x6000},
     {"Local", LMEM_MOVEABLE, LMEM_ZEROINIT, LMEM_MODIFY, LMEM_DISCARDABLE, LMEM_DISCARDED,
      [](UINT f, DWORD n) { return LocalAlloc(f, static_cast<UINT>(n)); },
      [](HANDLE h, DWORD n, UINT f) { return LocalReAlloc(h, static_cast<UINT>(n), f); },
@@ -39,7 +42,7 @@ const Family kFamilies[] = {
      [](HANDLE h) { return LocalUnlock(h); },
      [](HANDLE h) { return static_cast<DWORD>(LocalSize(h)); },
      [](HANDLE h) { return LocalFlags(h); }, [](const void* p) { return LocalHandle(p); },
-     [] { return LocalBlocksInUse(); }},
+     [] { return LocalBlocksInUse(); }, 0x5000},
 };
 
 class Memory : public ::testing::TestWithParam<Family> {
@@ -86,6 +89,33 @@ TEST_P(Memory, ZeroFilledMovableBlockWithLockCounts) {
     HANDLE next = f.alloc(f.moveable, 16);
     EXPECT_NE(next, h);
     f.free(next);
+}
+
+// Every handle of the range can be live at once, each found from any
+// address inside its block; a full heap refuses, and the one handle freed
+// is the next one handed out.
+TEST_P(Memory, AFullHeapHoldsEveryHandleOfItsRange) {
+    const int before = f.inUse();
+    std::vector<HANDLE> handles;
+    while (HANDLE h = f.alloc(f.moveable, 4)) {
+        handles.push_back(h);
+        ASSERT_LE(static_cast<int>(handles.size()), f.handles) << "handles beyond the range";
+    }
+    EXPECT_EQ(static_cast<int>(handles.size()) + before, f.handles);
+    EXPECT_EQ(std::set<HANDLE>(handles.begin(), handles.end()).size(), handles.size());
+    for (std::size_t i = 0; i < handles.size(); i += 997) {
+        auto* p = static_cast<char*>(f.lock(handles[i]));
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(f.handleOf(p + 3), handles[i]);
+        f.unlock(handles[i]);
+    }
+    HANDLE middle = handles[handles.size() / 2];
+    EXPECT_EQ(f.free(middle), 0);
+    EXPECT_EQ(f.alloc(f.moveable, 4), middle);
+    for (HANDLE h : handles) {
+        EXPECT_EQ(f.free(h), 0);
+    }
+    EXPECT_EQ(f.inUse(), before);
 }
 
 TEST_P(Memory, ReallocKeepsContentsAndZeroFillsGrowth) {
