@@ -197,13 +197,17 @@ bool IsTerminalControl(unsigned char c) {
 }  // namespace
 
 void cputdata(const char* bytes, unsigned len) {
-    if (isatty(STDOUT_FILENO) == 0) {
-        cputbytes(bytes, len);
-        return;
+    fputdata(stdout, bytes, len);
+}
+
+void fputdata(FILE* stream, const char* bytes, unsigned len) {
+    if (isatty(fileno(stream)) == 0) {
+        std::fwrite(bytes, 1, len, stream);
+    } else {
+        for (unsigned i = 0; i < len; ++i) {
+            auto c = static_cast<unsigned char>(bytes[i]);
+            std::fputc(IsTerminalControl(c) ? '.' : c, stream);
+        }
     }
-    for (unsigned i = 0; i < len; ++i) {
-        auto c = static_cast<unsigned char>(bytes[i]);
-        std::putchar(IsTerminalControl(c) ? '.' : c);
-    }
-    std::fflush(stdout);
+    std::fflush(stream);
 }

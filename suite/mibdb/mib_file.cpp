@@ -2,10 +2,13 @@
 // when an object is complete, so that every error names the line at fault.
 #include "suite/mibdb/mib_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <optional>
 #include <set>
@@ -405,14 +408,36 @@ bool ParseMib(std::string_view text, const std::string& source, Mib& out, std::s
     return true;
 }
 
+// Only a regular file is read: a FIFO or a device would block or never end.
+// It is looked at before it is opened, and again once open (without waiting,
+// whatever it is by then), so a file swapped in between is refused too.
 bool ReadMibFile(const std::string& path, Mib& out, std::string& error) {
-    std::error_code ec;
-    std::ifstream in(path, std::ios::binary);
-    if (!in || !std::filesystem::is_regular_file(path, ec)) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        error = path + ": not a regular file";
+        return false;
+    }
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = path + (fd < 0 ? ": cannot read the MIB file" : ": not a regular file");
+        if (fd >= 0) {
+            close(fd);
+        }
+        return false;
+    }
+    std::string text;
+    char buffer[65536];
+    ssize_t n = 0;
+    while ((n = read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR)) {
+        if (n > 0) {
+            text.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+    close(fd);
+    if (n < 0) {
         error = path + ": cannot read the MIB file";
         return false;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return ParseMib(text, path, out, error);
 }
 

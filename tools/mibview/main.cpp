@@ -1,9 +1,11 @@
 // mibview: the MIB browser. Shows the MIB that MIBDB describes (the MIB of
 // this system unless --mib names a MIB file) in the dialog "Query by MIB".
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 
+#include "platform/dos/conio.h"
 #include "suite/cli/command_line.h"
 #include "tools/mibview/dialog_parts.h"
 #include "tools/mibview/item_data.h"
@@ -58,21 +60,29 @@ int Parse(int argc, char** argv, Options& o) {
     return ParseCommandLine(app, argc, argv);
 }
 
+// A message that quotes a file (its name, a line of it): on a terminal the
+// bytes that would control it show as ".".
+void Say(const char* text, const char* after = "") {
+    std::fputs("mibview: ", stderr);
+    fputdata(stderr, text, static_cast<unsigned>(std::strlen(text)));
+    std::fprintf(stderr, "%s\n", after);
+}
+
 // Makes the MIB the options name the MIB in use; false after saying why not.
 bool OpenMib(const Options& o) {
     char error[512];
     if (!o.mib.empty() && MibOpen(o.mib.c_str(), error, sizeof error) != MIB_OK) {
-        std::fprintf(stderr, "mibview: %s\n", error);
+        Say(error);
         return false;
     }
     if (!o.smi.empty()) {
         DWORD notShown = 0;
         if (MibOpenSmi(o.smi.c_str(), o.root.c_str(), error, sizeof error, &notShown) != MIB_OK) {
-            std::fprintf(stderr, "mibview: %s\n", error);
+            Say(error);
             return false;
         }
         if (error[0] != '\0') {
-            std::fprintf(stderr, "mibview: %s; what hangs from them may be missing\n", error);
+            Say(error, "; what hangs from them may be missing");
         }
         if (notShown > 0) {
             std::fprintf(stderr,
