@@ -1,6 +1,8 @@
 // Reading MIB files through MibOpen: what a well-formed file gives, and the
 // file and line of every kind of mistake.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -97,6 +99,22 @@ TEST_F(MibFileTest, AFailedOpenKeepsTheMibInUse) {
     const BYTE first[8] = {};
     ASSERT_EQ(MibGetObjectDescription(first, MIB_NEXT, buffer, sizeof buffer, nullptr), MIB_OK);
     EXPECT_EQ(+reinterpret_cast<const _MibObjectDescription*>(buffer)->usMOD_Length, 10);
+}
+
+// A FIFO would block the reader and a folder cannot be read as text: both
+// are refused before anything is read.
+TEST_F(MibFileTest, WhatIsNotARegularFileIsRefusedWithoutWaiting) {
+    std::string folder = ::testing::TempDir() + "mibdb-not-regular-" + std::to_string(getpid());
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    std::string fifo = folder + "/fifo.mib";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, folder}) {
+        char error[256];
+        EXPECT_EQ(MibOpen(path.c_str(), error, sizeof error), MIB_BADFILE);
+        EXPECT_EQ(std::string(error), path + ": not a regular file");
+    }
+    unlink(fifo.c_str());
+    rmdir(folder.c_str());
 }
 
 }  // namespace
