@@ -187,13 +187,18 @@ TEST(DosConsole, TerminalSequencesBecomeDosKeys) {
 TEST(DosConsole, PeerDataOnATerminalShowsControlsAsDots) {
     pid_t child = 0;
     int report[2];
-    int master =
-        InTerminal(child, report, [](int) { cputdata("a\x1b[2Jb\n\x07\x7f\x9b\t\xe9z", 13); });
+    int master = InTerminal(child, report, [](int) {
+        cputdata("a\x1b[2Jb\n\x07\x7f\x9b\t\xe9z", 13);
+        // Any stream that is a terminal, as standard error may be.
+        std::FILE* other = fdopen(dup(STDOUT_FILENO), "w");
+        fputdata(other, "|\x1b]0;t\x07", 7);
+        std::fclose(other);
+    });
     int status = 0;
     waitpid(child, &status, 0);
     std::string got = ReadAll(master);
     // The terminal turns the line feed into CR LF; é (0xE9) is no control.
-    EXPECT_EQ(got, "a.[2Jb\r\n...\t\xe9z");
+    EXPECT_EQ(got, "a.[2Jb\r\n...\t\xe9z|.]0;t.");
     close(report[0]);
     close(master);
 }
