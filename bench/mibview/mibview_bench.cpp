@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -111,6 +112,7 @@ int main(int argc, char** argv) {
         benchmark::Initialize(&argc, argv);
         return 0;
     }
+    setenv("CORVANE_DISPLAY", "headless", 0);  // the list's work, not a window's presenting
     BWCCGetVersion();
     HINSTANCE utilw = LoadLibrary("UTILW.DLL");
     benchmark::Initialize(&argc, argv);
