@@ -89,6 +89,28 @@ const ResourceEntry* FindResourceEntry(const void* linkMap, LPCSTR type, LPCSTR 
     return nullptr;
 }
 
+std::vector<std::string> ResourceNames(const void* linkMap, LPCSTR type) {
+    std::vector<std::string> names;
+    if (linkMap == nullptr || type == nullptr) {
+        return names;
+    }
+    const Key typeKey = KeyOf(type);
+    Registry& r = TheRegistry();
+    std::lock_guard lock(r.mutex);
+    for (const Table& table : r.tables) {
+        if (table.linkMap != linkMap) {
+            continue;
+        }
+        for (std::size_t i = 0; i < table.count; ++i) {
+            const ResourceEntry& e = table.entries[i];
+            if (Matches(typeKey, e.typeName, e.typeId)) {
+                names.push_back(e.name ? std::string(e.name) : "#" + std::to_string(e.nameId));
+            }
+        }
+    }
+    return names;
+}
+
 }  // namespace corvane::kernel
 
 namespace corvane {
