@@ -113,7 +113,10 @@ class SdlBackend : public Backend {
                 }
                 break;
             case SDL_TEXTINPUT:
-                // One Char event per character that Windows ANSI holds.
+                // One Char event per character that Windows ANSI holds. A
+                // character made with AltGr (the euro sign on many layouts)
+                // is typed text, not an Alt shortcut.
+                e.modifiers = TextModifiersOf(static_cast<Uint16>(SDL_GetModState()));
                 for (char ch : AnsiOfUtf8(ev.text.text)) {
                     InputEvent c = e;
                     c.kind = InputEvent::Char;

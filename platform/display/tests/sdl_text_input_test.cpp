@@ -31,6 +31,14 @@ void PushTyped(const char* utf8) {
     ASSERT_EQ(SDL_PushEvent(&ev), 1) << SDL_GetError();
 }
 
+void DispatchAll() {
+    MSG msg;
+    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+}
+
 std::vector<BYTE> Bytes(const std::string& s) {
     return {s.begin(), s.end()};
 }
@@ -52,13 +60,20 @@ TEST(SdlTextInput, EveryWindowsAnsiCharacterReachesWmCharWithItsCase) {
     for (const char* typed : {"\u20AC", "\u2013", "\u00DC", "\u00FC", "a\u2122Z\U0001F600\u00DF"}) {
         PushTyped(typed);
     }
-    MSG msg;
-    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
+    DispatchAll();
     EXPECT_EQ(gChars, Bytes("\x80\x96\xDC\xFC"
                             "a\x99Z\xDF"));
+
+    // With AltGr held, as the euro sign is typed on many layouts: still a
+    // character, not an Alt shortcut.
+    gChars.clear();
+    for (SDL_Keymod altGr : {KMOD_RALT, static_cast<SDL_Keymod>(KMOD_LCTRL | KMOD_LALT)}) {
+        SDL_SetModState(altGr);
+        PushTyped("\u20AC");
+        DispatchAll();
+    }
+    SDL_SetModState(KMOD_NONE);
+    EXPECT_EQ(gChars, Bytes("\x80\x80"));
     DestroyWindow(w);
 }
 
