@@ -1,6 +1,7 @@
 // Every dialog template of every module and program of the suite, created as
 // its dialog creates it: each static text, button and group box caption,
-// measured with the control's own font, fits its control. The check lists
+// measured with the control's own font, fits its control, and the title fits
+// its caption bar. The check lists
 // every caption that does not, with the room it has and the room it needs.
 
 #include <gtest/gtest.h>
@@ -26,6 +27,8 @@ constexpr int kPushBorder = 3;   // frame and bevel on each side of a push butto
 constexpr int kMarkRoom = 16;    // a check box's or radio button's mark and the gap after it
 constexpr int kGroupIndent = 8;  // where a group box's caption starts
 constexpr int kGroupGap = 4;     // the gap cut into the frame after its caption
+constexpr int kTitleBox = 18;    // the system menu box at the start of a caption bar
+constexpr int kTitleMargin = 2;  // kept free at each end of a title
 
 BOOL CALLBACK PlainDialogProc(HWND, UINT msg, WPARAM, LPARAM) {
     return msg == WM_INITDIALOG;
@@ -108,8 +111,35 @@ bool RoomOf(HWND control, const std::string& cls, Room& room) {
     return false;
 }
 
+// The dialog's title in the system font against its caption bar, less the
+// system menu box and a margin at each end.
+void CheckTitle(const std::string& where, HWND dialog, std::vector<std::string>& faults) {
+    std::string title = TextOf(dialog);
+    DWORD style = static_cast<DWORD>(GetWindowLong(dialog, GWL_STYLE));
+    if (title.empty() || (style & WS_CAPTION) != WS_CAPTION) {
+        return;
+    }
+    RECT window{}, client{};
+    GetWindowRect(dialog, &window);
+    GetClientRect(dialog, &client);
+    int frames = (window.right - window.left) - (client.right - client.left);
+    int room = (window.right - window.left) - frames - (style & WS_SYSMENU ? kTitleBox : 0) -
+               2 * kTitleMargin;
+    HDC dc = GetDC(0);
+    HGDIOBJ old = SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    SIZE need{};
+    GetTextExtentPoint(dc, title.c_str(), static_cast<int>(title.size()), &need);
+    SelectObject(dc, old);
+    ReleaseDC(0, dc);
+    if (need.cx > room) {
+        faults.push_back(where + " title \"" + title + "\": needs " + std::to_string(need.cx) +
+                         " px, has " + std::to_string(room));
+    }
+}
+
 // What does not fit in one created dialog, one line per control.
 void CheckDialog(const std::string& where, HWND dialog, std::vector<std::string>& faults) {
+    CheckTitle(where, dialog, faults);
     for (HWND c = GetWindow(dialog, GW_CHILD); c != 0; c = GetWindow(c, GW_HWNDNEXT)) {
         std::string cls = ClassOf(c);
         for (char& ch : cls) {
@@ -131,7 +161,8 @@ void CheckDialog(const std::string& where, HWND dialog, std::vector<std::string>
             faults.push_back(where + " control " + std::to_string(GetDlgCtrlID(c)) + " \"" + text +
                              "\": needs " + std::to_string(room.wraps ? need.cx : one.cx) + "x" +
                              std::to_string(need.cy) + " px, has " + std::to_string(room.width) +
-                             "x" + std::to_string(room.height));
+                             "x" + std::to_string(room.height) +
+                             (room.wraps ? " (broken at words)" : ""));
         }
     }
 }
