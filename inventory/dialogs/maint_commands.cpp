@@ -117,6 +117,7 @@ void ONDELETE(HWND hDlg, MAINTSTATE<RECORD>& state) {
     }
     DWORD neighbour = NEIGHBOUROF(state, id);
     if (MAINTKIND<RECORD>::DELETE(id) != KV_OK) {
+        REPORTFAILURE(hDlg, "Cannot Delete Record");
         return;
     }
     if (neighbour != 0) {
