@@ -37,7 +37,7 @@ object 2 file not taken block
         offset 0
         length 20
         type group
-    field 1.1.1.1.1 deep_field_name_five
+    field 1.1.1.1.1 deep_field_named_five_levels_below_its_object
         offset 0
         length 4
         type number
@@ -70,14 +70,15 @@ TEST_F(MibViewTest, ColumnsWidenForTheirLongestTextAndTheListScrollsSideways) {
         .Check([] {
             ASSERT_EQ(Lines().size(), 7U);
             // The name of 1.1.1.1.1, indented by five levels, ends before "off =".
-            std::string deep = std::string(30, ' ') + "deep_field_name_five";
+            std::string deep =
+                std::string(30, ' ') + "deep_field_named_five_levels_below_its_object";
             EXPECT_NE(Lines()[6].find(deep), std::string::npos) << Lines()[6];
             EXPECT_GE(StopPixels(7) - StopPixels(5), TextWidth(deep) + 2);
             RECT client;
             GetClientRect(List(), &client);
             EXPECT_GT(SendMessage(List(), LB_GETHORIZONTALEXTENT, 0, 0), client.right)
                 << "the longest line reaches past the list, which scrolls to it";
-            EXPECT_NE(GetWindowLong(List(), GWL_STYLE) & WS_HSCROLL, 0);
+            EXPECT_NE(GetWindowLong(List(), GWL_STYLE) & WS_HSCROLL, 0) << "its bar is shown";
         })
         .Click(IDC_MIBOK);
     EXPECT_EQ(Run(s), 0);
