@@ -1,0 +1,41 @@
+// DOS short names of long file names, as Windows gives them: a name that
+// is already 8.3 keeps it (in upper case), any other gets an alias of a
+// basis and "~N".
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+struct ShortName {
+    std::string name;  // at most 8 characters, upper case
+    std::string ext;   // at most 3 characters, upper case; may be empty
+
+    std::string Text() const { return ext.empty() ? name : name + "." + ext; }
+};
+
+// The long name as Windows keeps it: without trailing dots and spaces
+// ("a." and "a" are one name).
+std::string TrimmedLongName(const std::string& longName);
+
+// The key under which DOS and Windows see two names as one: the trimmed
+// name in upper case. Empty when nothing is left of the name.
+std::string DosIdentity(const std::string& longName);
+
+// The short name of a long name that is a DOS 8.3 name as it stands
+// (letters of either case), or nothing.
+std::optional<ShortName> FittingShortName(const std::string& longName);
+
+// The alias Windows makes for a long name that does not fit 8.3: upper
+// case, characters a short name cannot hold as "_", spaces and all but the
+// last dot dropped, a basis of up to 8 - length("~N") characters, "~N"
+// with the first N from 1 that `taken` refuses, and up to 3 characters of
+// extension. Nothing when no basis is left (a name of dots) or every N up
+// to 999999 is taken.
+std::optional<ShortName> MakeAlias(const std::string& longName,
+                                   const std::function<bool(const ShortName&)>& taken);
+
+// A short name as a disk or a file system hands it out ("readme.txt",
+// "README   TXT" without the blanks): split at its dot and upper-cased;
+// nothing when it is not 8.3.
+std::optional<ShortName> ShortNameFromDisk(const std::string& text);
