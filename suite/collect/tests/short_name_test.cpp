@@ -64,13 +64,10 @@ TEST(ShortName, EachLongNameGetsTheShortNameWindowsGivesIt) {
 }
 
 TEST(ShortName, AFolderNumbersItsAliasesInOrderAfterTheNamesThatFit) {
-    std::vector<NamedEntry> entries;
-    for (const char* n :
-         {"LONGFI~2.TXT", "longfilename.txt", "longfilename01.txt", "longfilename02.txt",
-          "longfilename03.txt", "longfilename04.txt", "longfilename05.txt", "longfilename06.txt",
-          "longfilename07.txt", "longfilename08.txt", "longfilename09.txt", "longfilename10.txt"}) {
-        entries.push_back({n});
-    }
+    std::vector<NamedEntry> entries = Named(
+        {"LONGFI~2.TXT", "longfilename.txt", "longfilename01.txt", "longfilename02.txt",
+         "longfilename03.txt", "longfilename04.txt", "longfilename05.txt", "longfilename06.txt",
+         "longfilename07.txt", "longfilename08.txt", "longfilename09.txt", "longfilename10.txt"});
     AssignShortNames(entries, {});
     std::vector<std::string> got;
     for (const NamedEntry& e : entries) {
@@ -83,8 +80,8 @@ TEST(ShortName, AFolderNumbersItsAliasesInOrderAfterTheNamesThatFit) {
 }
 
 TEST(ShortName, NamesDosSeesAsOneKeepTheFirstAndTheDiskNamesComeFirst) {
-    std::vector<NamedEntry> entries{{"A.TXT"}, {"Docs"},          {"a."},       {"a"}, {"a.txt"},
-                                    {"docs"},  {"long name.doc"}, {"other.txt"}};
+    std::vector<NamedEntry> entries =
+        Named({"A.TXT", "Docs", "a.", "a", "a.txt", "docs", "long name.doc", "other.txt"});
     AssignShortNames(entries, [](const std::string& longName) -> std::optional<std::string> {
         if (longName == "long name.doc") {
             return "LONGNA~7.DOC";  // as the disk stores it
