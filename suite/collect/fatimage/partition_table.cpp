@@ -84,7 +84,8 @@ std::vector<Partition> ReadPartitions(const ImageBytes& image) {
 }
 
 std::optional<std::uint64_t> VolumeOffset(const ImageBytes& image, int number, std::string& error) {
-    if (number == 0 && FatVolume::Open(image, 0, error)) {
+    std::string volumeError;
+    if (number == 0 && FatVolume::Open(image, 0, volumeError)) {
         return 0;
     }
     std::vector<Partition> partitions = ReadPartitions(image);
@@ -99,12 +100,16 @@ std::optional<std::uint64_t> VolumeOffset(const ImageBytes& image, int number, s
             return p.offset;
         }
     }
+    std::uint8_t first = 0;
+    bool jump = image.Read(0, 1, &first) && (first == 0xEB || first == 0xE9);
     if (number != 0) {
         error = "no partition " + std::to_string(number) + " in the partition table";
-    } else if (partitions.empty()) {
-        error = "neither a FAT boot sector nor a partition table";
-    } else {
+    } else if (!partitions.empty()) {
         error = "no FAT partition in the partition table";
+    } else if (jump || image.Size() < 512) {
+        error = volumeError;  // a boot sector, if a broken one
+    } else {
+        error = "neither a FAT boot sector nor a partition table";
     }
     return std::nullopt;
 }
