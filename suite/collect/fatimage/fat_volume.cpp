@@ -150,12 +150,17 @@ std::uint64_t FatVolume::ClusterOffset(std::uint32_t cluster) const {
 bool FatVolume::Chain(std::uint32_t first, std::uint64_t most,
                       const std::function<bool(std::uint32_t)>& each) const {
     if (seen_.empty()) {
-        seen_.assign(clusters_, 0);
+        // Only the clusters that lie within the image can be read: a boot
+        // sector that claims more costs no memory for them.
+        std::uint64_t start = offset_ + dataOffset_;
+        std::uint64_t within =
+            image_->Size() > start ? (image_->Size() - start) / clusterBytes_ + 1 : 0;
+        seen_.assign(static_cast<std::size_t>(std::min<std::uint64_t>(clusters_, within)), 0);
     }
     std::uint32_t stamp = ++chainStamp_;
     std::uint32_t cluster = first;
     for (std::uint64_t n = 0; n < most && cluster != 0; ++n) {
-        if (!ValidCluster(cluster) || seen_[cluster - 2] == stamp) {
+        if (!ValidCluster(cluster) || cluster - 2 >= seen_.size() || seen_[cluster - 2] == stamp) {
             return false;
         }
         seen_[cluster - 2] = stamp;

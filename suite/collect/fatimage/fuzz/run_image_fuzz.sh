@@ -15,7 +15,7 @@ corpus="$work/corpus"
 mkdir "$corpus"
 export MTOOLS_SKIP_CHECK=1
 seed="$corpus/floppy.img"
-mkfs.fat -C -F 12 -r 16 -s 1 "$seed" 16 >/dev/null
+mkfs.fat -C -F 12 -r 16 -s 1 "$seed" 48 >/dev/null
 printf 'first file\n' >"$work/a.txt"
 head -c 3000 /dev/zero | tr '\0' 'x' >"$work/long name.dat"
 mmd -i "$seed" ::/SUB
@@ -24,9 +24,9 @@ mcopy -i "$seed" "$work/a.txt" ::/SUB/B.TXT
 # The same volume as partition 1 of a disk: a table in sector 0, the volume from sector 1.
 {
     head -c 446 /dev/zero
-    printf '\x80\x00\x00\x00\x01\x00\x00\x00\x01\x00\x00\x00\x20\x00\x00\x00'
+    printf '\x80\x00\x00\x00\x01\x00\x00\x00\x01\x00\x00\x00\x60\x00\x00\x00'
     head -c 48 /dev/zero
     printf '\x55\xaa'
     cat "$seed"
 } >"$corpus/disk.img"
-"$out" -max_total_time="$seconds" -max_len=20000 -timeout=60 "$corpus"
+"$out" -max_total_time="$seconds" -max_len=60000 -timeout=60 "$corpus"
