@@ -1,5 +1,6 @@
 #include "suite/collect/directory_names.h"
 
+#include <map>
 #include <set>
 
 #include "suite/collect/skip_reason.h"
@@ -52,11 +53,22 @@ void AssignShortNames(std::vector<NamedEntry>& entries, const DiskNameLookup& di
             open.push_back(e);
         }
     }
+    // Aliases of one basis take N in turn: every N below the last one given
+    // is taken already, and names are only ever added, so the search for
+    // the next goes on from there.
+    std::map<std::string, unsigned> nextNumber;
     for (NamedEntry* e : open) {
-        std::optional<ShortName> s =
-            MakeAlias(e->longName, [&taken](const ShortName& c) { return taken.Has(c); });
-        if (!s || !taken.Claim(*e, *s)) {
-            e->reason = KVD_NOT_NOSHORTNAME;
+        std::optional<ShortName> basis = AliasBasis(e->longName);
+        e->reason = KVD_NOT_NOSHORTNAME;
+        if (!basis) {
+            continue;
+        }
+        unsigned& n = nextNumber.try_emplace(basis->Text(), 1).first->second;
+        for (; n <= kMostAliasNumber; ++n) {
+            if (taken.Claim(*e, NumberedAlias(*basis, n))) {
+                e->reason = 0;
+                break;
+            }
         }
     }
 }

@@ -7,8 +7,13 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 #include "inventory/store/fieldtext.h"
 #include "suite/collect/directory_names.h"
@@ -134,10 +139,10 @@ bool TreeWalk::Take(const Folder& folder, const Entry& e) {
     return true;
 }
 
-// The file's contents' CRC-32, its attributes and its time; false when it
-// cannot be read.
-bool Describe(const Found& f, KVD_FILEFOUND& block, std::uint64_t& done, std::uint64_t total,
-              const ScanProgress& progress) {
+// The file's contents' CRC-32, its attributes and its time, with `done`
+// counting the bytes read; false when it cannot be read whole.
+bool Describe(const Found& f, KVD_FILEFOUND& block, std::vector<unsigned char>& buffer,
+              std::atomic<std::uint64_t>& done) {
     int fd = open(f.hostPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         return false;
@@ -145,32 +150,94 @@ bool Describe(const Found& f, KVD_FILEFOUND& block, std::uint64_t& done, std::ui
     struct stat st;
     bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= 0xFFFFFFFFLL;
     uLong crc = crc32(0L, Z_NULL, 0);
-    static unsigned char buffer[1 << 17];
     std::uint64_t read = 0;
     while (ok) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        ssize_t n = ::read(fd, buffer.data(), buffer.size());
         if (n < 0) {
             ok = false;
         } else if (n == 0) {
             break;
         } else {
-            crc = crc32(crc, buffer, static_cast<uInt>(n));
+            crc = crc32(crc, buffer.data(), static_cast<uInt>(n));
             read += static_cast<std::uint64_t>(n);
-            progress(done + read, total);
+            done += static_cast<std::uint64_t>(n);
         }
     }
     ok = ok && read == static_cast<std::uint64_t>(st.st_size);
-    done += f.size;
     if (ok) {
         block.SIZE = static_cast<DWORD>(st.st_size);
         block.DATE = DosDate(st.st_mtime);
         block.TIME = DosTime(st.st_mtime);
         block.ATTR = DosAttributes(fd, st.st_mode);
         block.CHECKSUM = static_cast<DWORD>(crc);
+        SETFIELDTEXT(block.NAME, f.shortName.name);
+        SETFIELDTEXT(block.EXT, f.shortName.ext);
+        SETFIELDTEXT(block.PATH, f.dosDirectory);
     }
     close(fd);
     return ok;
 }
+
+// Reading and checksumming are the scan's cost, so a few threads describe
+// the files, each taking the next, while this one hands the blocks to the
+// sink in the files' order and shows the progress.
+class Describer {
+  public:
+    explicit Describer(const std::vector<Found>& found)
+        : found_(found), results_(found.size()), ready_(found.size()) {
+        unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1U, 4U);
+        for (unsigned i = 0; i < threads && i < found.size(); ++i) {
+            workers_.emplace_back([this] { Work(); });
+        }
+    }
+    ~Describer() {
+        stop_ = true;
+        for (std::thread& t : workers_) {
+            t.join();
+        }
+    }
+
+    // The block of file `i` once it is described; false when it could not be read.
+    bool Wait(std::size_t i, KVD_FILEFOUND& block, std::uint64_t total,
+              const ScanProgress& progress) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (!ready_[i]) {
+            changed_.wait_for(lock, std::chrono::milliseconds(50));
+            progress(done_, total);
+        }
+        progress(done_, total);
+        block = results_[i].block;
+        return results_[i].ok;
+    }
+
+  private:
+    struct Result {
+        KVD_FILEFOUND block{};
+        bool ok = false;
+    };
+
+    void Work() {
+        std::vector<unsigned char> buffer(1 << 17);
+        for (std::size_t i = next_++; i < found_.size() && !stop_; i = next_++) {
+            Result r;
+            r.ok = Describe(found_[i], r.block, buffer, done_);
+            std::lock_guard<std::mutex> lock(mutex_);
+            results_[i] = r;
+            ready_[i] = true;
+            changed_.notify_one();
+        }
+    }
+
+    const std::vector<Found>& found_;
+    std::vector<Result> results_;
+    std::vector<bool> ready_;  // under mutex_, as results_
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::atomic<std::size_t> next_{0};
+    std::atomic<std::uint64_t> done_{0};
+    std::atomic<bool> stop_{false};
+    std::vector<std::thread> workers_;
+};
 
 }  // namespace
 
@@ -189,18 +256,12 @@ bool ScanTrees(const std::vector<std::string>& roots, char drive, ScanSink& sink
     for (const Found& f : found) {
         total += f.size;
     }
-    std::uint64_t done = 0;
-    for (const Found& f : found) {
+    Describer describer(found);
+    for (std::size_t i = 0; i < found.size(); ++i) {
         KVD_FILEFOUND block{};
-        bool written = false;
-        if (!Describe(f, block, done, total, progress)) {
-            written = sink.Skip(KVD_NOT_UNREADABLE, f.hostPath);
-        } else {
-            SETFIELDTEXT(block.NAME, f.shortName.name);
-            SETFIELDTEXT(block.EXT, f.shortName.ext);
-            SETFIELDTEXT(block.PATH, f.dosDirectory);
-            written = sink.Take(block);
-        }
+        bool written = describer.Wait(i, block, total, progress)
+                           ? sink.Take(block)
+                           : sink.Skip(KVD_NOT_UNREADABLE, found[i].hostPath);
         if (!written) {
             return false;
         }

@@ -1,5 +1,6 @@
 #include "suite/collect/short_name.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -86,37 +87,38 @@ std::optional<ShortName> FittingShortName(const std::string& longName) {
     return Split(DosIdentity(trimmed));
 }
 
-std::optional<ShortName> MakeAlias(const std::string& longName,
-                                   const std::function<bool(const ShortName&)>& taken) {
+std::optional<ShortName> AliasBasis(const std::string& longName) {
     std::string text = Converted(TrimmedLongName(longName));
     std::size_t first = text.find_first_not_of(". ");
     text = first == std::string::npos ? std::string() : text.substr(first);
     std::size_t lastDot = text.rfind('.');
-    std::string basis, ext;
+    ShortName basis;
     for (std::size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (c == ' ' || (c == '.' && i != lastDot)) {
             continue;
         }
         if (lastDot == std::string::npos || i < lastDot) {
-            if (basis.size() < 8) {
-                basis += c;
+            if (basis.name.size() < 8) {
+                basis.name += c;
             }
-        } else if (i > lastDot && ext.size() < 3) {
-            ext += c;
+        } else if (i > lastDot && basis.ext.size() < 3) {
+            basis.ext += c;
         }
     }
-    if (basis.empty()) {
+    if (basis.name.empty()) {
         return std::nullopt;
     }
-    for (unsigned n = 1; n <= 999999; ++n) {
-        std::string tail = "~" + std::to_string(n);
-        ShortName candidate{basis.substr(0, 8 - tail.size()) + tail, ext};
-        if (!taken(candidate)) {
-            return candidate;
-        }
+    return basis;
+}
+
+ShortName NumberedAlias(const ShortName& basis, unsigned n) {
+    std::string tail;
+    for (; n != 0; n /= 10) {
+        tail.insert(tail.begin(), static_cast<char>('0' + n % 10));
     }
-    return std::nullopt;
+    tail.insert(tail.begin(), '~');
+    return {basis.name.substr(0, 8 - std::min<std::size_t>(tail.size(), 8)) + tail, basis.ext};
 }
 
 std::optional<ShortName> ShortNameFromDisk(const std::string& text) {

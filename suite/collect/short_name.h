@@ -3,7 +3,6 @@
 // basis and "~N".
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -26,14 +25,17 @@ std::string DosIdentity(const std::string& longName);
 // (letters of either case), or nothing.
 std::optional<ShortName> FittingShortName(const std::string& longName);
 
-// The alias Windows makes for a long name that does not fit 8.3: upper
-// case, characters a short name cannot hold as "_", spaces and all but the
-// last dot dropped, a basis of up to 8 - length("~N") characters, "~N"
-// with the first N from 1 that `taken` refuses, and up to 3 characters of
-// extension. Nothing when no basis is left (a name of dots) or every N up
-// to 999999 is taken.
-std::optional<ShortName> MakeAlias(const std::string& longName,
-                                   const std::function<bool(const ShortName&)>& taken);
+// The alias Windows makes for a long name that does not fit 8.3 is its
+// basis and "~N" with the first N from 1 that is free in the folder. The
+// basis: upper case, characters a short name cannot hold as "_", blanks
+// and all but the last dot dropped, up to 8 characters before the dot and
+// 3 after it. Nothing when no basis is left (a name of dots).
+std::optional<ShortName> AliasBasis(const std::string& longName);
+
+// The basis cut so that "~N" follows within 8 characters; N up to 999999.
+ShortName NumberedAlias(const ShortName& basis, unsigned n);
+
+constexpr unsigned kMostAliasNumber = 999999;
 
 // A short name as a disk or a file system hands it out ("readme.txt",
 // "README   TXT" without the blanks): split at its dot and upper-cased;
