@@ -168,22 +168,31 @@ const std::pair<const char*, const char*> kAttributes[] = {
 };
 
 // A hard disk image: an MBR whose partition 1 is not FAT (type 0x07) and
-// whose partition 2, from sector 2048, is the volume.
-void WritePartitionedDisk(const std::string& volume, const std::string& disk) {
+// whose partition 2, from sector 2048, is the volume; or, `logical`, whose
+// partition 2 is an extended one from sector 2048 with the volume as its
+// first logical partition (5), 2048 sectors further on.
+void WritePartitionedDisk(const std::string& volume, const std::string& disk, bool logical) {
     std::ifstream in(volume, std::ios::binary);
     std::string bytes{std::istreambuf_iterator<char>(in), {}};
-    std::string mbr(2048 * 512, '\0');
-    auto entry = [&mbr](int i, std::uint8_t type, std::uint32_t first, std::uint32_t sectors) {
-        char* e = mbr.data() + 446 + 16 * i;
+    auto sectors = static_cast<std::uint32_t>(bytes.size() / 512);
+    std::string head((logical ? 4096 : 2048) * 512, '\0');
+    auto entry = [&head](std::size_t table, int i, std::uint8_t type, std::uint32_t first,
+                         std::uint32_t count) {
+        char* e = head.data() + table + 446 + 16 * i;
         e[4] = static_cast<char>(type);
         std::memcpy(e + 8, &first, 4);
-        std::memcpy(e + 12, &sectors, 4);
+        std::memcpy(e + 12, &count, 4);
+        head[table + 510] = '\x55';
+        head[table + 511] = '\xAA';
     };
-    entry(0, 0x07, 1, 2047);
-    entry(1, 0x06, 2048, static_cast<std::uint32_t>(bytes.size() / 512));
-    mbr[510] = '\x55';
-    mbr[511] = '\xAA';
-    std::ofstream(disk, std::ios::binary) << mbr << bytes;
+    entry(0, 0, 0x07, 1, 2047);
+    if (logical) {
+        entry(0, 1, 0x05, 2048, 2048 + sectors);
+        entry(2048 * 512, 0, 0x06, 2048, sectors);
+    } else {
+        entry(0, 1, 0x06, 2048, sectors);
+    }
+    std::ofstream(disk, std::ios::binary) << head << bytes;
 }
 
 class MtoolsOracle : public testing::Test {
@@ -250,16 +259,15 @@ TEST_F(MtoolsOracle, TreeAndImageScansGiveWhatMdirMattribAndMtypeSay) {
     std::map<std::string, KVD_FILEFOUND> host = Collect(Quoted((folder_ / "tree").string()));
     ASSERT_EQ(host.size(), std::size(kTree));
     struct Image {
-        const char* mkfs;  // mkfs.fat options and size in KiB
-        bool partitioned;  // behind an MBR, as partition 2 after a non-FAT one
+        const char* mkfs;    // mkfs.fat options and size in KiB
+        const char* layout;  // "" a volume alone; "primary" or "logical": a disk's
     } images[] = {
-        {"-F 12 -C %s 1440", false},
-        {"-F 16 -s 2 -C %s 8192", false},
-        {"-F 32 -C %s 40000", false},
-        {"-F 16 -s 2 -C %s 8192", true},
+        {"-F 12 -C %s 1440", ""},        {"-F 16 -s 2 -C %s 8192", ""},
+        {"-F 32 -C %s 40000", ""},       {"-F 16 -s 2 -C %s 8192", "primary"},
+        {"-F 12 -C %s 1440", "logical"},
     };
     for (const Image& im : images) {
-        SCOPED_TRACE(im.mkfs);
+        SCOPED_TRACE(std::string(im.mkfs) + " " + im.layout);
         std::string volume = (folder_ / "volume.img").string();
         fs::remove(volume);
         char command[256];
@@ -271,14 +279,17 @@ TEST_F(MtoolsOracle, TreeAndImageScansGiveWhatMdirMattribAndMtypeSay) {
             std::string c = "mattrib -i " + Quoted(volume) + " " + change + " " + file;
             ASSERT_EQ(std::system(c.c_str()), 0) << c;
         }
-        std::string image = volume, spec = volume;
-        if (im.partitioned) {
+        std::string image = volume, spec = volume, options;
+        if (*im.layout != '\0') {
+            bool logical = std::string(im.layout) == "logical";
             image = (folder_ / "disk.img").string();
-            spec = image + "@@1M";
-            WritePartitionedDisk(volume, image);
+            spec = image + (logical ? "@@2M" : "@@1M");
+            options = logical ? " --partition 5" : "";
+            WritePartitionedDisk(volume, image, logical);
         }
         std::map<std::string, Seen> oracle = WhatMtoolsSees(spec);
-        std::map<std::string, KVD_FILEFOUND> scanned = Collect("--image " + Quoted(image));
+        std::map<std::string, KVD_FILEFOUND> scanned =
+            Collect("--image " + Quoted(image) + options);
         ASSERT_EQ(oracle.size(), std::size(kTree));
         for (const auto& [path, s] : oracle) {
             SCOPED_TRACE(path);
