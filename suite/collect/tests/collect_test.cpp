@@ -18,6 +18,7 @@
 #include "suite/collect/dos_form.h"
 #include "suite/collect/skip_reason.h"
 #include "suite/collect/tests/kvd_reader.h"
+#include "suite/collect/tests/program_output.h"
 #include "suite/export/kvd.h"
 
 namespace {
@@ -62,15 +63,7 @@ class CollectProgram : public testing::Test {
             geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
         std::string command = user + CORVANE_COLLECT + " " + options + " -o '" + out + "' '" +
                               (folder_ / "disk").string() + "' 2>/dev/null";
-        std::FILE* p = popen(command.c_str(), "r");
-        std::string text;
-        char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, p)) {
-            text.append(buffer, n);
-        }
-        int status = pclose(p);
-        code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return text;
+        return collecttest::ProgramOutput(command, &code);
     }
     static std::string Bytes(const std::filesystem::path& p) {
         std::ifstream in(p, std::ios::binary);

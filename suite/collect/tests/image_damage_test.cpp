@@ -18,6 +18,7 @@
 
 #include "suite/collect/skip_reason.h"
 #include "suite/collect/tests/kvd_reader.h"
+#include "suite/collect/tests/program_output.h"
 
 namespace {
 
@@ -89,13 +90,9 @@ class ImageDamage : public testing::Test {
     int Collect(const std::string& image, std::string& text) {
         std::string command = std::string(CORVANE_COLLECT) + " --key 0000000000000001 -o '" +
                               (folder_ / "x.kvd").string() + "' --image '" + image + "' 2>&1";
-        std::FILE* p = popen(command.c_str(), "r");
-        char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, p)) {
-            text.append(buffer, n);
-        }
-        int status = pclose(p);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        int code = -1;
+        text = collecttest::ProgramOutput(command, &code);
+        return code;
     }
 
     fs::path folder_;

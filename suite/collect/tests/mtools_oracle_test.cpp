@@ -20,6 +20,7 @@
 #include <sstream>
 
 #include "suite/collect/tests/kvd_reader.h"
+#include "suite/collect/tests/program_output.h"
 
 namespace {
 
@@ -33,19 +34,7 @@ struct Seen {
     std::uint32_t crc = 0;
 };
 
-std::string Output(const std::string& command, int* code = nullptr) {
-    std::FILE* p = popen(command.c_str(), "r");
-    std::string text;
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, p)) {
-        text.append(buffer, n);
-    }
-    int status = pclose(p);
-    if (code != nullptr) {
-        *code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    return text;
-}
+using collecttest::ProgramOutput;
 
 std::string Quoted(const std::string& text) {
     return "'" + text + "'";
@@ -81,7 +70,7 @@ std::string TimeText(WORD time) {
 std::map<std::string, Seen> WhatMtoolsSees(const std::string& spec) {
     std::map<std::string, Seen> seen;
     std::map<std::string, std::string> dosFolder{{"::/", "C:\\"}};  // mdir's path -> DOS path
-    std::istringstream listing(Output("mdir -/ -a -i " + Quoted(spec) + " ::/"));
+    std::istringstream listing(ProgramOutput("mdir -/ -a -i " + Quoted(spec) + " ::/"));
     std::string line, folder;
     while (std::getline(listing, line)) {
         if (line.rfind("Directory for ", 0) == 0) {
@@ -114,12 +103,12 @@ std::map<std::string, Seen> WhatMtoolsSees(const std::string& spec) {
         s.size = static_cast<std::uint32_t>(std::stoul(size));
         s.date = date;
         s.time = time;
-        std::string flags = Output("mattrib -i " + Quoted(spec) + " " + Quoted(mtoolsPath));
+        std::string flags = ProgramOutput("mattrib -i " + Quoted(spec) + " " + Quoted(mtoolsPath));
         flags = flags.substr(0, flags.find("::/"));
         for (auto [letter, bit] : {std::pair{'A', 0x20}, {'S', 0x04}, {'H', 0x02}, {'R', 0x01}}) {
             s.attributes |= flags.find(letter) != std::string::npos ? bit : 0;
         }
-        std::string contents = Output("mtype -i " + Quoted(spec) + " " + Quoted(mtoolsPath));
+        std::string contents = ProgramOutput("mtype -i " + Quoted(spec) + " " + Quoted(mtoolsPath));
         s.crc = static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(contents.data()),
                                                  static_cast<uInt>(contents.size())));
         seen[dosPath] = s;
@@ -240,9 +229,10 @@ class MtoolsOracle : public testing::Test {
     std::map<std::string, KVD_FILEFOUND> Collect(const std::string& what) {
         std::string out = (folder_ / "scan.kvd").string();
         int code = -1;
-        std::string text = Output(std::string(CORVANE_COLLECT) + " --name LAB-01 --key " +
-                                      "00000000000000AB -o " + Quoted(out) + " " + what + " 2>&1",
-                                  &code);
+        std::string text =
+            ProgramOutput(std::string(CORVANE_COLLECT) + " --name LAB-01 --key " +
+                              "00000000000000AB -o " + Quoted(out) + " " + what + " 2>&1",
+                          &code);
         EXPECT_EQ(code, 0) << text;
         EXPECT_NE(text.find(", 0 not taken\n"), std::string::npos) << text;
         std::map<std::string, KVD_FILEFOUND> files;
