@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "inventory/store/fieldtext.h"
@@ -54,6 +55,7 @@ class TreeWalk {
 
     ScanSink& sink_;
     std::vector<Found>& found_;
+    std::set<std::string> paths_;  // of the files taken
 };
 
 std::vector<std::string> Names(DIR* d) {
@@ -134,6 +136,11 @@ bool TreeWalk::Take(const Folder& folder, const Entry& e) {
     }
     if (e.size > 0xFFFFFFFFULL) {
         return sink_.Skip(KVD_NOT_TOOLARGE, hostPath);
+    }
+    // Trees given together share one drive: a file whose DOS path another
+    // tree has given already is the same DOS name.
+    if (!paths_.insert(DosChildPath(folder.dosPath, e.named.shortName.Text())).second) {
+        return sink_.Skip(KVD_NOT_SAMEDOSNAME, hostPath);
     }
     found_.push_back({hostPath, folder.dosPath, e.named.shortName, e.size});
     return true;

@@ -154,4 +154,25 @@ TEST_F(CollectProgram, EveryEntryNotTakenIsCountedListedAndNotedUnderItsReason) 
     EXPECT_EQ(taken, (std::vector<std::string>{"C:\\A.TXT", "C:\\A", "C:\\LONGNA~1.TXT"}));
 }
 
+TEST_F(CollectProgram, TreesGivenTogetherShareOneDriveAndAFileOfAPathTakenIsTheSameDosName) {
+    std::filesystem::path other = folder_ / "other";
+    std::filesystem::create_directories(other);
+    std::ofstream(other / "a.txt") << "other";
+    std::ofstream(other / "B.TXT") << "b";
+    std::filesystem::permissions(folder_, std::filesystem::perms::all);
+    std::string out = (folder_ / "x.kvd").string();
+    int code = -1;
+    std::string text =
+        CollectOutput("--name WS01 --list-skipped '" + other.string() + "'", out, code);
+    EXPECT_EQ(code, 0) << text;
+    EXPECT_NE(text.find("same DOS name: " + (folder_ / "disk" / "A.TXT").string() + "\n"),
+              std::string::npos)
+        << text;
+    std::vector<std::string> taken;
+    for (const KVD_FILEFOUND& f : collecttest::ReadKvd(out).files) {
+        taken.push_back(collecttest::FullPath(f));
+    }
+    EXPECT_EQ(taken, (std::vector<std::string>{"C:\\A.TXT", "C:\\B.TXT"}));
+}
+
 }  // namespace
