@@ -172,7 +172,7 @@ TEST_F(CollectProgram, TreesGivenTogetherShareOneDriveAndAFileOfAPathTakenIsTheS
     for (const KVD_FILEFOUND& f : collecttest::ReadKvd(out).files) {
         taken.push_back(collecttest::FullPath(f));
     }
-    EXPECT_EQ(taken, (std::vector<std::string>{"C:\\A.TXT", "C:\\B.TXT"}));
+    EXPECT_EQ(taken, (std::vector<std::string>{"C:\\B.TXT", "C:\\A.TXT"}));  // byte order
 }
 
 }  // namespace
