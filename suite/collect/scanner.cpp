@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -58,9 +59,21 @@ class TreeWalk {
     std::set<std::string> paths_;  // of the files taken
 };
 
-std::vector<std::string> Names(DIR* d) {
+std::string HostChild(const std::string& folder, const std::string& name) {
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+// The folder's entries in byte order; `whole` false when the listing broke
+// off (the entries before the break are listed).
+std::vector<std::string> Names(DIR* d, bool& whole) {
     std::vector<std::string> names;
-    while (const dirent* e = readdir(d)) {
+    for (;;) {
+        errno = 0;
+        const dirent* e = readdir(d);
+        if (e == nullptr) {
+            whole = errno == 0;
+            break;
+        }
         if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) {
             names.emplace_back(e->d_name);
         }
@@ -75,7 +88,10 @@ bool TreeWalk::Walk(const Folder& folder) {
         return sink_.Skip(KVD_NOT_UNREADABLEDIR, folder.hostPath);
     }
     std::vector<Entry> entries;
-    bool ok = Sort(folder, dirfd(d), Names(d), entries);
+    bool whole = true;
+    std::vector<std::string> names = Names(d, whole);
+    bool ok = (whole || sink_.Skip(KVD_NOT_UNREADABLEDIR, folder.hostPath)) &&
+              Sort(folder, dirfd(d), names, entries);
     if (ok) {
         DiskShortNames disk(dirfd(d), folder.hostPath);
         std::vector<NamedEntry> named;
@@ -109,7 +125,7 @@ bool TreeWalk::Sort(const Folder& folder, int dirFd, const std::vector<std::stri
             reason = KVD_NOT_SPECIAL;
         }
         if (reason != 0) {
-            if (!sink_.Skip(reason, folder.hostPath + "/" + name)) {
+            if (!sink_.Skip(reason, HostChild(folder.hostPath, name))) {
                 return false;
             }
             continue;
@@ -124,7 +140,7 @@ bool TreeWalk::Sort(const Folder& folder, int dirFd, const std::vector<std::stri
 }
 
 bool TreeWalk::Take(const Folder& folder, const Entry& e) {
-    std::string hostPath = folder.hostPath + "/" + e.named.longName;
+    std::string hostPath = HostChild(folder.hostPath, e.named.longName);
     if (e.named.reason != 0) {
         return sink_.Skip(e.named.reason, hostPath);
     }
@@ -254,7 +270,10 @@ bool ScanTrees(const std::vector<std::string>& roots, char drive, ScanSink& sink
     std::string root =
         std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(drive)))) + ":\\";
     TreeWalk walk(sink, found);
-    for (const std::string& r : roots) {
+    for (std::string r : roots) {
+        while (r.size() > 1 && r.back() == '/') {
+            r.pop_back();  // "dir/" names its files "dir/file"
+        }
         if (!walk.Walk({r, root})) {
             return false;
         }
