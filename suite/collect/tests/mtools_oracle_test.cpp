@@ -252,8 +252,8 @@ TEST_F(MtoolsOracle, TreeAndImageScansGiveWhatMdirMattribAndMtypeSay) {
         const char* mkfs;    // mkfs.fat options and size in KiB
         const char* layout;  // "" a volume alone; "primary" or "logical": a disk's
     } images[] = {
-        {"-F 12 -C %s 1440", ""},        {"-F 16 -s 2 -C %s 8192", ""},
-        {"-F 32 -C %s 40000", ""},       {"-F 16 -s 2 -C %s 8192", "primary"},
+        {"-F 12 -n OLDDISK -C %s 1440", ""}, {"-F 16 -s 2 -C %s 8192", ""},
+        {"-F 32 -C %s 40000", ""},           {"-F 16 -s 2 -C %s 8192", "primary"},
         {"-F 12 -C %s 1440", "logical"},
     };
     for (const Image& im : images) {
@@ -265,6 +265,12 @@ TEST_F(MtoolsOracle, TreeAndImageScansGiveWhatMdirMattribAndMtypeSay) {
                       Quoted(volume).c_str());
         ASSERT_EQ(std::system((std::string(command) + " >/dev/null").c_str()), 0);
         CopyTree(volume, folder_ / "tree", "::");
+        // A deleted file (long-name and short entries marked free) is no file.
+        std::string gone = "mcopy -i " + Quoted(volume) + " " +
+                           Quoted((folder_ / "tree" / "CONFIG.SYS").string()) +
+                           " '::/deleted long name.txt' && mdel -i " + Quoted(volume) +
+                           " '::/deleted long name.txt'";
+        ASSERT_EQ(std::system(gone.c_str()), 0);
         for (auto [change, file] : kAttributes) {
             std::string c = "mattrib -i " + Quoted(volume) + " " + change + " " + file;
             ASSERT_EQ(std::system(c.c_str()), 0) << c;
