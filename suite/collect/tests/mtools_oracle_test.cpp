@@ -65,12 +65,12 @@ std::string TimeText(WORD time) {
            std::to_string((time >> 5) & 63);
 }
 
-// Everything mtools says of the files of the image `spec` ("disk.img" or
+// Everything mtools says of the files of the image `drive` ("disk.img" or
 // "disk.img@@1M"), by DOS path.
-std::map<std::string, Seen> WhatMtoolsSees(const std::string& spec) {
+std::map<std::string, Seen> WhatMtoolsSees(const std::string& drive) {
     std::map<std::string, Seen> seen;
     std::map<std::string, std::string> dosFolder{{"::/", "C:\\"}};  // mdir's path -> DOS path
-    std::istringstream listing(ProgramOutput("mdir -/ -a -i " + Quoted(spec) + " ::/"));
+    std::istringstream listing(ProgramOutput("mdir -/ -a -i " + Quoted(drive) + " ::/"));
     std::string line, folder;
     while (std::getline(listing, line)) {
         if (line.rfind("Directory for ", 0) == 0) {
@@ -103,12 +103,13 @@ std::map<std::string, Seen> WhatMtoolsSees(const std::string& spec) {
         s.size = static_cast<std::uint32_t>(std::stoul(size));
         s.date = date;
         s.time = time;
-        std::string flags = ProgramOutput("mattrib -i " + Quoted(spec) + " " + Quoted(mtoolsPath));
+        std::string flags = ProgramOutput("mattrib -i " + Quoted(drive) + " " + Quoted(mtoolsPath));
         flags = flags.substr(0, flags.find("::/"));
         for (auto [letter, bit] : {std::pair{'A', 0x20}, {'S', 0x04}, {'H', 0x02}, {'R', 0x01}}) {
             s.attributes |= flags.find(letter) != std::string::npos ? bit : 0;
         }
-        std::string contents = ProgramOutput("mtype -i " + Quoted(spec) + " " + Quoted(mtoolsPath));
+        std::string contents =
+            ProgramOutput("mtype -i " + Quoted(drive) + " " + Quoted(mtoolsPath));
         s.crc = static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(contents.data()),
                                                  static_cast<uInt>(contents.size())));
         seen[dosPath] = s;
@@ -275,15 +276,15 @@ TEST_F(MtoolsOracle, TreeAndImageScansGiveWhatMdirMattribAndMtypeSay) {
             std::string c = "mattrib -i " + Quoted(volume) + " " + change + " " + file;
             ASSERT_EQ(std::system(c.c_str()), 0) << c;
         }
-        std::string image = volume, spec = volume, options;
+        std::string image = volume, drive = volume, options;
         if (*im.layout != '\0') {
             bool logical = std::string(im.layout) == "logical";
             image = (folder_ / "disk.img").string();
-            spec = image + (logical ? "@@2M" : "@@1M");
+            drive = image + (logical ? "@@2M" : "@@1M");
             options = logical ? " --partition 5" : "";
             WritePartitionedDisk(volume, image, logical);
         }
-        std::map<std::string, Seen> oracle = WhatMtoolsSees(spec);
+        std::map<std::string, Seen> oracle = WhatMtoolsSees(drive);
         std::map<std::string, KVD_FILEFOUND> scanned =
             Collect("--image " + Quoted(image) + options);
         ASSERT_EQ(oracle.size(), std::size(kTree));
