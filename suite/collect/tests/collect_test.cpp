@@ -175,4 +175,16 @@ TEST_F(CollectProgram, TreesGivenTogetherShareOneDriveAndAFileOfAPathTakenIsTheS
     EXPECT_EQ(taken, (std::vector<std::string>{"C:\\B.TXT", "C:\\A.TXT"}));  // byte order
 }
 
+TEST_F(CollectProgram, OnATerminalTheSummaryFollowsTheProgressBarOnItsOwnLine) {
+    std::ofstream(folder_ / "disk" / "B.TXT") << std::string(100000, 'b');
+    std::string out = (folder_ / "x.kvd").string();
+    std::string command =
+        std::string(CORVANE_COLLECT) + " --name WS01 -o " + out + " " + (folder_ / "disk").string();
+    int code = -1;
+    std::string text = collecttest::ProgramOutput("script -qec '" + command + "' /dev/null", &code);
+    EXPECT_EQ(code, 0) << text;
+    EXPECT_NE(text.find("] 100%\r\n" + out + ": workstation WS01, 2 files"), std::string::npos)
+        << text;
+}
+
 }  // namespace
