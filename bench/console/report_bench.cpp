@@ -118,10 +118,12 @@ void BM_ReportByWorkstation(benchmark::State& state) {
     PeakMemory(state);
 }
 
-// The floor: every link and every instance once, in key order.
+// The floor: every link and every instance once, in key order, in one read
+// transaction as the reports read.
 void BM_BareReads(benchmark::State& state) {
     HANDLE comm = Store();
     for (auto _ : state) {
+        KVBEGINTRANS(comm, KV_TRANS_READ, nullptr);
         size_t n = 0;
         LINK_CURSOR links(comm, 1);
         for (WORD s = links.Call(KV_GETFIRST); s == KV_OK; s = links.Call(KV_GETNEXT)) {
@@ -131,6 +133,7 @@ void BM_BareReads(benchmark::State& state) {
         for (WORD s = instances.Call(KV_GETFIRST); s == KV_OK; s = instances.Call(KV_GETNEXT)) {
             ++n;
         }
+        KVCOMMITTRANS(comm);
         benchmark::DoNotOptimize(n);
     }
 }
