@@ -165,6 +165,7 @@ class Engine {
     void WaitAndRunNetwork(const PendingPtr& p, std::unique_lock<std::mutex>& lock);
     void ReadUdp(int fd, bool name_service);
     void AcceptConnections();
+    bool MakeRoomForIncoming(std::uint32_t peer);  // mu_ held
     void ReadIncoming(Incoming& in);
     void ReadSession(const SessionPtr& s);
     bool HasWholePacket(const Session& s) const;
@@ -274,7 +275,8 @@ Engine* DefaultEngine();
 constexpr std::size_t kMaxNames = 253;  // name numbers 2-254; 1 is the permanent node name
 constexpr std::size_t kMaxSessions = 64;
 // Connections that have not yet sent their session request: in all, and
-// from one address, so that one host cannot keep the others' calls out.
+// the share of one address once all places are taken, so that one host
+// cannot keep the others' calls out.
 constexpr std::size_t kMaxIncoming = 32;
 constexpr std::size_t kMaxIncomingPerPeer = 4;
 constexpr auto kHandshakeTimeout = std::chrono::seconds(3);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <map>
 #include <thread>
 
 #include "platform/netbios/engine.h"
@@ -228,8 +229,44 @@ void Engine::ReadUdp(int fd, bool name_service) {
     }
 }
 
-// A new connection has a short time to send its session request; one that
-// would take more than its address's share of the waiting places is closed.
+// A connection waiting for its session request takes one of kMaxIncoming
+// places. While places are free a host may hold more than its share (a
+// node whose programs call at once sends many requests together); once all
+// are taken, a connection from a host within its share takes the place of
+// the oldest connection of the host furthest over its share, so that one
+// host cannot keep the others' calls out. False: no place for PEER.
+bool Engine::MakeRoomForIncoming(std::uint32_t peer) {
+    std::map<std::uint32_t, std::size_t> held;
+    std::size_t waiting = 0;
+    for (const Incoming& in : incoming_) {
+        if (in.fd >= 0) {
+            ++held[in.peer];
+            ++waiting;
+        }
+    }
+    if (waiting < kMaxIncoming) {
+        return true;
+    }
+    if (held[peer] >= kMaxIncomingPerPeer) {
+        return false;
+    }
+    auto most = std::max_element(held.begin(), held.end(),
+                                 [](const auto& x, const auto& y) { return x.second < y.second; });
+    if (most->second <= kMaxIncomingPerPeer) {
+        return false;
+    }
+    for (Incoming& in : incoming_) {
+        if (in.fd >= 0 && in.peer == most->first) {
+            close(in.fd);
+            in.fd = -1;
+            in.deadline = Clock::time_point{};  // removed by the timers
+            return true;
+        }
+    }
+    return false;
+}
+
+// A new connection has a short time to send its session request.
 void Engine::AcceptConnections() {
     for (;;) {
         sockaddr_in from{};
@@ -241,11 +278,7 @@ void Engine::AcceptConnections() {
         }
         std::uint32_t peer = ntohl(from.sin_addr.s_addr);
         std::lock_guard<std::mutex> lock(mu_);
-        auto same_peer = std::count_if(incoming_.begin(), incoming_.end(), [&](const Incoming& in) {
-            return in.fd >= 0 && in.peer == peer;
-        });
-        if (incoming_.size() >= kMaxIncoming ||
-            static_cast<std::size_t>(same_peer) >= kMaxIncomingPerPeer) {
+        if (!MakeRoomForIncoming(peer)) {
             close(fd);
             continue;
         }

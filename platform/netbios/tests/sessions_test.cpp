@@ -158,6 +158,30 @@ TEST_F(SessionTest, ReceiveTimesOutAfterTheSessionsTimeOut) {
     EXPECT_EQ(WaitDone(r), 0);
 }
 
+// The programs of one node (sharing a resident engine) call at once: every
+// call gets through, though more of them wait for their answer together
+// than one host's share of the places for connections being set up.
+TEST_F(SessionTest, ManyCallsFromOneHostAtOnceAllGetThrough) {
+    ASSERT_EQ(AddName(*a_, "Server", false), 0);
+    ASSERT_EQ(AddName(*b_, "Caller", false), 0);
+    nbt::NbName server = Name("Server");
+    nbt::NbName caller = Name("Caller");
+    std::vector<ncb> listens(16);
+    std::vector<ncb> calls(16);
+    for (ncb& l : listens) {
+        l = Block(NCBLISTEN | ASYNCH, &server, &caller);
+        ASSERT_EQ(Run(*a_, l), NRC_PENDING);
+    }
+    for (ncb& c : calls) {
+        c = Block(NCBCALL | ASYNCH, &caller, &server);
+        Run(*b_, c);
+    }
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        EXPECT_EQ(WaitDone(calls[i], 15000), 0) << i;
+        EXPECT_EQ(WaitDone(listens[i]), 0) << i;
+    }
+}
+
 // A raw peer: calls node A, sends keep-alives around a message, then resets.
 using RawPeerTest = TwoNodes;
 
