@@ -253,7 +253,7 @@ void Engine::Post(const Request& r) {
         LocalName* n = FindName(r.name);
         if (n == nullptr || n->state != kNameRegistered) {
             CompletePending(p, NRC_NOWILD);
-        } else if (sessions_.size() + listens_.size() >= kMaxSessions) {
+        } else if (SessionSlotsTaken() >= kMaxSessions) {
             CompletePending(p, NRC_LOCTFUL);
         } else {
             listens_.push_back(p);

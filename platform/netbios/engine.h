@@ -196,6 +196,8 @@ class Engine {
 
     // session_service.cpp
     BYTE Call(const Request& r);
+    BYTE SetUpCall(const Request& r, const LocalName& local);
+    std::size_t SessionSlotsTaken() const;  // mu_ held: sessions, Listens and Calls under way
     BYTE Send(const Request& r);
     BYTE HangUp(const Request& r);
     void OnSessionRequest(Incoming& in, const WireName& called, const WireName& calling);
@@ -247,6 +249,7 @@ class Engine {
     WORD next_trn_id_ = 0;  // 0: not yet drawn
     WORD next_dgm_id_ = 1;
     std::map<BYTE, SessionPtr> sessions_;
+    std::size_t calls_under_way_ = 0;  // Calls that hold a place in the session table
     BYTE next_lsn_ = 1;
     std::deque<PendingPtr> listens_;
     std::deque<PendingPtr> dgram_receives_;

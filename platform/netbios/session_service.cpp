@@ -66,6 +66,13 @@ BYTE Engine::AddSession(int fd, const LocalName& local, const NbName& remote, BY
     return lsn;
 }
 
+std::size_t Engine::SessionSlotsTaken() const {
+    return sessions_.size() + listens_.size() + calls_under_way_;
+}
+
+// A Call takes its place in the session table before any packet leaves, so
+// that a full table is answered at once and the called node never sets up
+// a session that this side would have to drop.
 BYTE Engine::Call(const Request& r) {
     LocalName local;
     {
@@ -74,8 +81,23 @@ BYTE Engine::Call(const Request& r) {
         if (n == nullptr || n->state != kNameRegistered) {
             return NRC_NOWILD;
         }
+        if (SessionSlotsTaken() >= kMaxSessions) {
+            return NRC_LOCTFUL;
+        }
+        ++calls_under_way_;
         local = *n;
     }
+    BYTE rc = SetUpCall(r, local);
+    if (rc != NRC_GOODRET) {
+        std::lock_guard<std::mutex> lock(mu_);
+        --calls_under_way_;
+    }
+    return rc;
+}
+
+// The network part of a Call whose place is taken; on success the session
+// takes the place.
+BYTE Engine::SetUpCall(const Request& r, const LocalName& local) {
     std::uint32_t addr = 0;
     bool group = false;
     if (!Resolve(r.callname, addr, group)) {
@@ -116,8 +138,10 @@ BYTE Engine::Call(const Request& r) {
         }
         if (h.type == kPositiveResponse && h.length == 0) {
             std::lock_guard<std::mutex> lock(mu_);
+            --calls_under_way_;
             BYTE lsn = AddSession(fd, local, r.callname, r.rto, r.sto);
             if (lsn == 0) {
+                ++calls_under_way_;  // given back by Call
                 return NRC_LOCTFUL;
             }
             r.block->ncb_lsn = lsn;
