@@ -128,8 +128,9 @@ Request Engine::Capture(ncb* b) {
     return r;
 }
 
-void Engine::Submit(ncb* b) {
+void Engine::Submit(ncb* b, std::uint32_t owner) {
     Request r = Capture(b);
+    r.owner = owner;
     NcbPublish(b, NRC_PENDING);
     if (b->ncb_lana_num != 0) {
         Finish(b, NRC_BRIDGE);

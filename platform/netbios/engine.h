@@ -46,6 +46,7 @@ struct Request {
     NbName name{};
     BYTE rto = 0;
     BYTE sto = 0;
+    std::uint32_t owner = 0;  // the program that issued it to a resident engine; 0: none named
 };
 
 // A command that waits in a queue for the network: Listen, Receive, Receive Datagram.
@@ -75,6 +76,7 @@ struct Session {
     NbName remote{};
     BYTE rto = 0;
     BYTE sto = 0;
+    std::uint32_t owner = 0;  // of the Call or Listen that set it up
     // Bytes read and not yet taken apart into packets; only the thread that
     // runs the network loop touches them.
     std::vector<BYTE> inbuf;
@@ -99,8 +101,13 @@ class Engine {
     // Opens the sockets and starts the network thread; false with a message.
     bool Start(std::string& error);
 
-    // Carries out BLOCK as interrupt 5Ch does.
-    void Submit(ncb* block);
+    // Carries out BLOCK as interrupt 5Ch does, for the program OWNER (a
+    // resident engine names each of its programs; 0 names none).
+    void Submit(ncb* block, std::uint32_t owner = 0);
+
+    // Hangs up every session that a Call or Listen of OWNER set up, as Hang
+    // Up does: the partner sees the session end. For a program that has gone.
+    void HangUpSessionsOf(std::uint32_t owner);
 
     // Waits until some command has completed since the count was SEEN, or
     // TIMEOUT has passed; returns the count now (start with SEEN 0). For
@@ -201,11 +208,12 @@ class Engine {
     BYTE Send(const Request& r);
     BYTE HangUp(const Request& r);
     void OnSessionRequest(Incoming& in, const WireName& called, const WireName& calling);
-    BYTE AddSession(int fd, const LocalName& local, const NbName& remote, BYTE rto, BYTE sto);
+    BYTE AddSession(int fd, const LocalName& local, const NbName& remote, const Request& r);
     void DeliverMessages(const SessionPtr& s);                                   // mu_ held
     bool DeliverAtOnce(const SessionPtr& s, const BYTE* data, std::size_t len);  // mu_ held
     std::size_t CompleteReceive(Session& s, const BYTE* data, std::size_t len);  // mu_ held
     void EndSession(const SessionPtr& s, BYTE code);                             // mu_ held
+    void CloseSession(const SessionPtr& s);                                      // mu_ held
     void DropSession(const SessionPtr& s);                                       // mu_ held
     void FinishDeletion(BYTE name_num);                                          // mu_ held
 

@@ -444,6 +444,92 @@ def scenario_resident(net):
     check(b"Sanitizer" not in err, "nbresident: " + err.decode(errors="replace"))
 
 
+def session_peer(address, name):
+    """A node that holds NAME and takes every call to it: it answers the name
+    queries for NAME and prints "up" for each session set up and "down" for
+    each one the caller ends. Runs inside a node's namespace until killed."""
+    wanted = encode_name(name)
+    ns = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    ns.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    ns.bind(("", 137))
+    ss = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    ss.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    ss.bind((address, 139))
+    ss.listen(64)
+    sessions = []
+    def say(what):
+        sys.stdout.write(what + "\n")
+        sys.stdout.flush()
+    say("ready")
+    while True:
+        ready, _, _ = select.select([ns, ss] + sessions, [], [])
+        for r in ready:
+            if r is ns:
+                q, src = ns.recvfrom(2048)
+                if len(q) >= 50 and q[2] & 0x80 == 0 and q[12:46] == wanted and q[46:48] == b"\0\x20":
+                    ns.sendto(struct.pack(">HHHHHH", struct.unpack(">H", q[:2])[0], 0x8500, 0, 1,
+                                          0, 0) + wanted +
+                              struct.pack(">HHIHH4s", 0x20, 1, 300000, 6, 0,
+                                          socket.inet_aton(address)), src)
+            elif r is ss:
+                c, _ = ss.accept()
+                c.recv(4 + 68)  # the session request, one small packet
+                c.sendall(b"\x82\0\0\0")
+                sessions.append(c)
+                say("up")
+            else:
+                try:
+                    data = r.recv(4096)
+                except OSError:
+                    data = b""
+                if not data:
+                    sessions.remove(r)
+                    r.close()
+                    say("down")
+
+
+def scenario_resident_leaving(net):
+    """Programs of the resident engine that are killed leave no session behind.
+
+    Sixteen programs at a time call a peer and are killed, ten times over:
+    each time the peer sees every session end, and the resident engine ends
+    with no session and every call of an eleventh round gets through. The
+    name the programs called from outlives them and is deleted with D."""
+    sock = os.path.join(net.tmp, "netbios.sock")
+    ns, addr = net.nodes[0]
+    resident = os.path.join(os.path.dirname(PROGRAM), "nbresident")
+    engine = Proc(["ip", "netns", "exec", ns, resident, sock], program_env(addr), "nbresident")
+    net.procs.append(engine)
+    net.wait_for(lambda: os.path.exists(sock), "nbresident to listen", 10)
+    tsr = {"CORVANE_NB_RESIDENT": sock}
+    # Before the peer is up, a call fails and leaves its name registered.
+    expect_exit(net.netbios(0, "cu", extra=tsr), 1,
+                b"Add Unique Name: x00\nName Number x02\nCall Mode: x14\n")
+    peer = net.spawn(1, [sys.executable, os.path.abspath(__file__), PROGRAM, "session_peer",
+                         net.nodes[1][1]], "session peer")
+    peer.expect_exact(b"ready\n")
+    for cycle in range(11):
+        callers = [net.netbios(0, "c", extra=tsr) for _ in range(16)]
+        for c in callers:
+            c.expect_exact(b"Call Mode: x00\nSession Established: x", 20)
+            c.expect(b"\n")
+        for _ in callers:
+            peer.expect(b"up\n")
+        for c in callers:
+            c.kill()
+        for _ in callers:
+            peer.expect(b"down\n")
+        if cycle == 9:
+            expect_exit(net.netbios(0, "S", extra=tsr), 0,
+                        STATUS_HEAD + b"(002) Sender Test     \n")
+    expect_exit(net.netbios(0, "D", "2", extra=tsr), 0,
+                b"Adapter Status: x00\n(002) Sender Test       Delete Name: x00\n\n")
+    engine.p.terminate()
+    engine.p.wait(10)
+    err = engine.p.stderr.read()
+    check(b"Sanitizer" not in err, "nbresident: " + err.decode(errors="replace"))
+
+
 def scenario_interop_nmblookup(net):
     r = start_receiver(net, 0)
     conf = net.samba_conf(1)
@@ -693,6 +779,7 @@ NETWORK_SCENARIOS = {
     "refused": (2, scenario_refused),
     "status": (1, scenario_status),
     "resident": (2, scenario_resident),
+    "resident_leaving": (2, scenario_resident_leaving),
     "interop_nmblookup": (2, scenario_interop_nmblookup),
     "interop_nmbd": (2, scenario_interop_nmbd),
     "interop_tshark": (2, scenario_interop_tshark),
@@ -703,6 +790,9 @@ def main():
     if not PROGRAM or not SCENARIO:
         print(__doc__)
         return 2
+    if SCENARIO == "session_peer":
+        session_peer(sys.argv[3], b"Corvane Server  ")
+        return 0
     if SCENARIO in ("alone", "terminal"):
         scenario_alone() if SCENARIO == "alone" else scenario_terminal()
         print(SCENARIO + ": passed")
