@@ -174,6 +174,11 @@ void Engine::Completed(ncb* b, BYTE rc) {
     NcbPublish(b, rc);
     ++completions_;
     completion_cv_.notify_all();
+    // A program running the loop while it waits sits in poll: a command
+    // completed by another thread (Cancel, Hang Up, a worker, ...) must wake it.
+    if (runner_ == LoopRunner::kWaitingCaller && runner_id_ != std::this_thread::get_id()) {
+        Wake();
+    }
 }
 
 std::uint64_t Engine::WaitForCompletion(std::uint64_t seen, std::chrono::milliseconds timeout) {
@@ -289,11 +294,6 @@ void Engine::CompletePending(const PendingPtr& p, BYTE rc) {
     p->done = true;
     Completed(p->req.block, rc);
     cv_.notify_all();
-    // A program running the loop while it waits sits in poll: a command
-    // completed by another thread (Cancel, Hang Up, ...) must wake it.
-    if (runner_ == LoopRunner::kWaitingCaller && runner_id_ != std::this_thread::get_id()) {
-        Wake();
-    }
 }
 
 bool Engine::RemovePending(std::deque<PendingPtr>& q, const ncb* target) {

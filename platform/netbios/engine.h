@@ -10,6 +10,7 @@
 // after all its other results (see NcbCompletionCode).
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -115,6 +116,13 @@ class Engine {
     // does for its programs.
     std::uint64_t WaitForCompletion(std::uint64_t seen, std::chrono::milliseconds timeout);
 
+    // Waits until the no-wait command BLOCK has completed, or MOST has
+    // passed, lending this thread to the network loop meanwhile: as a DOS
+    // program that polls its NCB gives NetBIOS its idle time, so that the
+    // packet that completes the command is read by the thread that polls
+    // for it, without a hand-over between threads.
+    void WaitFor(const ncb* block, std::chrono::milliseconds most);
+
     const Config& config() const { return config_; }
 
   private:
@@ -170,6 +178,8 @@ class Engine {
     void Loop();                      // the network thread
     void RunNetwork(int timeout_ms);  // one round: waits, serves what is ready, runs the timers
     void WaitAndRunNetwork(const PendingPtr& p, std::unique_lock<std::mutex>& lock);
+    template <typename Done>
+    void RunNetworkUntil(Done done, Clock::time_point deadline, std::unique_lock<std::mutex>& lock);
     void ReadUdp(int fd, bool name_service);
     void AcceptConnections();
     bool MakeRoomForIncoming(std::uint32_t peer);  // mu_ held
@@ -185,6 +195,7 @@ class Engine {
     BYTE AddName(const Request& r, bool group);
     BYTE DeleteName(const Request& r);
     bool Resolve(const NbName& name, std::uint32_t& addr, bool& group);
+    bool LookUp(const NbName& name, std::uint32_t& addr, bool& group);  // mu_ held
     bool Query(const NbName& name, WORD type, std::uint32_t addr, bool broadcast,
                QueryWait& result);
     void OnNamePacket(const BYTE* data, std::size_t len, std::uint32_t src, WORD sport);
@@ -268,7 +279,7 @@ class Engine {
     std::vector<Worker> workers_;
 
     // Counters shown by Adapter Status.
-    DWORD xmit_success_ = 0;
+    std::atomic<DWORD> xmit_success_{0};  // counted by sends outside the lock too
     DWORD recv_success_ = 0;
     WORD malformed_ = 0;    // packets dropped as malformed (iframe_recv_err)
     WORD no_receive_ = 0;   // datagrams that found no Receive posted (recv_buff_unavail)

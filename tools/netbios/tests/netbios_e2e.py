@@ -530,6 +530,54 @@ def scenario_resident_leaving(net):
     check(b"Sanitizer" not in err, "nbresident: " + err.decode(errors="replace"))
 
 
+def resident_add_names(sock, names):
+    """Adds NAMES to the resident engine at SOCK all at once, as no-wait Add
+    Name commands of one program; each must succeed."""
+    frame = struct.Struct("<II64sI")  # id, target, the NCB, data length
+    c = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    c.connect(sock)
+    for i, name in enumerate(names):
+        block = bytearray(64)
+        block[0] = 0x30 | 0x80  # Add Name, no-wait
+        block[26:42] = name
+        c.sendall(frame.pack(i + 1, 0, bytes(block), 0))
+    c.settimeout(30)
+    for _ in names:
+        reply = b""
+        while len(reply) < frame.size:
+            chunk = c.recv(frame.size - len(reply))
+            check(chunk, "the resident engine closed the socket")
+            reply += chunk
+        rid, _, block, _ = frame.unpack(reply)
+        check(block[1] == 0, "Add Name %r: x%02x" % (names[rid - 1], block[1]))
+    c.close()
+
+
+def scenario_interop_name_table(net):
+    """A node status answer for a large name table.
+
+    Samba's nmblookup reads a node status answer only while its RDATA (the
+    name count, 18 bytes a name, the 46-byte statistics) is at most 576
+    bytes, 29 names; nbtscan reads any. The answer keeps every name for the
+    peers that read it all, so nmblookup -A lists up to 29 names."""
+    sock = os.path.join(net.tmp, "netbios.sock")
+    ns, addr = net.nodes[0]
+    resident = os.path.join(os.path.dirname(PROGRAM), "nbresident")
+    engine = Proc(["ip", "netns", "exec", ns, resident, sock], program_env(addr), "nbresident")
+    net.procs.append(engine)
+    net.wait_for(lambda: os.path.exists(sock), "nbresident to listen", 10)
+    names = [b"CVNAME%02d" % i for i in range(1, 48)]
+    resident_add_names(sock, [n.ljust(16) for n in names[:29]])
+    conf = net.samba_conf(1)
+    out = net.command(1, ["nmblookup", "-s", conf, "-A", addr])
+    for n in names[:29]:
+        check((n.decode() + "        <20> -         B <ACTIVE>") in out, "nmblookup -A: " + out)
+    resident_add_names(sock, [n.ljust(16) for n in names[29:]])
+    out = net.command(1, ["nbtscan", "-v", "-s", ":", addr])
+    for n in names:
+        check("%s:%s:20U" % (addr, n.decode().ljust(15)) in out, "nbtscan -v: " + out)
+
+
 def scenario_interop_nmblookup(net):
     r = start_receiver(net, 0)
     conf = net.samba_conf(1)
@@ -781,6 +829,7 @@ NETWORK_SCENARIOS = {
     "resident": (2, scenario_resident),
     "resident_leaving": (2, scenario_resident_leaving),
     "interop_nmblookup": (2, scenario_interop_nmblookup),
+    "interop_name_table": (2, scenario_interop_name_table),
     "interop_nmbd": (2, scenario_interop_nmbd),
     "interop_tshark": (2, scenario_interop_tshark),
 }
