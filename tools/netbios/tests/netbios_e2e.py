@@ -407,14 +407,27 @@ def scenario_status(net):
     expect_exit(net.netbios(0, "d"), 0, b"Delete Name: x15\nDelete Name: x15\n")
 
 
-def scenario_resident(net):
-    """Node 0 runs the resident engine: names outlive the programs that add them."""
+def start_resident(net):
+    """Starts nbresident on node 0; returns it and the path of its socket."""
     sock = os.path.join(net.tmp, "netbios.sock")
     ns, addr = net.nodes[0]
     resident = os.path.join(os.path.dirname(PROGRAM), "nbresident")
     engine = Proc(["ip", "netns", "exec", ns, resident, sock], program_env(addr), "nbresident")
     net.procs.append(engine)
     net.wait_for(lambda: os.path.exists(sock), "nbresident to listen", 10)
+    return engine, sock
+
+
+def stop_resident(engine):
+    engine.p.terminate()
+    engine.p.wait(10)
+    err = engine.p.stderr.read()
+    check(b"Sanitizer" not in err, "nbresident: " + err.decode(errors="replace"))
+
+
+def scenario_resident(net):
+    """Node 0 runs the resident engine: names outlive the programs that add them."""
+    engine, sock = start_resident(net)
     tsr = {"CORVANE_NB_RESIDENT": sock}
     # A failed Call leaves the added name registered...
     expect_exit(net.netbios(0, "cu", extra=tsr), 1,
@@ -438,10 +451,7 @@ def scenario_resident(net):
     expect_exit(net.netbios(0, "D", "3", extra=tsr), 0,
                 b"Adapter Status: x00\n(003) Sender Test       Delete Name: x00\n\n")
     expect_exit(net.netbios(0, "d", extra=tsr), 0, b"Delete Name: x15\nDelete Name: x15\n")
-    engine.p.terminate()
-    engine.p.wait(10)
-    err = engine.p.stderr.read()
-    check(b"Sanitizer" not in err, "nbresident: " + err.decode(errors="replace"))
+    stop_resident(engine)
 
 
 def session_peer(address, name):
@@ -495,12 +505,7 @@ def scenario_resident_leaving(net):
     each time the peer sees every session end, and the resident engine ends
     with no session and every call of an eleventh round gets through. The
     name the programs called from outlives them and is deleted with D."""
-    sock = os.path.join(net.tmp, "netbios.sock")
-    ns, addr = net.nodes[0]
-    resident = os.path.join(os.path.dirname(PROGRAM), "nbresident")
-    engine = Proc(["ip", "netns", "exec", ns, resident, sock], program_env(addr), "nbresident")
-    net.procs.append(engine)
-    net.wait_for(lambda: os.path.exists(sock), "nbresident to listen", 10)
+    engine, sock = start_resident(net)
     tsr = {"CORVANE_NB_RESIDENT": sock}
     # Before the peer is up, a call fails and leaves its name registered.
     expect_exit(net.netbios(0, "cu", extra=tsr), 1,
@@ -524,10 +529,7 @@ def scenario_resident_leaving(net):
                         STATUS_HEAD + b"(002) Sender Test     \n")
     expect_exit(net.netbios(0, "D", "2", extra=tsr), 0,
                 b"Adapter Status: x00\n(002) Sender Test       Delete Name: x00\n\n")
-    engine.p.terminate()
-    engine.p.wait(10)
-    err = engine.p.stderr.read()
-    check(b"Sanitizer" not in err, "nbresident: " + err.decode(errors="replace"))
+    stop_resident(engine)
 
 
 def resident_add_names(sock, names):
@@ -560,12 +562,8 @@ def scenario_interop_name_table(net):
     name count, 18 bytes a name, the 46-byte statistics) is at most 576
     bytes, 29 names; nbtscan reads any. The answer keeps every name for the
     peers that read it all, so nmblookup -A lists up to 29 names."""
-    sock = os.path.join(net.tmp, "netbios.sock")
-    ns, addr = net.nodes[0]
-    resident = os.path.join(os.path.dirname(PROGRAM), "nbresident")
-    engine = Proc(["ip", "netns", "exec", ns, resident, sock], program_env(addr), "nbresident")
-    net.procs.append(engine)
-    net.wait_for(lambda: os.path.exists(sock), "nbresident to listen", 10)
+    engine, sock = start_resident(net)
+    addr = net.nodes[0][1]
     names = [b"CVNAME%02d" % i for i in range(1, 48)]
     resident_add_names(sock, [n.ljust(16) for n in names[:29]])
     conf = net.samba_conf(1)
@@ -576,6 +574,7 @@ def scenario_interop_name_table(net):
     out = net.command(1, ["nbtscan", "-v", "-s", ":", addr])
     for n in names:
         check("%s:%s:20U" % (addr, n.decode().ljust(15)) in out, "nbtscan -v: " + out)
+    stop_resident(engine)
 
 
 def scenario_interop_nmblookup(net):
