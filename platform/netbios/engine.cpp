@@ -215,13 +215,12 @@ BYTE Engine::Execute(const Request& r) {
 void Engine::RunBlocking(const Request& r) {
     {
         std::lock_guard<std::mutex> lock(mu_);
-        running_.insert(r.block);
-        ReapWorkers();
+        running_.push_back(r.block);
     }
     auto run = [this, r] {
         BYTE rc = Execute(r);
         std::lock_guard<std::mutex> lock(mu_);
-        running_.erase(r.block);
+        running_.erase(std::find(running_.begin(), running_.end(), r.block));
         Completed(r.block, rc);
     };
     if (!r.nowait) {
@@ -229,6 +228,7 @@ void Engine::RunBlocking(const Request& r) {
         return;
     }
     std::lock_guard<std::mutex> lock(mu_);
+    ReapWorkers();
     auto done = std::make_shared<bool>(false);
     workers_.push_back(Worker{std::thread([run, done, this] {
                                   run();
@@ -325,7 +325,7 @@ BYTE Engine::Cancel(const Request& r) {
             return 0;
         }
     }
-    if (running_.count(target) != 0) {
+    if (std::find(running_.begin(), running_.end(), target) != running_.end()) {
         return NRC_CANCEL;
     }
     return NRC_CANOCCR;

@@ -19,7 +19,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -275,7 +274,7 @@ class Engine {
     std::list<Incoming> incoming_;  // the loop's runner only
     std::list<Closing> closing_;
     std::vector<ScheduledSend> scheduled_;
-    std::set<const ncb*> running_;  // blocking commands under way, for Cancel
+    std::vector<const ncb*> running_;  // blocking commands under way, for Cancel
     std::vector<Worker> workers_;
 
     // Counters shown by Adapter Status.

@@ -17,15 +17,16 @@ BYTE Upper(BYTE c) {
 // The 32 letters of the first label back into 16 bytes; false for a letter
 // outside 'A'..'P' (either case, as some peers send lower case).
 bool DecodeFirstLevel(const BYTE* label, NbName& name) {
+    unsigned bad = 0;
     for (std::size_t i = 0; i < 16; ++i) {
-        int hi = Upper(label[2 * i]) - 'A';
-        int lo = Upper(label[2 * i + 1]) - 'A';
-        if (hi < 0 || hi > 15 || lo < 0 || lo > 15) {
-            return false;
-        }
-        name[i] = static_cast<BYTE>((hi << 4) | lo);
+        // Clearing bit 5 makes 'a'..'p' 'A'..'P' and leaves every other
+        // byte outside 'A'..'P'; as unsigned, anything but 0..15 is refused.
+        unsigned hi = (label[2 * i] & 0xDFu) - 'A';
+        unsigned lo = (label[2 * i + 1] & 0xDFu) - 'A';
+        bad |= (hi | lo) & ~0x0Fu;
+        name[i] = static_cast<BYTE>((hi << 4) | (lo & 0x0F));
     }
-    return true;
+    return bad == 0;
 }
 
 }  // namespace
