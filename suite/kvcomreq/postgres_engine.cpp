@@ -606,35 +606,76 @@ class PostgresEngine final : public Engine {
         return false;
     }
 
-    // True when every table and view is there already, the usual case,
-    // which needs neither the lock nor any DDL.
-    bool SchemaPresent(const SetDef* const* sets, int count) {
-        std::string sql = "SELECT count(*) FROM (VALUES ";
+    // Which of the tables and views are in the schema: present[2 * i] for
+    // set i's table, present[2 * i + 1] for its view. False when the server
+    // fails. The catalog is read as a table, with the statement's snapshot:
+    // a name lookup (to_regclass) may answer from the session's cache, which
+    // a wait for an advisory lock leaves as it was before the wait.
+    bool SchemaObjects(const SetDef* const* sets, int count, std::vector<bool>& present) {
+        std::vector<std::string> names;
+        std::string sql =
+            "SELECT relname FROM pg_class WHERE relnamespace = (SELECT oid FROM pg_namespace "
+            "WHERE nspname = current_schema()) AND relname IN (";
         for (int i = 0; i < count; ++i) {
-            sql.append(i ? ", ('" : "('").append(sets[i]->table).append("')");
-            sql.append(", ('").append(ViewName(*sets[i])).append("')");
+            names.push_back(sets[i]->table);
+            names.push_back(ViewName(*sets[i]));
         }
-        sql += ") AS t(name) WHERE to_regclass(name) IS NOT NULL";
+        for (std::size_t n = 0; n < names.size(); ++n) {
+            sql.append(n ? ", '" : "'").append(names[n]).append("'");
+        }
+        sql += ")";
         Result res(PQexec(conn_, sql.c_str()));
-        return res.status() == PGRES_TUPLES_OK && PQntuples(res.get()) == 1 &&
-               std::atoi(PQgetvalue(res.get(), 0, 0)) == 2 * count;
+        if (res.status() != PGRES_TUPLES_OK) {
+            lastError_ = TrimmedMessage();
+            return false;
+        }
+        present.assign(names.size(), false);
+        for (int r = 0; r < PQntuples(res.get()); ++r) {
+            auto at = std::find(names.begin(), names.end(), PQgetvalue(res.get(), r, 0));
+            if (at != names.end()) {
+                present[at - names.begin()] = true;
+            }
+        }
+        return true;
     }
 
+    // Creates what is missing of the schema. The usual case, everything
+    // there, needs neither a lock nor any DDL. Otherwise the creation runs
+    // under a lock on the schema, and what is there is looked at again once
+    // the lock is held: programs that waited behind the one creating the
+    // tables find them and create nothing, for even an IF NOT EXISTS
+    // statement locks a table that the first programs already work on.
     bool CreateSchema() {
         int count = 0;
         const SetDef* const* sets = AllSets(&count);
-        if (SchemaPresent(sets, count)) {
+        std::vector<bool> present;
+        if (!SchemaObjects(sets, count, present)) {
+            return false;
+        }
+        if (std::find(present.begin(), present.end(), false) == present.end()) {
             return true;
         }
-        std::string sql = std::string("BEGIN; ") + kSchemaLock + ";\n";
+        std::string lock = std::string("BEGIN; ") + kSchemaLock;
+        if (!Command(lock.c_str()) || !SchemaObjects(sets, count, present)) {
+            Command("ROLLBACK");
+            return false;
+        }
+        std::string sql;
         for (int i = 0; i < count; ++i) {
-            sql += CreateTableSql(*sets[i], true) + CreateViewSql(*sets[i], true);
+            if (!present[2 * i]) {
+                sql += CreateTableSql(*sets[i], true);
+            }
+            if (!present[2 * i + 1]) {
+                sql += CreateViewSql(*sets[i], true);
+            }
         }
         sql += "COMMIT;";
         if (Command(sql.c_str())) {
             return true;
         }
+        std::string failure = lastError_;
         Command("ROLLBACK");
+        lastError_ = failure;
         return false;
     }
 

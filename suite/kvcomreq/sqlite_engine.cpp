@@ -396,8 +396,7 @@ class SqliteEngine final : public Engine {
     // it cannot make the WAL's shared-memory file, cannot be read the usual
     // way.
     bool CannotReadInPlace() const {
-        int code = sqlite3_extended_errcode(db_);
-        return (code & 0xFF) == SQLITE_READONLY || (code & 0xFF) == SQLITE_CANTOPEN;
+        return (lastCode_ & 0xFF) == SQLITE_READONLY || (lastCode_ & 0xFF) == SQLITE_CANTOPEN;
     }
 
     // Opens the file again as one that nobody changes while it is open:
@@ -435,7 +434,28 @@ class SqliteEngine final : public Engine {
         Foreign,  // tables of another application (lastError_ names one)
     };
 
+    // The version and the table names are read in one read transaction:
+    // read apart, a program could see the version of a file still empty and
+    // then the tables another program has just created in it.
     bool Inspect(Layout& layout) {
+        if (!sqlite3_get_autocommit(db_)) {
+            return InspectNow(layout);
+        }
+        if (!Exec("BEGIN")) {
+            return false;
+        }
+        bool ok = InspectNow(layout);
+        int code = sqlite3_extended_errcode(db_);
+        std::string message = lastError_;
+        Exec(ok ? "COMMIT" : "ROLLBACK");
+        if (!ok) {
+            lastError_ = message;
+            lastCode_ = code;
+        }
+        return ok;
+    }
+
+    bool InspectNow(Layout& layout) {
         int version = UserVersion();
         if (version < 0) {
             return false;
@@ -462,7 +482,9 @@ class SqliteEngine final : public Engine {
         }
         int count = 0;
         AllSets(&count);
-        if (others > 0 || (version == 0 && ours > 0)) {
+        // A file whose tables are all ours is a store, whatever its version
+        // says; an older one is brought up to date.
+        if (others > 0) {
             layout = Layout::Foreign;
         } else if (version > kSchemaVersion) {
             layout = Layout::Newer;
@@ -487,14 +509,14 @@ class SqliteEngine final : public Engine {
 
     // Runs `step` again while the file is busy (a busy WAL switch does not
     // wait by itself), until it succeeds, fails otherwise, or the deadline.
+    // Every step leaves the code of its failure in lastCode_.
     template <typename STEP>
     bool WhileBusy(std::chrono::steady_clock::time_point deadline, STEP step) {
         for (;;) {
             if (step()) {
                 return true;
             }
-            int code = sqlite3_extended_errcode(db_);
-            if (!IsBusy(code) || std::chrono::steady_clock::now() >= deadline) {
+            if (!IsBusy(lastCode_) || std::chrono::steady_clock::now() >= deadline) {
                 return false;
             }
             sqlite3_sleep(5);

@@ -18,42 +18,10 @@
 #include <vector>
 
 #include "suite/kvcomreq/kvcomreq.h"
+#include "suite/kvcomreq/tests/record_sets.h"
 #include "suite/kvcomreq/tests/test_store.h"
 
 namespace {
-
-// A product record as the store keeps it: ID, then a 50-character title.
-constexpr WORD kProdSet = 3;
-constexpr int kProdLength = 575;
-constexpr int kProdBlock = 2 + kProdLength + 50;
-
-struct Block {
-    std::uint8_t bytes[kProdBlock] = {};
-    void Title(const std::string& title) {
-        std::memset(bytes + 6, 0, 50);
-        std::memcpy(bytes + 6, title.data(), std::min<std::size_t>(title.size(), 49));
-    }
-    void Id(DWORD id) { std::memcpy(bytes + 2, &id, 4); }
-};
-
-// A product set open on a connection, driven request by request.
-class Products {
-  public:
-    explicit Products(HANDLE comm) : comm_(comm) {
-        HANDLE copy = comm;
-        Request(KV_OPENCODE(kProdSet), &copy, 2);
-    }
-    ~Products() { Request(KV_CLOSECODE(kProdSet), nullptr, 0); }
-    WORD Call(WORD code) { return Request(code, block.bytes, kProdBlock); }
-    Block block;
-
-  private:
-    WORD Request(WORD code, void* data, WORD length) {
-        return QRTSOFTWAREINVENTORY(0, comm_, nullptr, code, &set_, nullptr, data, length);
-    }
-    HANDLE comm_;
-    HANDLE set_ = 0;
-};
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
