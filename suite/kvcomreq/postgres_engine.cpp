@@ -723,11 +723,14 @@ class PostgresEngine final : public Engine {
             for (std::size_t i = 0; i < types.size() && i < 8; ++i) {
                 oids[i] = types[i] == 'i' ? kInt8Oid : kByteaOid;
             }
-            Result prep(
-                PQprepare(conn_, name.c_str(), sql.c_str(), static_cast<int>(types.size()), oids));
-            if (prep.status() != PGRES_COMMAND_OK) {
-                return PQmakeEmptyPGresult(conn_, PGRES_FATAL_ERROR);
+            // A failed prepare answers its own result, which carries the
+            // server's SQLSTATE: a deadlock while preparing is a collision.
+            PGresult* prep =
+                PQprepare(conn_, name.c_str(), sql.c_str(), static_cast<int>(types.size()), oids);
+            if (PQresultStatus(prep) != PGRES_COMMAND_OK) {
+                return prep ? prep : PQmakeEmptyPGresult(conn_, PGRES_FATAL_ERROR);
             }
+            PQclear(prep);
             ready = true;
         }
         return PQexecPrepared(conn_, name.c_str(), params.count(), params.values(),

@@ -1,6 +1,6 @@
 // Record sets driven request by request, for the engine tests that need
-// records without the inventory library: products and paths, each an ID
-// followed by a text (the product title, the path).
+// records without the inventory library: products, paths and vendors, each
+// an ID followed by a text (the title, the path, the name).
 #pragma once
 
 #include <algorithm>
@@ -17,6 +17,7 @@ struct SetShape {
 };
 constexpr SetShape kProducts = {3, 2 + 575 + 50, 50};
 constexpr SetShape kPaths = {1, 2 + 85 + 80, 80};
+constexpr SetShape kVendors = {4, 2 + 495 + 50, 50};
 
 struct Block {
     explicit Block(int textWidth) : textWidth(textWidth) {}

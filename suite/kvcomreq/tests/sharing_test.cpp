@@ -172,6 +172,91 @@ TEST(SharedServer, ALockWaitEndsWithStatus2AndHoldsUpNoOtherStore) {
     KVDISCONNECT(waiting);
 }
 
+// A raw session of the test server, for holding locks and asking about them.
+class Session {
+  public:
+    explicit Session(const std::string& schema)
+        : conn_(PQconnectdb(std::getenv("CORVANE_TEST_PG"))) {
+        Run("SET search_path = " + schema);
+    }
+    ~Session() { PQfinish(conn_); }
+    bool Run(const std::string& sql) {
+        PGresult* res = PQexec(conn_, sql.c_str());
+        bool ok = PQresultStatus(res) == PGRES_COMMAND_OK || PQresultStatus(res) == PGRES_TUPLES_OK;
+        PQclear(res);
+        return ok;
+    }
+    // Sends a statement without waiting for its end (Finish waits).
+    bool Send(const std::string& sql) { return PQsendQuery(conn_, sql.c_str()) == 1; }
+    void Finish() {
+        while (PGresult* res = PQgetResult(conn_)) {
+            PQclear(res);
+        }
+    }
+    int Pid() const { return PQbackendPID(conn_); }
+    // True once the session's backend waits for a lock (at most 10 s).
+    static bool WaitsForALock(int pid) {
+        PGconn* watcher = PQconnectdb(std::getenv("CORVANE_TEST_PG"));
+        std::string sql =
+            "SELECT 1 FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND pid = " +
+            std::to_string(pid);
+        bool waiting = false;
+        for (int i = 0; i < 1000 && !waiting; ++i) {
+            PGresult* res = PQexec(watcher, sql.c_str());
+            waiting = PQntuples(res) == 1;
+            PQclear(res);
+            if (!waiting) {
+                usleep(10000);
+            }
+        }
+        PQfinish(watcher);
+        return waiting;
+    }
+
+  private:
+    PGconn* conn_;
+};
+
+std::string SchemaOf(const std::string& text) {
+    std::string schema = text.substr(text.find("search_path=") + 12);
+    return schema.substr(0, schema.find_first_of(" '"));
+}
+
+// A deadlock that strikes while a statement is prepared for its first use
+// on the connection is a collision like any other: the transaction answers
+// 81, so that KVRUNTRANS runs it again. Here the program holds the product
+// table and reaches for the vendor table, which another session holds while
+// it waits for the product table; the program's shorter deadlock timeout
+// makes it the one the server stops.
+TEST(SharedServer, ADeadlockWhilePreparingAStatementAsksForARetry) {
+    TestStore store(TestBackend::Postgres);
+    ASSERT_TRUE(store.ok()) << store.error();
+    std::string text = store.text();
+    text.insert(text.size() - 1, " -c deadlock_timeout=100");
+    HANDLE comm = 0;
+    ASSERT_EQ(KVCONNECT(text.c_str(), &comm, nullptr, 0), KV_OK);
+    Products products(comm);
+    RecordSet vendors(comm, kVendors);
+    ASSERT_EQ(KVBEGINTRANS(comm, KV_TRANS_WRITE, nullptr), KV_OK);
+    ASSERT_EQ(products.Insert("Holds the product table"), KV_OK);
+
+    Session other(SchemaOf(text));
+    ASSERT_TRUE(other.Run("SET deadlock_timeout = '60s'"));
+    ASSERT_TRUE(other.Run("BEGIN; LOCK TABLE inv_vend IN ACCESS EXCLUSIVE MODE"));
+    ASSERT_TRUE(other.Send("LOCK TABLE inv_prod IN ACCESS EXCLUSIVE MODE"));
+    ASSERT_TRUE(Session::WaitsForALock(other.Pid()));
+
+    vendors.block.bytes[0] = 0;
+    EXPECT_EQ(vendors.Call(KV_GETFIRST), KV_RETRY);
+    char message[256] = "";
+    KVLASTERROR(comm, message, sizeof message);
+    EXPECT_NE(std::string(message).find("deadlock"), std::string::npos) << message;
+    EXPECT_EQ(KVROLLBACKTRANS(comm), KV_OK);
+    other.Finish();
+    other.Run("ROLLBACK");
+    KVDISCONNECT(comm);
+}
+
 // Inserts with ID 0 beside another program's inserts of chosen identifiers
 // in the same range: the chosen ones may be refused as taken, the drawn ones
 // never are.
