@@ -13,7 +13,10 @@
 //       at the same moment wait for one another. A file that holds tables of
 //       another application is refused (91) before anything in it changes.
 //       A file the program cannot write opens read-only: it can be browsed,
-//       and every write answers 93.
+//       and every write answers 93. So does every write once the file at the
+//       path is no longer the one opened (deleted, or replaced by another
+//       file): what is open can still be read, KVLASTERROR names the file,
+//       and nothing is written into a file that took its place.
 //   postgresql://..., postgres://..., or keyword=value pairs ("host=... dbname=...")
 //       A PostgreSQL server, reached through libpq. The tables are created
 //       in the connection's first schema on first use. A password comes from
@@ -205,8 +208,9 @@ WORD KVCONNECT(LPCSTR connectionText, HANDLE* commHandle, LPSTR errorText, WORD 
 // Closes the connection and every set still open on it.
 WORD KVDISCONNECT(HANDLE commHandle);
 
-// The message of the last database failure (status 2) on a connection, at
-// most textLength - 1 characters; empty when there was none.
+// The message of the last database failure (status 2) or refused write
+// (status 93) on a connection, at most textLength - 1 characters; empty
+// when there was none.
 WORD KVLASTERROR(HANDLE commHandle, LPSTR text, WORD textLength);
 
 // Transactions, see above. *level (when given) receives the level the call

@@ -10,6 +10,7 @@
 // a transaction no read transaction (and no WAL snapshot) outlives a
 // request.
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdio>
@@ -132,6 +133,12 @@ class SqliteEngine final : public Engine {
         sqlite3_extended_result_codes(db_, 1);
         sqlite3_busy_timeout(db_, kBusyTimeoutMs);
         readOnly_ = sqlite3_db_readonly(db_, "main") == 1;
+        path_ = path;
+        struct stat st;
+        if (stat(path.c_str(), &st) == 0) {
+            device_ = st.st_dev;
+            inode_ = st.st_ino;
+        }
         auto deadline =
             std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
         Layout layout = Layout::Foreign;
@@ -206,6 +213,9 @@ class SqliteEngine final : public Engine {
 
     Outcome Insert(const SetDef& set, std::int64_t wantedRid, const std::uint8_t* record,
                    const KeyValue* keys, std::int64_t* rid) override {
+        if (!inTxn_ && !StillOurs()) {
+            return Outcome::ReadOnly;
+        }
         windows_[set.number].Clear();
         int count = 0;
         sqlite3_stmt* stmt = nullptr;
@@ -241,6 +251,9 @@ class SqliteEngine final : public Engine {
 
     Outcome Update(const SetDef& set, std::int64_t rid, const std::uint8_t* record,
                    const KeyValue* keys) override {
+        if (!inTxn_ && !StillOurs()) {
+            return Outcome::ReadOnly;
+        }
         windows_[set.number].Clear();
         sqlite3_stmt* stmt = Cached(update_[set.number], [&] {
             int count = 0;
@@ -269,6 +282,9 @@ class SqliteEngine final : public Engine {
     }
 
     Outcome Delete(const SetDef& set, std::int64_t rid) override {
+        if (!inTxn_ && !StillOurs()) {
+            return Outcome::ReadOnly;
+        }
         sqlite3_stmt* stmt = Cached(delete_[set.number], [&] {
             return "DELETE FROM " + std::string(set.table) + " WHERE rid = ?1";
         });
@@ -298,6 +314,10 @@ class SqliteEngine final : public Engine {
             lastError_ = "the store file cannot be written";
             return Outcome::ReadOnly;
         }
+        if (write && !StillOurs()) {
+            return Outcome::ReadOnly;
+        }
+        writeTxn_ = write;
         auto start = std::chrono::steady_clock::now();
         if (Exec(write ? "BEGIN IMMEDIATE" : "BEGIN")) {
             inTxn_ = true;
@@ -309,9 +329,16 @@ class SqliteEngine final : public Engine {
         return IsBusy(lastCode_) && !waited ? Outcome::Conflict : Outcome::Error;
     }
 
+    // A write transaction whose file went away meanwhile is not committed:
+    // its writes would land in a file that is no longer at the path.
     Outcome Commit() override {
         inTxn_ = false;
         ClearWindows();
+        if (writeTxn_ && !StillOurs()) {
+            Exec("ROLLBACK");
+            lastError_ = MovedMessage();
+            return Outcome::ReadOnly;
+        }
         if (Exec("COMMIT")) {
             return Outcome::Ok;
         }
@@ -333,6 +360,28 @@ class SqliteEngine final : public Engine {
     const std::string& LastError() const override { return lastError_; }
 
   private:
+    // False, with the message, once the file at the store's path is no
+    // longer the one this connection opened (deleted, or replaced by
+    // another file): writes would go to a file nobody will ever open again,
+    // and SQLite could later carry them into the file that took its place.
+    // Checked before every write transaction; reads of what is open go on.
+    bool StillOurs() {
+        if (!moved_) {
+            struct stat st;
+            moved_ = stat(path_.c_str(), &st) != 0 || st.st_dev != device_ || st.st_ino != inode_;
+        }
+        if (moved_) {
+            lastError_ = MovedMessage();
+        }
+        return !moved_;
+    }
+
+    std::string MovedMessage() const {
+        return path_ +
+               " is no longer the store file this program opened (it was deleted or replaced); "
+               "changes are refused until the store is opened again";
+    }
+
     void ClearWindows() {
         for (ReadWindow& window : windows_) {
             window.Clear();
@@ -657,6 +706,11 @@ class SqliteEngine final : public Engine {
     int lastCode_ = SQLITE_OK;
     bool inTxn_ = false;
     bool readOnly_ = false;
+    bool writeTxn_ = false;
+    std::string path_;
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
+    bool moved_ = false;  // the file at path_ is no longer ours
     sqlite3_stmt* seek_[kMaxSetNumber + 1][kMaxKeys][kSeekKinds] = {};
     sqlite3_stmt* batch_[kMaxSetNumber + 1][kMaxKeys][2] = {};
     ReadWindow windows_[kMaxSetNumber + 1];

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -53,6 +54,111 @@ TEST(SharedFile, AnotherApplicationsFileIsRefusedAndLeftAsItWas) {
     EXPECT_EQ(ReadFile(file), before);
     EXPECT_FALSE(Exists(file + "-wal"));
     std::remove(file.c_str());
+}
+
+// A database of another application at `file`, in WAL mode or not, with
+// one row; the connection stays open (as the application's would) when
+// `keepOpen`, else it is closed and null is answered.
+sqlite3* ForeignDatabase(const std::string& file, bool wal, bool keepOpen) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    std::string sql = std::string(wal ? "PRAGMA journal_mode=WAL;" : "") +
+                      "CREATE TABLE customers (name TEXT); INSERT INTO customers VALUES "
+                      "('Northwind Mills')";
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    if (!keepOpen) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    return db;
+}
+
+int Customers(sqlite3* db) {
+    int count = -1;
+    sqlite3_exec(
+        db, "SELECT count(*) FROM customers",
+        [](void* out, int, char** values, char**) {
+            *static_cast<int*>(out) = std::atoi(values[0]);
+            return 0;
+        },
+        &count, nullptr);
+    return count;
+}
+
+void RemoveStore(const std::string& file) {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::remove((file + suffix).c_str());
+    }
+}
+
+// The store file deleted under a running program, and maybe replaced by
+// another application's database: from then on the program's writes are
+// refused with 93 and a message naming the file (before, they answered 0
+// and were lost), its reads of what it has open go on, and the file now at
+// the path is left exactly as it was, its WAL included.
+TEST(SharedFile, AStoreFileDeletedUnderAProgramRefusesItsWrites) {
+    enum class Then { NothingThere, ClosedDatabase, DatabaseInUse };
+    for (Then then : {Then::NothingThere, Then::ClosedDatabase, Then::DatabaseInUse}) {
+        SCOPED_TRACE(static_cast<int>(then));
+        std::string file = testing::TempDir() + "replaced_" + std::to_string(getpid()) + ".db";
+        HANDLE comm = 0;
+        ASSERT_EQ(KVCONNECT(file.c_str(), &comm, nullptr, 0), KV_OK);
+        sqlite3* foreign = nullptr;
+        std::string before;
+        {
+            Products products(comm);
+            ASSERT_EQ(products.Insert("Before"), KV_OK);
+            RemoveStore(file);
+            if (then != Then::NothingThere) {
+                foreign =
+                    ForeignDatabase(file, then == Then::DatabaseInUse, then == Then::DatabaseInUse);
+                before = ReadFile(file);
+            }
+            EXPECT_EQ(products.Insert("After"), KV_READONLY);
+            char message[512] = "";
+            KVLASTERROR(comm, message, sizeof message);
+            EXPECT_NE(std::string(message).find(file), std::string::npos) << message;
+            EXPECT_EQ(KVBEGINTRANS(comm, KV_TRANS_WRITE, nullptr), KV_READONLY);
+            products.block.bytes[0] = 1;
+            products.block.Title("Before");
+            EXPECT_EQ(products.Call(KV_GETEQUAL), KV_OK);
+        }
+        EXPECT_EQ(KVDISCONNECT(comm), KV_OK);
+        if (then == Then::NothingThere) {
+            EXPECT_FALSE(Exists(file));
+        } else {
+            EXPECT_EQ(ReadFile(file), before);
+        }
+        if (then == Then::ClosedDatabase) {
+            EXPECT_FALSE(Exists(file + "-wal"));
+        }
+        if (then == Then::DatabaseInUse) {
+            EXPECT_TRUE(Exists(file + "-wal")) << "the application's WAL was deleted";
+            EXPECT_EQ(Customers(foreign), 1);
+            sqlite3_close(foreign);
+            sqlite3* again = nullptr;
+            ASSERT_EQ(sqlite3_open(file.c_str(), &again), SQLITE_OK);
+            EXPECT_EQ(Customers(again), 1);
+            sqlite3_close(again);
+        }
+        RemoveStore(file);
+    }
+}
+
+// A write transaction under way when the file is deleted is not committed.
+TEST(SharedFile, ATransactionWhoseFileWasDeletedIsNotCommitted) {
+    std::string file = testing::TempDir() + "deleted_txn_" + std::to_string(getpid()) + ".db";
+    HANDLE comm = 0;
+    ASSERT_EQ(KVCONNECT(file.c_str(), &comm, nullptr, 0), KV_OK);
+    {
+        Products products(comm);
+        ASSERT_EQ(KVBEGINTRANS(comm, KV_TRANS_WRITE, nullptr), KV_OK);
+        ASSERT_EQ(products.Insert("Under way"), KV_OK);
+        RemoveStore(file);
+        EXPECT_EQ(KVCOMMITTRANS(comm), KV_READONLY);
+    }
+    EXPECT_EQ(KVDISCONNECT(comm), KV_OK);
+    EXPECT_FALSE(Exists(file));
 }
 
 // What a program that cannot write the store file sees: it connects, reads,
