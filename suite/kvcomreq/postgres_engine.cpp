@@ -27,6 +27,8 @@
 #include <vector>
 
 #include "suite/kvcomreq/engine.h"
+#include "suite/kvcomreq/pg_link.h"
+#include "suite/kvcomreq/pg_text.h"
 #include "suite/kvcomreq/read_window.h"
 
 namespace kv {
@@ -189,17 +191,13 @@ struct LoggedWrite {
 
 class PostgresEngine final : public Engine {
   public:
-    ~PostgresEngine() override { PQfinish(conn_); }
+    explicit PostgresEngine(PgText text) : link_(std::move(text)) {}
 
-    bool Open(const std::string& conninfo, std::string& error) {
-        conn_ = PQconnectdb(conninfo.c_str());
-        if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
-            error = conn_ ? TrimmedMessage() : "out of memory";
+    bool Open(std::string& error) {
+        if (!link_.Connect()) {
+            error = TrimmedMessage();
             return false;
         }
-        // Quiet "relation already exists" notices of the schema statements.
-        PQsetNoticeProcessor(
-            conn_, [](void*, const char*) {}, nullptr);
         if (!Command(kDefaultLockTimeout) || !CreateSchema()) {
             error = lastError_;
             return false;
@@ -296,7 +294,7 @@ class PostgresEngine final : public Engine {
     }
 
     Outcome Commit() override {
-        Result res(PQexec(conn_, "COMMIT"));
+        Result res(link_.Exec("COMMIT"));
         // COMMIT of a transaction that failed answers ROLLBACK.
         bool ok =
             res.status() == PGRES_COMMAND_OK && std::strcmp(PQcmdStatus(res.get()), "COMMIT") == 0;
@@ -314,7 +312,7 @@ class PostgresEngine final : public Engine {
     }
 
     void Rollback() override {
-        if (PQstatus(conn_) == CONNECTION_OK) {
+        if (PQstatus(link_.conn()) == CONNECTION_OK) {
             Command("ROLLBACK");
         }
         EndTransaction();
@@ -336,7 +334,7 @@ class PostgresEngine final : public Engine {
         for (ReadWindow& window : windows_) {
             window.Clear();
         }
-        if (writer_ && PQstatus(conn_) == CONNECTION_OK) {
+        if (writer_ && PQstatus(link_.conn()) == CONNECTION_OK) {
             Command(kWriterUnlock);
         }
         writer_ = false;
@@ -361,11 +359,11 @@ class PostgresEngine final : public Engine {
         if (!inTxn_ || outcome == Outcome::Ok || outcome == Outcome::NotFound) {
             return outcome;
         }
-        if (PQstatus(conn_) != CONNECTION_OK) {
+        if (PQstatus(link_.conn()) != CONNECTION_OK) {
             EndTransaction();
             return Outcome::Lost;
         }
-        if (PQtransactionStatus(conn_) != PQTRANS_INERROR) {
+        if (PQtransactionStatus(link_.conn()) != PQTRANS_INERROR) {
             return outcome;  // the server still holds the transaction
         }
         if (IsConflictState(lastState_.c_str())) {
@@ -587,16 +585,10 @@ class PostgresEngine final : public Engine {
         return Changed(res);
     }
 
-    std::string TrimmedMessage() const {
-        std::string message = PQerrorMessage(conn_);
-        while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) {
-            message.pop_back();
-        }
-        return message;
-    }
+    std::string TrimmedMessage() const { return link_.Message(); }
 
     bool Command(const char* sql) {
-        Result res(PQexec(conn_, sql));
+        Result res(link_.Exec(sql));
         if (res.status() == PGRES_COMMAND_OK || res.status() == PGRES_TUPLES_OK) {
             return true;
         }
@@ -624,7 +616,7 @@ class PostgresEngine final : public Engine {
             sql.append(n ? ", '" : "'").append(names[n]).append("'");
         }
         sql += ")";
-        Result res(PQexec(conn_, sql.c_str()));
+        Result res(link_.Exec(sql.c_str()));
         if (res.status() != PGRES_TUPLES_OK) {
             lastError_ = TrimmedMessage();
             return false;
@@ -682,24 +674,25 @@ class PostgresEngine final : public Engine {
     // True (freeing the result) when a read outside a transaction failed
     // because the server dropped the connection: such a read can safely be
     // tried again on a new one. Writes are not retried, since the lost one
-    // may have been committed.
+    // may have been committed, and neither is a read the server did not
+    // answer in time: it answers 2, and the next request connects again.
     bool Lost(PGresult* res) {
-        if (PQresultStatus(res) != PGRES_FATAL_ERROR || PQstatus(conn_) != CONNECTION_BAD ||
-            inTxn_) {
+        if (PQresultStatus(res) != PGRES_FATAL_ERROR || PQstatus(link_.conn()) != CONNECTION_BAD ||
+            inTxn_ || link_.timedOut()) {
             return false;
         }
         PQclear(res);
         return true;
     }
 
-    // A connection the server dropped is re-established before the next
-    // request outside a transaction; the prepared statements went with it.
+    // A connection the server dropped, or this side gave up on, is
+    // re-established before the next request outside a transaction; the
+    // prepared statements went with it.
     void Reconnect() {
-        if (PQstatus(conn_) != CONNECTION_BAD || inTxn_) {
+        if (PQstatus(link_.conn()) != CONNECTION_BAD || inTxn_) {
             return;
         }
-        PQreset(conn_);
-        if (PQstatus(conn_) != CONNECTION_OK) {
+        if (!link_.Connect()) {
             return;
         }
         Command(kDefaultLockTimeout);
@@ -726,15 +719,15 @@ class PostgresEngine final : public Engine {
             // A failed prepare answers its own result, which carries the
             // server's SQLSTATE: a deadlock while preparing is a collision.
             PGresult* prep =
-                PQprepare(conn_, name.c_str(), sql.c_str(), static_cast<int>(types.size()), oids);
+                link_.Prepare(name.c_str(), sql.c_str(), static_cast<int>(types.size()), oids);
             if (PQresultStatus(prep) != PGRES_COMMAND_OK) {
-                return prep ? prep : PQmakeEmptyPGresult(conn_, PGRES_FATAL_ERROR);
+                return prep;
             }
             PQclear(prep);
             ready = true;
         }
-        return PQexecPrepared(conn_, name.c_str(), params.count(), params.values(),
-                              params.lengths(), params.formats(), 1);
+        return link_.ExecPrepared(name.c_str(), params.count(), params.values(), params.lengths(),
+                                  params.formats());
     }
 
     Outcome Classify(const Result& res) {
@@ -786,7 +779,7 @@ class PostgresEngine final : public Engine {
         return Outcome::Ok;
     }
 
-    PGconn* conn_ = nullptr;
+    PgLink link_;
     std::string lastError_;
     std::string lastState_;  // SQLSTATE of the last failed statement
     bool inTxn_ = false;
@@ -807,8 +800,12 @@ class PostgresEngine final : public Engine {
 }  // namespace
 
 bool CheckPostgresText(const std::string& conninfo, std::string& error) {
+    PgText text;
+    if (!ReadPgText(conninfo, text, error)) {
+        return false;
+    }
     char* message = nullptr;
-    PQconninfoOption* options = PQconninfoParse(conninfo.c_str(), &message);
+    PQconninfoOption* options = PQconninfoParse(text.libpq.c_str(), &message);
     // libpq's message quotes the text it could not read, password and all.
     PQfreemem(message);
     if (!options) {
@@ -820,12 +817,16 @@ bool CheckPostgresText(const std::string& conninfo, std::string& error) {
 }
 
 std::unique_ptr<Engine> OpenPostgresEngine(const std::string& conninfo, std::string& error) {
-    auto engine = std::make_unique<PostgresEngine>();
-    if (engine->Open(conninfo, error)) {
+    PgText text;
+    if (!ReadPgText(conninfo, text, error)) {
+        return nullptr;
+    }
+    auto engine = std::make_unique<PostgresEngine>(text);
+    if (engine->Open(error)) {
         return engine;
     }
     // Whatever libpq said, the password it was given does not go out.
-    PQconninfoOption* options = PQconninfoParse(conninfo.c_str(), nullptr);
+    PQconninfoOption* options = PQconninfoParse(text.libpq.c_str(), nullptr);
     for (PQconninfoOption* o = options; o && o->keyword; ++o) {
         if (std::strcmp(o->keyword, "password") == 0 && o->val && *o->val) {
             for (std::size_t at; (at = error.find(o->val)) != std::string::npos;) {
