@@ -24,7 +24,12 @@
 //       or from PGPASSWORD; it is never printed, logged or stored, and a
 //       text libpq cannot read is refused (90) without being quoted. A
 //       request waits for a lock at most the connection's lock_timeout, 10 s
-//       unless the text sets one, and then answers 2.
+//       unless the text sets one, and then answers 2. It waits for the
+//       server's answer at most answer_timeout=SECONDS of the text (30 s
+//       unless set; 0 for no limit): then the statement is cancelled, the
+//       connection dropped and the request answers 2; the next request
+//       connects again. Programs starting together on a schema without
+//       tables wait while one of them creates them.
 //
 // Waiting is local: a request that waits for the database holds up only
 // the requests of its own connection, never those of other connections or
