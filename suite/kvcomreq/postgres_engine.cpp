@@ -675,10 +675,11 @@ class PostgresEngine final : public Engine {
     // because the server dropped the connection: such a read can safely be
     // tried again on a new one. Writes are not retried, since the lost one
     // may have been committed, and neither is a read the server did not
-    // answer in time: it answers 2, and the next request connects again.
+    // answer in time, nor one whose new connection could not be made: it
+    // answers 2, and the next request connects again.
     bool Lost(PGresult* res) {
         if (PQresultStatus(res) != PGRES_FATAL_ERROR || PQstatus(link_.conn()) != CONNECTION_BAD ||
-            inTxn_ || link_.timedOut()) {
+            inTxn_ || link_.timedOut() || reconnectFailed_) {
             return false;
         }
         PQclear(res);
@@ -689,10 +690,12 @@ class PostgresEngine final : public Engine {
     // re-established before the next request outside a transaction; the
     // prepared statements went with it.
     void Reconnect() {
+        reconnectFailed_ = false;
         if (PQstatus(link_.conn()) != CONNECTION_BAD || inTxn_) {
             return;
         }
         if (!link_.Connect()) {
+            reconnectFailed_ = true;
             return;
         }
         Command(kDefaultLockTimeout);
@@ -780,6 +783,7 @@ class PostgresEngine final : public Engine {
     }
 
     PgLink link_;
+    bool reconnectFailed_ = false;  // the last request could not connect again
     std::string lastError_;
     std::string lastState_;  // SQLSTATE of the last failed statement
     bool inTxn_ = false;
