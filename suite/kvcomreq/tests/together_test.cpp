@@ -17,7 +17,10 @@
 
 namespace {
 
-constexpr int kRounds = 20;
+// Rounds of each run. Where the check of a new file is racy, about one
+// round in ten takes it for another application's, so its run is longer.
+constexpr int kFileRounds = 60;
+constexpr int kSchemaRounds = 20;
 
 // Runs program(i) in `count` child processes released at one moment, and
 // answers their exit statuses (0 when the child succeeded, -1 when it died).
@@ -112,7 +115,7 @@ int Failures(const std::vector<int>& statuses) {
 // it for a new store or for one that another has just made, never for a
 // file of another application.
 TEST(StartedTogether, ThirtyTwoProgramsOnANewFileAllConnect) {
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < kFileRounds; ++round) {
         std::string file = testing::TempDir() + "together_" + std::to_string(getpid()) + "_" +
                            std::to_string(round) + ".db";
         std::vector<int> statuses = RunTogether(32, [&](int) {
@@ -133,7 +136,7 @@ TEST(StartedTogether, ThirtyTwoProgramsOnANewFileAllConnect) {
 // one creates them, the others wait for it, and no request of any of them
 // fails.
 TEST(StartedTogether, SixteenProgramsOnANewSchemaAllWork) {
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < kSchemaRounds; ++round) {
         TestStore store(TestBackend::Postgres);
         ASSERT_TRUE(store.ok()) << store.error();
         std::vector<int> statuses =
