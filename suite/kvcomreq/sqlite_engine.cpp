@@ -133,7 +133,10 @@ class SqliteEngine final : public Engine {
         sqlite3_extended_result_codes(db_, 1);
         sqlite3_busy_timeout(db_, kBusyTimeoutMs);
         readOnly_ = sqlite3_db_readonly(db_, "main") == 1;
-        path_ = path;
+        // The full name SQLite opened, so that a change of the program's
+        // folder does not look like a file gone.
+        const char* full = sqlite3_db_filename(db_, "main");
+        path_ = full && *full ? full : path;
         struct stat st;
         if (stat(path.c_str(), &st) == 0) {
             device_ = st.st_dev;

@@ -161,6 +161,25 @@ TEST(SharedFile, ATransactionWhoseFileWasDeletedIsNotCommitted) {
     EXPECT_FALSE(Exists(file));
 }
 
+// A store opened by a relative path is still the same file after the
+// program changes its folder: its writes go on.
+TEST(SharedFile, AStoreOpenedByARelativePathSurvivesAChangeOfFolder) {
+    char home[4096];
+    ASSERT_NE(getcwd(home, sizeof home), nullptr);
+    ASSERT_EQ(chdir(testing::TempDir().c_str()), 0);
+    std::string name = "relative_" + std::to_string(getpid()) + ".db";
+    HANDLE comm = 0;
+    ASSERT_EQ(KVCONNECT(name.c_str(), &comm, nullptr, 0), KV_OK);
+    ASSERT_EQ(chdir("/"), 0);
+    {
+        Products products(comm);
+        EXPECT_EQ(products.Insert("Elsewhere"), KV_OK);
+    }
+    EXPECT_EQ(KVDISCONNECT(comm), KV_OK);
+    RemoveStore(testing::TempDir() + name);
+    ASSERT_EQ(chdir(home), 0);
+}
+
 // What a program that cannot write the store file sees: it connects, reads,
 // and every write answers 93. Run as root, the check runs in a child that
 // gives up root, for root may write any file.
