@@ -239,6 +239,21 @@ const char* ViewName(const SetDef& set) {
     return view ? view->name : nullptr;
 }
 
+const char* ViewLastColumn(const SetDef& set) {
+    const View* view = FindView(set);
+    if (!view) {
+        return nullptr;
+    }
+    const char* last = nullptr;
+    for (const Column& c : view->columns) {
+        if (!c.name) {
+            break;
+        }
+        last = c.name;
+    }
+    return last;
+}
+
 std::string CreateViewSql(const SetDef& set, bool postgres) {
     const View* view = FindView(set);
     if (!view) {
