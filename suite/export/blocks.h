@@ -1,18 +1,30 @@
 // The data blocks EXPORT stores, one function each. Every one runs inside
-// the block's store transaction and answers an EXPORT status; what it
+// the open group's store transaction and answers an EXPORT status; what it
 // changes in the scan goes into `effect`, applied once the block is stored.
 #pragma once
 
 #include "inventory/store/cursor.h"
 #include "suite/export/kvd.h"
 #include "suite/export/session.h"
+#include "suite/export/transaction.h"
 
 namespace exportdb {
 
-WORD StoreName(const Session& session, const char* name);
-WORD StoreScanStart(const Session& session, const KVD_SCANSTART& block, BlockEffect& effect);
-WORD StoreFileFound(const Session& session, const KVD_FILEFOUND& block, BlockEffect& effect);
-WORD StoreScanDone(const Session& session, const KVD_SCANDONE& block);
+WORD StoreName(Session& session, const char* name, std::size_t length);
+WORD StoreScanStart(Session& session, const KVD_SCANSTART& block, BlockEffect& effect);
+WORD StoreFileFound(Session& session, const KVD_FILEFOUND& block, BlockEffect& effect);
+WORD StoreScanDone(Session& session, const KVD_SCANDONE& block, BlockEffect& effect);
+
+// The workstation's scan record (scan_claim.cpp). ClaimScan takes it for
+// the scan that begins, unless the scan is older than the stored one or
+// than the one another import holds, or dated in the future (the refusal
+// goes into the session's note). CheckHold answers EXPORT_OLDERSCAN once
+// another import has taken it. RecordProgress writes the files stored so
+// far, FinishScan marks the scan complete.
+WORD ClaimScan(Session& session, DWORD stamp, BlockEffect& effect);
+WORD CheckHold(Session& session);
+WORD RecordProgress(const Session& session);
+WORD FinishScan(const Session& session);
 
 // The key of an instance in Scan::instances.
 inline std::uint64_t InstanceKey(DWORD pathId, DWORD fileId) {

@@ -36,11 +36,17 @@ bool HasInstance(HANDLE comm, DWORD wkst, DWORD pathId, DWORD fileId, WORD* stat
 
 }  // namespace
 
-WORD StoreFileFound(const Session& session, const KVD_FILEFOUND& block, BlockEffect& effect) {
+WORD StoreFileFound(Session& session, const KVD_FILEFOUND& block, BlockEffect& effect) {
     PATH_RECORD path;
     FILE_RECORD file;
     if (!KVDFILERECORDS(block, path, file)) {
         return EXPORT_BADBLOCK;
+    }
+    if (!session.scan.claimed) {
+        // A file without a scan started block: its scan begins here.
+        if (WORD claimed = ClaimScan(session, 0, effect); claimed != EXPORT_OK) {
+            return claimed;
+        }
     }
     effect.fileFound = true;
     PATH_CURSOR paths(session.comm, kPathKeyText);

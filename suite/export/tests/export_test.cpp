@@ -37,9 +37,12 @@ class ExportTest : public ImportStoreTest {
         exporter_.CLOSE_CONNECT();
         ImportStoreTest::TearDown();
     }
+    // One block, committed at once, so the test's own connection sees it.
     WORD Store(DWORD wkst, const KvdBytes& block) {
         BlockBuffer buffer(block);
-        return exporter_.IMPORT(wkst, buffer.bytes);
+        WORD status = exporter_.IMPORT(wkst, buffer.bytes);
+        WORD flushed = exporter_.FLUSH();
+        return status != EXPORT_OK ? status : flushed;
     }
     DWORD NewWorkstation(const BYTE* key, const char* name) {
         exporter_.IS_WKST_EXIST(key);
