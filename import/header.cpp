@@ -105,6 +105,14 @@ WORD ImportHeader(ImportHost& host, EXPORT& exporter, ImportBuffers& buffers, In
             w = exporter.CREATE_WKST(buffers.key, name);
             *wkstId = w;
             if (w == EXPORT_NOWKST) {
+                // Another import may have made the workstation just now:
+                // then this file updates it.
+                w = exporter.IS_WKST_EXIST(buffers.key);
+                *wkstId = w;
+                if (w != EXPORT_NOWKST) {
+                    n = exporter.ID_FROM_NAME(name);
+                    continue;
+                }
                 host.Notify(ImportNotice::CannotCreate, nullptr);
                 return IMPORT_BADHEADER;
             }
