@@ -16,6 +16,7 @@
 
 #include "inventory/ops/dbfunc.h"
 #include "suite/export/tests/export_fixture.h"
+#include "suite/mgmtlink/mgmtlink.h"
 
 extern char** environ;
 
@@ -26,6 +27,12 @@ using opstest::ALLFILES;
 using opstest::ALLINSTANCES;
 using opstest::ALLLINKS;
 using opstest::ALLPATHS;
+
+std::string ScanDate(std::time_t at) {
+    char text[32];
+    MGMTSCANDATE(static_cast<DWORD>(at), text, sizeof text);
+    return text;
+}
 
 struct Outcome {
     int code;
@@ -366,6 +373,19 @@ TEST_P(EndToEndTest, AnInterruptedImportSaysHowFarItCame) {
     EXPECT_EQ(run.err, "corvane import: import of " + big + " interrupted after " +
                            std::to_string(stored) + " of " + std::to_string(kFiles) +
                            " files; import it again to complete it\n");
+    // The report marks the workstation whose last scan is incomplete, with
+    // the scan's date (its import began just now: the file has no stamp).
+    Outcome report = Wait(Start(
+        {CORVANE_PROGRAM, "report", "--store", store_->CONNECTIONTEXT(), "--by-workstation"}));
+    EXPECT_EQ(report.code, 0) << report.err;
+    EXPECT_NE(
+        report.out.find("WS-BIG (incomplete scan " + ScanDate(std::time(nullptr)).substr(0, 10)),
+        std::string::npos)
+        << report.out;
+    ASSERT_EQ(ImportFiles({big}).code, 0);
+    report = Wait(Start(
+        {CORVANE_PROGRAM, "report", "--store", store_->CONNECTIONTEXT(), "--by-workstation"}));
+    EXPECT_EQ(report.out.find("incomplete"), std::string::npos) << report.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, EndToEndTest,
