@@ -198,6 +198,9 @@ TEST_P(ProgressDialogTest, AQuitDuringTheImportStopsItAndIsLeftForTheProgramsLoo
     wintest::RunScript(script, [&] { return ImportFiles(owner_, exporter, "c:", list); });
     exporter.CLOSE_CONNECT();
     EXPECT_EQ(updates.size(), 1U);  // the second file was never opened
+    // The dialog went with the quit, and the owner is the user's again.
+    EXPECT_EQ(wintest::FindTopWindow("Non-Networked Workstation Import"), 0);
+    EXPECT_TRUE(IsWindowEnabled(owner_));
     MSG msg;
     ASSERT_TRUE(PeekMessage(&msg, 0, WM_QUIT, WM_QUIT, PM_REMOVE));
     EXPECT_EQ(msg.wParam, 3);

@@ -171,6 +171,11 @@ TEST_P(ExportTest, MgmtLinkTellsTheWorkstationsNameAndFiles) {
     }
     MGMTFORMATUPDATE(&got, text, 5);
     EXPECT_STREQ(text, "Work");
+    // A name from a data file drives no terminal that shows the text.
+    Store(wkst, KvdBytes().NameBlock("WS\x1b[2J\x9b" "01"));
+    SENDUPDATEMESSAGE(wkst, 0);
+    MGMTFORMATUPDATE(&got, text, sizeof text);
+    EXPECT_STREQ(text, "Workstation WS.[2J.01 updated: 2 files");
     MGMTSETLISTENER(nullptr, nullptr);
     EXPECT_EQ(SENDUPDATEMESSAGE(wkst, 0), 1);
 }
