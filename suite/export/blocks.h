@@ -33,6 +33,6 @@ inline std::uint64_t InstanceKey(DWORD pathId, DWORD fileId) {
 
 // Links a file new to the store to the products whose rules of its name and
 // extension it matches.
-WORD LinkByRules(HANDLE comm, const FILE_RECORD& file);
+WORD LinkByRules(Session& session, const FILE_RECORD& file);
 
 }  // namespace exportdb

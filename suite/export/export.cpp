@@ -270,6 +270,8 @@ WORD EXPORT::RunGroup(std::size_t blocks) {
         if (status == EXPORT_OK) {
             group.open = true;
             group.begun = std::chrono::steady_clock::now();
+            group.paths.clear();
+            group.rulesRead = false;
             status = CheckHold(session);
         }
         std::size_t at = 0;
@@ -331,6 +333,8 @@ void EXPORT::RollBackGroup() {
     }
     group.undo.clear();
     group.open = false;
+    group.paths.clear();
+    group.rulesRead = false;
 }
 
 WORD EXPORT::FLUSH() {

@@ -6,9 +6,11 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "inventory/store/records.h"
 #include "platform/base/win16types.h"
 #include "suite/export/export.h"
 
@@ -25,7 +27,12 @@ struct Scan {
     DWORD stamp = 0;                              // from its scan started block
     DWORD filesFound = 0;                         // file found blocks stored
     std::unordered_set<std::uint64_t> instances;  // path ID << 32 | file ID
-    EXPORTSCAN note{};                            // why the scan was left out
+    // The workstation's instances as stored when the scan took the
+    // workstation (read once, in batches): while this import holds it, no
+    // other import changes them.
+    bool storedRead = false;
+    std::unordered_set<std::uint64_t> stored;
+    EXPORTSCAN note{};  // why the scan was left out
 
     void Restart(DWORD workstation) {
         *this = Scan{};
@@ -62,6 +69,12 @@ struct Undo {
 // again.
 struct Group {
     bool open = false;
+    // What the group's blocks looked up, valid while its transaction is
+    // open (nothing but the transaction changes what it sees): path IDs by
+    // path, and the store's rules, read once.
+    std::unordered_map<std::string, DWORD> paths;
+    bool rulesRead = false;
+    std::vector<RULE_RECORD> rules;
     std::chrono::steady_clock::time_point begun;
     std::string bytes;       // the blocks, head and data, one after the other
     std::vector<Undo> undo;  // one per block, in order
