@@ -100,6 +100,9 @@ WORD ImportFile(ImportHost& host, EXPORT& exporter, ImportBuffers& buffers, cons
             lastPercent = percent;
         }
     }
+    if (host.Cancelled()) {
+        host.ShowScreenNow();
+    }
     status = Conclude(host, exporter, in, path, name, wkstId, status);
     std::fclose(file);
     if (IsFileStatusFault(status)) {

@@ -35,6 +35,9 @@ class ImportHost {
     // reads the next block only when this is false.
     virtual bool DispatchWaitingMessage() = 0;
     virtual bool Cancelled() = 0;
+    // Brings the screen up to date at once (a window host paints what the
+    // dialog uncovered), before the file's end-of-file work after a Cancel.
+    virtual void ShowScreenNow() {}
     virtual void Notify(ImportNotice notice, const char* path) = 0;
     // Opens the file for reading, or null.
     virtual std::FILE* OpenInput(const char* path) = 0;

@@ -74,6 +74,14 @@ class WindowHost : public ImportHost {
         return true;
     }
     bool Cancelled() override { return bImportCancelled != 0; }
+    // The windows the dialog covered are painted now, not when the import
+    // returns to the program's loop: the dialog is seen to go at once.
+    void ShowScreenNow() override {
+        MSG msg;
+        while (PeekMessage(&msg, 0, WM_PAINT, WM_PAINT, PM_REMOVE)) {
+            DispatchMessage(&msg);
+        }
+    }
     void Notify(ImportNotice notice, const char*) override {
         if (notice == ImportNotice::Interrupted || notice == ImportNotice::OlderScan ||
             notice == ImportNotice::FutureScan) {
