@@ -58,9 +58,11 @@ class EndToEndTest : public ImportStoreTest {
         ImportStoreTest::TearDown();
     }
 
-    // Starts a program with its output going to files; its process id.
-    pid_t Start(std::vector<std::string> args) {
-        std::string out = (folder_ / "out.txt").string(), err = (folder_ / "err.txt").string();
+    // Starts a program with its output going to files (or nowhere, when
+    // `quiet`); its process id.
+    pid_t Start(std::vector<std::string> args, bool quiet = false) {
+        std::string out = quiet ? "/dev/null" : (folder_ / "out.txt").string();
+        std::string err = quiet ? "/dev/null" : (folder_ / "err.txt").string();
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
@@ -69,22 +71,6 @@ class EndToEndTest : public ImportStoreTest {
                                          0600);
         std::vector<char*> argv;
         argv.reserve(args.size() + 1);
-        for (std::string& a : args) {
-            argv.push_back(a.data());
-        }
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        return pid;
-    }
-    // A program whose output goes nowhere.
-    pid_t StartQuietly(std::vector<std::string> args) {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        std::vector<char*> argv;
         for (std::string& a : args) {
             argv.push_back(a.data());
         }
@@ -293,7 +279,7 @@ TEST_P(EndToEndTest, ImportsOfOneWorkstationAtOnceLeaveExactlyTheNewestScan) {
         std::vector<pid_t> running;
         for (int n = 0; n < kScans; ++n) {
             int which = round % 2 == 0 ? n : kScans - 1 - n;
-            running.push_back(StartQuietly({CORVANE_PROGRAM, "import", scans[which]}));
+            running.push_back(Start({CORVANE_PROGRAM, "import", scans[which]}, true));
         }
         for (pid_t pid : running) {
             int status = 0;
