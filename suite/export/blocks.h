@@ -22,6 +22,8 @@ WORD StoreScanDone(Session& session, const KVD_SCANDONE& block, BlockEffect& eff
 // another import has taken it. RecordProgress writes the files stored so
 // far, FinishScan marks the scan complete.
 WORD ClaimScan(Session& session, DWORD stamp, BlockEffect& effect);
+// Whether a stamp lies more than a day after this machine's clock.
+bool IsFutureStamp(DWORD stamp);
 WORD CheckHold(Session& session);
 WORD RecordProgress(const Session& session);
 WORD FinishScan(const Session& session);

@@ -83,7 +83,8 @@ WORD StoreScanDone(Session& session, const KVD_SCANDONE& block, BlockEffect& eff
     if (found != KV_OK) {
         return StoreFailed(found);
     }
-    if (session.scan.stamp > stations.Rec().SCANNED) {
+    DWORD stored = stations.Rec().SCANNED;
+    if (session.scan.stamp > stored || (session.scan.stamp != 0 && IsFutureStamp(stored))) {
         stations.Rec().SCANNED = session.scan.stamp;
         WORD updated = stations.Call(KV_UPDATE);
         if (updated != KV_OK) {

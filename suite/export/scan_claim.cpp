@@ -13,6 +13,10 @@ namespace {
 
 constexpr DWORD kClockSlack = 24 * 60 * 60;  // a workstation's clock may run a day ahead
 
+DWORD Now() {
+    return static_cast<DWORD>(std::time(nullptr));
+}
+
 WORD FindScan(SCAN_CURSOR& scans, DWORD wkst) {
     scans.Rec() = {};
     scans.Rec().WKST_ID = wkst;
@@ -20,8 +24,8 @@ WORD FindScan(SCAN_CURSOR& scans, DWORD wkst) {
     return scans.Call(KV_GETEQUAL);
 }
 
-DWORD Now() {
-    return static_cast<DWORD>(std::time(nullptr));
+bool Future(DWORD stamp, DWORD now) {
+    return stamp > now && stamp - now > kClockSlack;
 }
 
 WORD Refuse(Session& session, BYTE outcome, DWORD stamp, DWORD other) {
@@ -41,16 +45,22 @@ WORD StoredStamp(const Session& session, DWORD* stamp) {
 
 }  // namespace
 
+bool IsFutureStamp(DWORD stamp) {
+    return Future(stamp, Now());
+}
+
 WORD ClaimScan(Session& session, DWORD stamp, BlockEffect& effect) {
     DWORD now = Now();
-    if (stamp != 0 && stamp > now && stamp - now > kClockSlack) {
+    if (Future(stamp, now)) {
         return Refuse(session, EXPORT_SCAN_FUTURE, stamp, 0);
     }
     DWORD stored = 0;
     if (WORD status = StoredStamp(session, &stored); status != EXPORT_OK) {
         return status;
     }
-    if (stamp != 0 && stamp < stored) {
+    // A stamp stored before future dates were refused counts for nothing,
+    // so it cannot hold up every later scan.
+    if (stamp != 0 && stamp < stored && !Future(stored, now)) {
         return Refuse(session, EXPORT_SCAN_OLDER, stamp, stored);
     }
     SCAN_CURSOR scans(session.comm, SCAN_KEY_WKST);
