@@ -3,12 +3,24 @@
 // changes in the scan goes into `effect`, applied once the block is stored.
 #pragma once
 
+#include <cstring>
+
 #include "inventory/store/cursor.h"
 #include "suite/export/kvd.h"
 #include "suite/export/session.h"
 #include "suite/export/transaction.h"
 
 namespace exportdb {
+
+inline KVD_HEAD HeadOf(const BYTE* block) {
+    KVD_HEAD head;
+    std::memcpy(&head, block, sizeof head);
+    return head;
+}
+
+// Stores one block in the open transaction (export.cpp); its effect on the
+// scan is applied, with its undo kept in the group, when it is stored.
+WORD RunBlock(Session& session, const BYTE* block);
 
 WORD StoreName(Session& session, const char* name, std::size_t length);
 WORD StoreScanStart(Session& session, const KVD_SCANSTART& block, BlockEffect& effect);
