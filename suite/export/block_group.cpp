@@ -65,8 +65,8 @@ WORD EXPORT::InGroup(const BYTE* block) {
     Group& group = session_->group;
     std::size_t kept = group.bytes.size();
     group.bytes.append(reinterpret_cast<const char*>(block), KVD_HEADLENGTH + HeadOf(block).LENGTH);
-    std::size_t blocks = group.undo.size() + 1;
-    WORD status = group.open ? RunBlock(*session_, block) : RunGroup(blocks);
+    std::size_t blocks = ++group.blocks;
+    WORD status = group.open ? RunKept(kept) : RunGroup(blocks);
     if (Collided(status)) {
         RollBackGroup();
         status = RunGroup(blocks);
@@ -76,23 +76,57 @@ WORD EXPORT::InGroup(const BYTE* block) {
         return committed != EXPORT_OK ? committed : EXPORT_SCANDONE;
     }
     if (status == EXPORT_OK) {
-        bool due = group.undo.size() >= Group::kBlocks ||
+        bool due = group.blocks >= Group::kBlocks ||
                    std::chrono::steady_clock::now() - group.begun >= Group::kTime;
         return due ? CommitGroup() : EXPORT_OK;
     }
     // This block failed: the ones before it are stored without it.
     RollBackGroup();
     group.bytes.resize(kept);
+    group.blocks = blocks - 1;
     if (!group.bytes.empty()) {
         WORD before = RunGroup(blocks - 1);
         WORD committed = before == EXPORT_OK ? CommitGroup() : before;
         if (committed != EXPORT_OK) {
             RollBackGroup();
-            group.bytes.clear();
+            group = Group{};
             return committed;
         }
     }
     return status;
+}
+
+// Runs the kept block at `offset`: a file found block waits in the batch
+// (checked now), any other runs at once after the batch before it.
+WORD EXPORT::RunKept(std::size_t offset) {
+    Group& group = session_->group;
+    const BYTE* block = reinterpret_cast<const BYTE*>(group.bytes.data()) + offset;
+    if (IsFileFoundBlock(block)) {
+        if (WORD checked = CheckBlock(*session_, block); checked != EXPORT_OK) {
+            return checked;
+        }
+        group.pending.push_back(offset);
+        return group.pending.size() >= Group::kBatch ? RunPending() : EXPORT_OK;
+    }
+    if (WORD before = RunPending(); before != EXPORT_OK) {
+        return before;
+    }
+    return RunBlock(*session_, block);
+}
+
+// Stores the file found blocks waiting in the batch.
+WORD EXPORT::RunPending() {
+    Group& group = session_->group;
+    if (group.pending.empty()) {
+        return EXPORT_OK;
+    }
+    std::vector<const BYTE*> blocks;
+    blocks.reserve(group.pending.size());
+    for (std::size_t offset : group.pending) {
+        blocks.push_back(reinterpret_cast<const BYTE*>(group.bytes.data()) + offset);
+    }
+    group.pending.clear();
+    return StoreFileBatch(*session_, blocks);
 }
 
 // Opens the group's transaction and runs its kept blocks (`blocks` of
@@ -113,9 +147,10 @@ WORD EXPORT::RunGroup(std::size_t blocks) {
         }
         std::size_t at = 0;
         for (std::size_t i = 0; status == EXPORT_OK && i < blocks; ++i) {
-            const BYTE* kept = reinterpret_cast<const BYTE*>(group.bytes.data()) + at;
-            at += KVD_HEADLENGTH + HeadOf(kept).LENGTH;
-            status = RunBlock(session, kept);
+            std::size_t offset = at;
+            at += KVD_HEADLENGTH +
+                  HeadOf(reinterpret_cast<const BYTE*>(group.bytes.data()) + offset).LENGTH;
+            status = RunKept(offset);
         }
         if (!Collided(status) || attempt >= kv_detail::kTransactionTries) {
             return status;
@@ -130,7 +165,10 @@ WORD EXPORT::CommitGroup() {
     Session& session = *session_;
     Group& group = session.group;
     for (int attempt = 1;; ++attempt) {
-        WORD status = RecordProgress(session);
+        WORD status = RunPending();
+        if (status == EXPORT_OK) {
+            status = RecordProgress(session);
+        }
         if (status == EXPORT_OK) {
             WORD committed = KVCOMMITTRANS(session.comm);
             status = committed == KV_OK ? EXPORT_OK : StoreFailed(committed);
@@ -140,14 +178,9 @@ WORD EXPORT::CommitGroup() {
             return EXPORT_OK;
         }
         RollBackGroup();
-        std::size_t blocks = 0;
-        for (std::size_t at = 0; at < group.bytes.size(); ++blocks) {
-            at += KVD_HEADLENGTH +
-                  HeadOf(reinterpret_cast<const BYTE*>(group.bytes.data()) + at).LENGTH;
-        }
         if (Collided(status) && attempt < kv_detail::kTransactionTries) {
             kv_detail::PauseBeforeRetry(attempt);
-            status = RunGroup(blocks);
+            status = RunGroup(group.blocks);
             if (status == EXPORT_OK || status == EXPORT_SCANDONE) {
                 continue;
             }
@@ -169,6 +202,7 @@ void EXPORT::RollBackGroup() {
         UndoEffect(*undo, session_->scan);
     }
     group.undo.clear();
+    group.pending.clear();
     group.open = false;
     group.paths.clear();
     group.rulesRead = false;

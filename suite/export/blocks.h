@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstring>
+#include <vector>
 
 #include "inventory/store/cursor.h"
 #include "suite/export/kvd.h"
@@ -21,10 +22,19 @@ inline KVD_HEAD HeadOf(const BYTE* block) {
 // Stores one block in the open transaction (export.cpp); its effect on the
 // scan is applied, with its undo kept in the group, when it is stored.
 WORD RunBlock(Session& session, const BYTE* block);
+// Whether the block can be stored for the session's workstation, as far as
+// that is known before it runs: 0, or the status it would end with.
+WORD CheckBlock(Session& session, const BYTE* block);
 
 WORD StoreName(Session& session, const char* name, std::size_t length);
 WORD StoreScanStart(Session& session, const KVD_SCANSTART& block, BlockEffect& effect);
-WORD StoreFileFound(Session& session, const KVD_FILEFOUND& block, BlockEffect& effect);
+// File found blocks are stored in batches (file_found.cpp): checked one by
+// one as they come (a bad one is refused at once), then run together, their
+// files looked up in one pass. Each block's effect is applied, and its undo
+// kept in the group, as it is stored.
+bool IsFileFoundBlock(const BYTE* block);
+WORD CheckFileFound(const BYTE* block, PATH_RECORD& path, FILE_RECORD& file);
+WORD StoreFileBatch(Session& session, const std::vector<const BYTE*>& blocks);
 WORD StoreScanDone(Session& session, const KVD_SCANDONE& block, BlockEffect& effect);
 
 // The workstation's scan record (scan_claim.cpp). ClaimScan takes it for

@@ -73,11 +73,6 @@ WORD Dispatch(Session& session, const KVD_HEAD& head, const BYTE* data, BlockEff
     if (IsOid(head, KVD_OID_WKSTNAME)) {
         return StoreName(session, reinterpret_cast<const char*>(data), head.LENGTH);
     }
-    if (IsOid(head, KVD_OID_FILEFOUND)) {
-        KVD_FILEFOUND block;
-        return TakeData(head, data, block) ? StoreFileFound(session, block, effect)
-                                           : EXPORT_BADBLOCK;
-    }
     if (IsOid(head, KVD_OID_SCANSTART)) {
         KVD_SCANSTART block;
         return TakeData(head, data, block) ? StoreScanStart(session, block, effect)
@@ -98,7 +93,21 @@ WORD Dispatch(Session& session, const KVD_HEAD& head, const BYTE* data, BlockEff
 
 namespace exportdb {
 
+WORD CheckBlock(Session& session, const BYTE* block) {
+    WORD status = CheckWorkstation(session);
+    if (status == EXPORT_OK && IsFileFoundBlock(block)) {
+        PATH_RECORD path;
+        FILE_RECORD file;
+        status = CheckFileFound(block, path, file);
+    }
+    return status;
+}
+
 WORD RunBlock(Session& session, const BYTE* block) {
+    if (IsFileFoundBlock(block)) {
+        WORD checked = CheckBlock(session, block);
+        return checked != EXPORT_OK ? checked : StoreFileBatch(session, {block});
+    }
     KVD_HEAD head = HeadOf(block);
     BlockEffect effect;
     WORD status = CheckWorkstation(session);

@@ -142,6 +142,8 @@ class EXPORT_API EXPORT {
     void Disconnect();
     WORD Store(DWORD wkstId, const BYTE* block);
     WORD InGroup(const BYTE* block);
+    WORD RunKept(std::size_t offset);
+    WORD RunPending();
     WORD RunGroup(std::size_t blocks);
     WORD CommitGroup();
     void RollBackGroup();
