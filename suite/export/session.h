@@ -76,11 +76,11 @@ struct Group {
     bool rulesRead = false;
     std::vector<RULE_RECORD> rules;
     std::chrono::steady_clock::time_point begun;
-    std::string bytes;                 // the blocks, head and data, one after the other
-    std::size_t blocks = 0;            // ... and how many
-    std::vector<Undo> undo;            // one per block run, in order
-    std::vector<std::size_t> pending;  // file found blocks (offsets in `bytes`) not yet run
-    static constexpr std::size_t kBatch = 250;  // file found blocks run together
+    std::string bytes;                         // the blocks, head and data, one after the other
+    std::size_t blocks = 0;                    // ... and how many
+    std::vector<Undo> undo;                    // one per block run, in order
+    std::vector<std::size_t> pending;          // file found blocks (offsets in `bytes`) not yet run
+    static constexpr std::size_t kBatch = 64;  // file found blocks run together
 
     static constexpr std::size_t kBlocks = 500;
     static constexpr auto kTime = std::chrono::milliseconds(100);
