@@ -335,22 +335,18 @@ TEST_P(EndToEndTest, AScanDatedInTheFutureIsRefusedAndBlocksNoLaterScan) {
     EXPECT_EQ(later.code, 0) << later.err;
     EXPECT_EQ(later.out, "Workstation AHEAD updated: 1 files\n");
     // A future stamp that an older version stored as the last scan holds
-    // up no scan either.
-    {
-        STATION_CURSOR stations(store_->COMM(), STATION_KEY_ID);
-        stations.Rec().ID = Stations()[0].id;
-        ASSERT_EQ(stations.Call(KV_GETEQUAL), KV_OK);
-        stations.Rec().SCANNED = 0xFFFFFFFF;
-        ASSERT_EQ(stations.Call(KV_UPDATE), KV_OK);
-    }
-    Outcome again = ImportFiles({now});
-    EXPECT_EQ(again.code, 0) << again.err;
-    EXPECT_EQ(again.out, "Workstation AHEAD updated: 1 files\n");
+    // up no scan either, and the real scan's date replaces it.
     STATION_CURSOR stations(store_->COMM(), STATION_KEY_ID);
     stations.Rec().ID = Stations()[0].id;
     ASSERT_EQ(stations.Call(KV_GETEQUAL), KV_OK);
+    stations.Rec().SCANNED = 0xFFFFFFFF;
+    ASSERT_EQ(stations.Call(KV_UPDATE), KV_OK);
+    Outcome again = ImportFiles({now});
+    EXPECT_EQ(again.code, 0) << again.err;
+    EXPECT_EQ(again.out, "Workstation AHEAD updated: 1 files\n");
+    ASSERT_EQ(stations.Call(KV_GETEQUAL), KV_OK);
     DWORD scanned = stations.Rec().SCANNED;
-    EXPECT_LT(scanned, 0xFFFFFFFFU) << "the real scan's date replaced it";
+    EXPECT_LT(scanned, 0xFFFFFFFFU);
 }
 
 // Ctrl+C in the middle of a long file: it says how far it came, on
