@@ -34,11 +34,34 @@ struct Outcome {
     }
 };
 
-// The cursors of one walk, kept open from row to row.
+// One read transaction for as long as it lives: a walk inside it sees one
+// snapshot of the store, so its rows agree with one another whatever other
+// programs write meanwhile, and its runs of get next are read ahead in
+// batches instead of one seek each. Inside another transaction it joins
+// that one. Should it not open, the walk's own reads answer the failure.
+class ReadSnapshot {
+  public:
+    explicit ReadSnapshot(HANDLE comm)
+        : comm_(comm), open_(KVBEGINTRANS(comm, KV_TRANS_READ, nullptr) == KV_OK) {}
+    ~ReadSnapshot() {
+        if (open_) {
+            KVCOMMITTRANS(comm_);  // it wrote nothing: ending it is all
+        }
+    }
+    ReadSnapshot(const ReadSnapshot&) = delete;
+    ReadSnapshot& operator=(const ReadSnapshot&) = delete;
+
+  private:
+    HANDLE comm_;
+    bool open_;
+};
+
+// The cursors of one walk, kept open from row to row, in one snapshot.
 class HoldingsReader {
   public:
     explicit HoldingsReader(HANDLE comm)
-        : comm_(comm),
+        : snapshot_(comm),
+          comm_(comm),
           links_(comm, kLinkByProduct),
           fileLinks_(comm, kLinkByItem),
           byFile_(comm, kInstByFile),
@@ -116,7 +139,6 @@ class HoldingsReader {
     }
 
   private:
-    HANDLE comm_;
     WORD InstancesOf(DWORD fileId, std::set<DWORD>& workstations) {
         WKST_RECORD& inst = byFile_.Rec();
         inst = {};
@@ -163,6 +185,8 @@ class HoldingsReader {
         return s;
     }
 
+    ReadSnapshot snapshot_;  // first: it opens before and ends after every read
+    HANDLE comm_;
     LINK_CURSOR links_;
     LINK_CURSOR fileLinks_;
     WKST_CURSOR byFile_;
@@ -294,7 +318,8 @@ WORD FindWorkstationHoldings(HANDLE comm, const std::string& name, const Worksta
 
 WORD ReadWorkstationHoldings(HANDLE comm, DWORD workstationId, WorkstationHoldings& out) {
     HoldingsReader reader(comm);
-    WorkstationEntry ws{workstationId, "", 0};
+    WorkstationEntry ws;
+    ws.id = workstationId;
     if (WORD s = reader.Name(workstationId, ws.name); s != KV_OK) {
         return s;
     }
