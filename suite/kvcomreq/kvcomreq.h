@@ -116,8 +116,8 @@
 //     Key 0 of the sets with an ID field (paths, files, products,
 //     vendors, rules, stations, scans) is unique, and so are keys 1 (the
 //     8-byte key) and 2 (the name) of the station set 12 and key 1 (the
-//     workstation) of the scan set 13; every other key accepts duplicates. An insert or update that
-//     would repeat a unique value answers 5.
+//     workstation) of the scan set 13; every other key accepts duplicates.
+//     An insert or update that would repeat a unique value answers 5.
 //   - So all records sharing a value of a key's leading fields are adjacent,
 //     and get greater or equal with trailing number fields 0 and trailing
 //     text fields empty lands on the first of them.
