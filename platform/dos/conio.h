@@ -38,7 +38,6 @@ void cputbytes(const char* bytes, unsigned len);
 // controls 0x80-0x9F) are shown as ".", so that no sender can drive it.
 void cputdata(const char* bytes, unsigned len);
 
-// As cputdata, to `stream` (standard error for a message that quotes a
-// file): bytes that would control a terminal show as "." when the stream
-// is one.
-void fputdata(FILE* stream, const char* bytes, unsigned len);
+// As cputdata, to a stream of the program's (standard output or error),
+// judged by whether that stream is a terminal.
+void fputdata(std::FILE* stream, const char* bytes, unsigned len);

@@ -200,14 +200,15 @@ void cputdata(const char* bytes, unsigned len) {
     fputdata(stdout, bytes, len);
 }
 
-void fputdata(FILE* stream, const char* bytes, unsigned len) {
+void fputdata(std::FILE* stream, const char* bytes, unsigned len) {
     if (isatty(fileno(stream)) == 0) {
         std::fwrite(bytes, 1, len, stream);
-    } else {
-        for (unsigned i = 0; i < len; ++i) {
-            auto c = static_cast<unsigned char>(bytes[i]);
-            std::fputc(IsTerminalControl(c) ? '.' : c, stream);
-        }
+        std::fflush(stream);
+        return;
+    }
+    for (unsigned i = 0; i < len; ++i) {
+        auto c = static_cast<unsigned char>(bytes[i]);
+        std::fputc(IsTerminalControl(c) ? '.' : c, stream);
     }
     std::fflush(stream);
 }

@@ -38,7 +38,7 @@
 // Readable views
 //   Beside each set's table the store keeps a read-only view that decodes
 //   its records for administrators: paths, files, products, vendors,
-//   instances, links, rules and workstations, with texts without their padding, numbers,
+//   instances, links, rules, workstations and scans, with texts without their padding, numbers,
 //   dates and times as ISO text (NULL where the stored value is none),
 //   attribute letters ("A-H-") and link kinds ("file", "vendor"). They are
 //   plain SQL, readable with the sqlite3 and psql clients; the packed
@@ -122,10 +122,10 @@
 //     names, extensions, paths, rule names) compares exact bytes.
 //   - Records with the same key value follow one another in insertion order.
 //     Key 0 of the sets with an ID field (paths, files, products,
-//     vendors, rules, stations) is unique, and so are keys 1 (the 8-byte
-//     key) and 2 (the name) of the station set 12; every other key accepts
-//     duplicates. An insert or update that would repeat a unique value
-//     answers 5.
+//     vendors, rules, stations, scans) is unique, and so are keys 1 (the
+//     8-byte key) and 2 (the name) of the station set 12 and key 1 (the
+//     workstation) of the scan set 13; every other key accepts duplicates.
+//     An insert or update that would repeat a unique value answers 5.
 //   - So all records sharing a value of a key's leading fields are adjacent,
 //     and get greater or equal with trailing number fields 0 and trailing
 //     text fields empty lands on the first of them.

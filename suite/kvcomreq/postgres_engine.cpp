@@ -802,13 +802,21 @@ class PostgresEngine final : public Engine {
     // a wait for an advisory lock leaves as it was before the wait.
     bool SchemaObjects(const SetDef* const* sets, int count, std::vector<bool>& present) {
         std::vector<std::string> names;
-        std::string sql =
-            "SELECT relname FROM pg_class WHERE relnamespace = (SELECT oid FROM pg_namespace "
-            "WHERE nspname = current_schema()) AND relname IN (";
+        // A view counts only with its last column: an older store's view
+        // lacks the columns added since, and is replaced.
+        std::string lastColumns = "CASE c.relname";
         for (int i = 0; i < count; ++i) {
             names.push_back(sets[i]->table);
             names.push_back(ViewName(*sets[i]));
+            lastColumns.append(" WHEN '").append(ViewName(*sets[i])).append("' THEN '");
+            lastColumns.append(ViewLastColumn(*sets[i])).append("'");
         }
+        lastColumns += " END";
+        std::string sql =
+            "SELECT c.relname FROM pg_class c WHERE c.relnamespace = (SELECT oid FROM "
+            "pg_namespace WHERE nspname = current_schema()) AND (c.relkind <> 'v' OR EXISTS "
+            "(SELECT 1 FROM pg_attribute a WHERE a.attrelid = c.oid AND a.attname = " +
+            lastColumns + ")) AND c.relname IN (";
         for (std::size_t n = 0; n < names.size(); ++n) {
             sql.append(n ? ", '" : "'").append(names[n]).append("'");
         }

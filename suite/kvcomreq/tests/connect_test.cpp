@@ -1,5 +1,6 @@
 // Opening connections: the two kinds of connection text and their errors.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -222,6 +223,40 @@ TEST(Connect, EightFirstConnectionsToANewFileAllSucceed) {
         ExpectAllConnectAtOnce(file, 8, "round " + std::to_string(round));
         for (const char* suffix : {"", "-wal", "-shm"}) {
             std::remove((file + suffix).c_str());
+        }
+    }
+}
+
+// A store whose views are of an older layout (here the links view without
+// the key bytes that name a file) gets them brought up to date when it is
+// opened, on both engines.
+TEST(Connect, AnOlderStoresViewsAreBroughtUpToDate) {
+    for (TestBackend backend : {TestBackend::Sqlite, TestBackend::Postgres}) {
+        TestStore store(backend);
+        ASSERT_TRUE(store.ok()) << store.error();
+        store.Disconnect(store.Connect());  // makes the tables and views
+        const char* older = "CREATE VIEW links AS SELECT 'file' AS kind";
+        if (backend == TestBackend::Postgres) {
+            ASSERT_EQ(store.Execute("DROP VIEW " + store.schema() + ".links"), "");
+            ASSERT_EQ(store.Execute("SET search_path = " + store.schema() + "; " + older), "");
+        } else {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(store.text().substr(7).c_str(), &db), SQLITE_OK);
+            std::string sql = std::string("DROP VIEW links; ") + older + "; PRAGMA user_version=2";
+            EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+                << sqlite3_errmsg(db);
+            sqlite3_close(db);
+        }
+        store.Disconnect(store.Connect());
+        if (backend == TestBackend::Postgres) {
+            EXPECT_EQ(store.Execute("SELECT item_key FROM " + store.schema() + ".links"), "");
+        } else {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(store.text().substr(7).c_str(), &db), SQLITE_OK);
+            EXPECT_EQ(sqlite3_exec(db, "SELECT item_key FROM links", nullptr, nullptr, nullptr),
+                      SQLITE_OK)
+                << sqlite3_errmsg(db);
+            sqlite3_close(db);
         }
     }
 }
