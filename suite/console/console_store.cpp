@@ -29,6 +29,17 @@ StoreChoice DefaultStoreChoice() {
     return {SqliteConnectionText(path), !std::filesystem::exists(path, ignored)};
 }
 
+std::string MissingStoreFile(const StoreChoice& choice) {
+    kv::ConnectionTarget target;
+    std::string ignored;
+    if (choice.create || !kv::ParseConnectionText(choice.connection, target, ignored) ||
+        target.backend != kv::Backend::Sqlite) {
+        return "";
+    }
+    std::error_code error;
+    return std::filesystem::exists(target.target, error) ? "" : target.target;
+}
+
 bool ConsoleStore::Open(const StoreChoice& choice, bool count) {
     Close();
     where_ = Describe(choice.connection);
@@ -36,7 +47,8 @@ bool ConsoleStore::Open(const StoreChoice& choice, bool count) {
     census_ = StoreCensus{};
     seeded_ = SAMPLECOUNTS{};
     char message[512] = "";
-    WORD status = KVCONNECT(choice.connection.c_str(), &comm_, message, sizeof message);
+    WORD status = KVCONNECTEX(choice.connection.c_str(), choice.create ? 0 : KV_CONNECT_EXISTING,
+                              &comm_, message, sizeof message);
     if (status != KV_OK) {
         comm_ = 0;
         error_ = KVSTATUSTEXT(status);

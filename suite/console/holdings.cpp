@@ -229,7 +229,7 @@ WORD FindProductHolders(HANDLE comm, const std::string& title, const ProductRow&
     bool found = false;
     WORD s = products.Call(KV_GETGE);
     // The title key orders without regard to case: the run of equal keys
-    // may hold other spellings, and only the exact title counts.
+    // holds every spelling of the title, and each of them counts.
     for (; s == KV_OK; s = products.Call(KV_GETNEXT)) {
         std::string_view t = FIELDTEXT(products.Rec().TITLE);
         if (t.size() != title.size() ||
@@ -239,11 +239,9 @@ WORD FindProductHolders(HANDLE comm, const std::string& title, const ProductRow&
             })) {
             break;
         }
-        if (t == title) {
-            found = true;
-            if (!outcome.Note(ProductRowOf(reader, products.Rec(), row))) {
-                return outcome.status;
-            }
+        found = true;
+        if (!outcome.Note(ProductRowOf(reader, products.Rec(), row))) {
+            return outcome.status;
         }
     }
     outcome.Note(s);

@@ -41,8 +41,8 @@ using WorkstationRow = std::function<void(const WorkstationHoldings&)>;
 WORD WalkProductHolders(HANDLE comm, const ProductRow& row);
 WORD WalkWorkstationHoldings(HANDLE comm, const WorkstationRow& row);
 
-// One product by its exact title (every product of that title), or one
-// workstation by its name; 4 when there is none.
+// One product by its title, letter case aside (every product of that
+// title), or one workstation by its name; 4 when there is none.
 WORD FindProductHolders(HANDLE comm, const std::string& title, const ProductRow& row);
 WORD FindWorkstationHoldings(HANDLE comm, const std::string& name, const WorkstationRow& row);
 

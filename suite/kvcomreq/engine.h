@@ -91,8 +91,9 @@ class Engine {
     virtual const std::string& LastError() const = 0;
 };
 
-// Opens (creating when needed) a SQLite database file.
-std::unique_ptr<Engine> OpenSqliteEngine(const std::string& path, std::string& error);
+// Opens a SQLite database file; with `create`, a missing file (or an empty
+// one) becomes a new store, otherwise it is refused.
+std::unique_ptr<Engine> OpenSqliteEngine(const std::string& path, bool create, std::string& error);
 
 // Connects to a PostgreSQL server with a libpq connection string. No
 // message ever holds the password.

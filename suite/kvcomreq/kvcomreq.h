@@ -8,12 +8,12 @@
 // Connection texts
 //   sqlite:PATH, or a plain file path
 //       An embedded SQLite database file. It is created with its schema on
-//       first use. It runs in WAL mode with a busy timeout (10 s), so
-//       several programs can share one file, and programs opening a new file
-//       at the same moment wait for one another. A file that holds tables of
-//       another application is refused (91) before anything in it changes.
-//       A file the program cannot write opens read-only: it can be browsed,
-//       and every write answers 93.
+//       first use (not with KVCONNECTEX's KV_CONNECT_EXISTING); a folder
+//       that does not exist is named in the message ("no such folder: DIR"). It runs in WAL mode
+//       with a busy timeout (10 s), so several programs can share one file, and programs opening a
+//       new file at the same moment wait for one another. A file that holds tables of another
+//       application is refused (91) before anything in it changes. A file the program cannot write
+//       opens read-only: it can be browsed, and every write answers 93.
 //   postgresql://..., postgres://..., or keyword=value pairs ("host=... dbname=...")
 //       A PostgreSQL server, reached through libpq. The tables are created
 //       in the connection's first schema on first use. A password comes from
@@ -201,6 +201,14 @@ WORD QRTSOFTWAREINVENTORY(WORD reserved, HANDLE commHandle, WORD* statusOut, WOR
 // a message of at most errorTextLength - 1 characters (never containing a
 // password) explains why.
 WORD KVCONNECT(LPCSTR connectionText, HANDLE* commHandle, LPSTR errorText, WORD errorTextLength);
+
+// KVCONNECT with flags. KV_CONNECT_EXISTING opens only a store that exists:
+// a SQLite file that is missing, or holds no store yet, is refused (91) and
+// left as it is, with a message that names it ("no such store: PATH"). For
+// programs that only read, so that a mistyped name never becomes a new store.
+constexpr WORD KV_CONNECT_EXISTING = 1;
+WORD KVCONNECTEX(LPCSTR connectionText, WORD flags, HANDLE* commHandle, LPSTR errorText,
+                 WORD errorTextLength);
 
 // Closes the connection and every set still open on it.
 WORD KVDISCONNECT(HANDLE commHandle);

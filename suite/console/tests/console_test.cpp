@@ -143,6 +143,16 @@ TEST(Console, TheReportOfTheSampleInventory) {
     Outcome none = Execute(env + CORVANE_PROGRAM + " report --product 'No Such Title'");
     EXPECT_EQ(none.status, 1);
     EXPECT_NE(none.out.find("there is no product \"No Such Title\""), std::string::npos);
+    // A title is a title whatever its letter case; a near miss names what
+    // it nearly matched.
+    Outcome lower = Execute(env + CORVANE_PROGRAM + " report --product 'ledgerline HOME 6.0'");
+    EXPECT_EQ(lower.out, "Product,Workstations,Held by\r\nLedgerline Home 6.0,1,ACCT-01\r\n");
+    Outcome near = Execute(env + CORVANE_PROGRAM + " report --product 'quill'");
+    EXPECT_EQ(near.status, 1);
+    EXPECT_NE(near.out.find("there is no product \"quill\" in the store; the closest titles: "
+                            "\"Quill 5.1\", \"Quill for Windows 5.2\", "),
+              std::string::npos)
+        << near.out;
 
     // The HTML page renders in a real browser: its picture shows the table.
     std::string html = (home.path() / "report.html").string();
@@ -185,12 +195,37 @@ TEST(Console, SeedsANewDefaultStoreOnceAndANamedStoreOnRequest) {
     EXPECT_FALSE(Seeded(second)) << second.out;
 
     std::string named = (home.path() / "named.db").string();
-    Outcome plain = Shoot(env, "--store " + named);
-    ASSERT_EQ(plain.status, 0) << plain.out;
-    EXPECT_FALSE(Seeded(plain)) << plain.out;
     Outcome asked = Shoot(env, "--store sqlite:" + named + " --seed");
     ASSERT_EQ(asked.status, 0) << asked.out;
     EXPECT_TRUE(Seeded(asked)) << asked.out;
+    Outcome plain = Shoot(env, "--store " + named);
+    ASSERT_EQ(plain.status, 0) << plain.out;
+    EXPECT_FALSE(Seeded(plain)) << plain.out;
+}
+
+// A mistyped store name is an error that names it, never a new empty
+// store: the report and the console only read. The import, which writes,
+// says in words why a store cannot be made.
+TEST(Console, ReadingCommandsNeverCreateAStore) {
+    DataHome home;
+    std::string env = "CORVANE_DISPLAY=headless XDG_DATA_HOME=" + home.path().string() + " ";
+    std::string typo = (home.path() / "typo.db").string();
+    const char* commands[] = {"report --store ", "report --format html --store sqlite:",
+                              "--screenshot /dev/null --store "};
+    for (const char* command : commands) {
+        Outcome r = Execute(env + CORVANE_PROGRAM + " " + command + typo);
+        SCOPED_TRACE(command);
+        EXPECT_EQ(r.status, 1) << r.out;
+        EXPECT_NE(r.out.find("no such store: " + typo), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("Product,"), std::string::npos) << r.out;
+        EXPECT_FALSE(std::filesystem::exists(typo));
+    }
+    std::string nowhere = (home.path() / "no" / "where.db").string();
+    Outcome import = Execute(env + CORVANE_PROGRAM + " import --store " + nowhere + " x.kvd");
+    EXPECT_EQ(import.status, 1) << import.out;
+    EXPECT_NE(import.out.find("no such folder: " + (home.path() / "no").string()),
+              std::string::npos)
+        << import.out;
 }
 
 // A screenshot run has nobody to answer a message box: the failure goes to
