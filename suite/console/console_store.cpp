@@ -12,15 +12,6 @@ namespace {
 
 ConsoleStore* g_sessionStore = nullptr;
 
-std::string Describe(const std::string& connection) {
-    kv::ConnectionTarget target;
-    std::string ignored;
-    if (!kv::ParseConnectionText(connection, target, ignored)) {
-        return "unknown store";
-    }
-    return target.backend == kv::Backend::Sqlite ? target.target : "PostgreSQL server";
-}
-
 }  // namespace
 
 StoreChoice DefaultStoreChoice() {
@@ -42,7 +33,7 @@ std::string MissingStoreFile(const StoreChoice& choice) {
 
 bool ConsoleStore::Open(const StoreChoice& choice, bool count) {
     Close();
-    where_ = Describe(choice.connection);
+    where_ = kv::StorePlace(choice.connection);
     error_.clear();
     census_ = StoreCensus{};
     seeded_ = SAMPLECOUNTS{};

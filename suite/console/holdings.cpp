@@ -182,6 +182,7 @@ WORD WorkstationRowOf(HoldingsReader& reader, const WorkstationEntry& ws,
     WorkstationHoldings holdings;
     holdings.workstationId = ws.id;
     holdings.name = ws.name;
+    holdings.scanned = ws.scanned;
     std::set<DWORD> ids;
     WORD s = reader.Holdings(ws.id, holdings.files, ids);
     for (auto id = ids.begin(); s == KV_OK && id != ids.end(); ++id) {

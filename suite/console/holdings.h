@@ -25,6 +25,7 @@ struct WorkstationHoldings {
     DWORD workstationId = 0;
     std::string name;
     unsigned files = 0;  // its file instances
+    DWORD scanned = 0;   // seconds since 1970 of its last scan; 0 none
     struct Product {
         DWORD id;
         std::string title;

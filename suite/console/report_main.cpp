@@ -77,6 +77,7 @@ int ReportMain(int argc, char** argv) {
         }
         out = file.get();
     }
+    request.store = session.where();
     ReportOutcome outcome = WriteReport(session.comm(), request, out);
     if (!outcome.failure.empty()) {
         std::fprintf(stderr, "corvane report: %s\n", outcome.failure.c_str());

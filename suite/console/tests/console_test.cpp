@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -96,6 +97,31 @@ Outcome Shoot(const std::string& env, const std::string& options) {
     return r;
 }
 
+// A CSV report without its first line, which says when it was made (and
+// must be there).
+std::string Table(const std::string& csv) {
+    std::size_t end = csv.find("\r\n");
+    if (csv.rfind("Report made,", 0) != 0 || end == std::string::npos) {
+        ADD_FAILURE() << "no date line: " << csv;
+        return csv;
+    }
+    return csv.substr(end + 2);
+}
+
+// Whether `text` has the shape of `pattern`, where each 'd' is a digit.
+bool LooksLikeTime(const std::string& text, const std::string& pattern) {
+    if (text.size() != pattern.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        bool digit = text[i] >= '0' && text[i] <= '9';
+        if (pattern[i] == 'd' ? !digit : text[i] != pattern[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool Seeded(const Outcome& r) {
     return r.out.find("added the sample inventory") != std::string::npos;
 }
@@ -134,19 +160,26 @@ TEST(Console, TheReportOfTheSampleInventory) {
         at = found == std::string::npos ? at : found;
     }
     Outcome one = Execute(env + CORVANE_PROGRAM + " report --product 'Ledgerline Home 6.0'");
-    EXPECT_EQ(one.out, "Product,Workstations,Held by\r\nLedgerline Home 6.0,1,ACCT-01\r\n");
+    EXPECT_EQ(Table(one.out), "Product,Workstations,Held by\r\nLedgerline Home 6.0,1,ACCT-01\r\n");
     Outcome station = Execute(env + CORVANE_PROGRAM + " report --workstation SALES-01");
-    EXPECT_EQ(station.out,
-              "Workstation,Files,Products,Has\r\nSALES-01,14,7,Brightslide Charts 3.0; Copperfield "
-              "Toolkit 8.0; Dialtone Terminal 1.0; Northgate DOS 5.0; Northgate Windowing 3.1; "
-              "Quadrant Spreadsheet 4.0; Quill 5.1\r\n");
+    // The workstation's line ends in the time of its scan (made by the build).
+    std::string table = Table(station.out);
+    const std::string row =
+        "Workstation,Files,Products,Has,Last scan (UTC)\r\nSALES-01,14,7,Brightslide Charts 3.0; "
+        "Copperfield Toolkit 8.0; Dialtone Terminal 1.0; Northgate DOS 5.0; Northgate Windowing "
+        "3.1; Quadrant Spreadsheet 4.0; Quill 5.1,";
+    EXPECT_EQ(table.substr(0, row.size()), row);
+    EXPECT_TRUE(
+        LooksLikeTime(table.substr(std::min(row.size(), table.size())), "dddd-dd-dd dd:dd\r\n"))
+        << table;
     Outcome none = Execute(env + CORVANE_PROGRAM + " report --product 'No Such Title'");
     EXPECT_EQ(none.status, 1);
     EXPECT_NE(none.out.find("there is no product \"No Such Title\""), std::string::npos);
     // A title is a title whatever its letter case; a near miss names what
     // it nearly matched.
     Outcome lower = Execute(env + CORVANE_PROGRAM + " report --product 'ledgerline HOME 6.0'");
-    EXPECT_EQ(lower.out, "Product,Workstations,Held by\r\nLedgerline Home 6.0,1,ACCT-01\r\n");
+    EXPECT_EQ(Table(lower.out),
+              "Product,Workstations,Held by\r\nLedgerline Home 6.0,1,ACCT-01\r\n");
     Outcome near = Execute(env + CORVANE_PROGRAM + " report --product 'quill'");
     EXPECT_EQ(near.status, 1);
     EXPECT_NE(near.out.find("there is no product \"quill\" in the store; the closest titles: "
