@@ -4,8 +4,10 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/display/backend.h"
+#include "platform/display/display_loss.h"
 #include "platform/display/sdl_keys.h"
 
 namespace display {
@@ -55,6 +57,8 @@ class SdlBackend : public Backend {
             int got = left < 0 ? SDL_WaitEvent(&ev) : SDL_WaitEventTimeout(&ev, left);
             if (got) {
                 Translate(ev, queue);
+            } else if (left < 0) {
+                EndOnDisplayLoss(SDL_GetError());  // waiting without end failed: nothing to wait on
             }
         }
     }
@@ -155,6 +159,9 @@ class SdlBackend : public Backend {
 }  // namespace
 
 std::unique_ptr<Backend> MakeSdlBackend(int width, int height, int scale) {
+    // SIGINT and SIGTERM keep their meaning, ending the program at once: SDL
+    // would turn them into a quit event that a busy or modal loop never reads.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "display: SDL cannot start (%s); running headless\n", SDL_GetError());
         return nullptr;
@@ -182,6 +189,10 @@ std::unique_ptr<Backend> MakeSdlBackend(int width, int height, int scale) {
         }
         SDL_Quit();
         return nullptr;
+    }
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        driver && std::strcmp(driver, "x11") == 0) {
+        WatchXConnection();
     }
     SDL_StartTextInput();
     return std::make_unique<SdlBackend>(w, r, t, scale, wake);

@@ -2,12 +2,14 @@
 // options, which stores it seeds, its report, a headless screenshot of the
 // console, and a real window on an X server (Xvfb). Every run has its own
 // data folder, so the user's own store is never touched.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -315,6 +317,124 @@ TEST(Console, OpensARealWindowUnderXvfb) {
     Image img;
     EXPECT_TRUE(ReadPng(png, img));
     std::remove(png.c_str());
+}
+
+// An X server of the test's own (Xvfb), which the test can stop.
+class PrivateX {
+  public:
+    PrivateX() {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            return;
+        }
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            std::string fd = std::to_string(fds[1]);
+            int null = open("/dev/null", O_WRONLY);
+            dup2(null, STDERR_FILENO);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
+                   "-nolisten", "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        char number[16] = "";
+        ssize_t n = read(fds[0], number, sizeof number - 1);  // written once the server is up
+        close(fds[0]);
+        if (n > 0) {
+            display_ = ":" + std::string(number, static_cast<size_t>(n - 1));
+        }
+    }
+    ~PrivateX() { Stop(); }
+    PrivateX(const PrivateX&) = delete;
+    PrivateX& operator=(const PrivateX&) = delete;
+
+    const std::string& display() const { return display_; }  // empty: no server
+    void Stop() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+
+  private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+// Starts `command` (through sh) with its output into `log`; its process id.
+pid_t Spawn(const std::string& command, const std::string& log) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        std::string line = "exec " + command + " >" + log + " 2>&1";
+        execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
+// Waits up to `seconds` for the process to end; its wait status, or -1 when
+// it is still running (it is then killed).
+int EndedWithin(pid_t pid, int seconds) {
+    for (int i = 0; i < seconds * 20; ++i) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            return status;
+        }
+        usleep(50000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+std::string FileText(const std::string& path) {
+    std::string text;
+    if (FILE* f = std::fopen(path.c_str(), "r")) {
+        for (int c = std::fgetc(f); c != EOF; c = std::fgetc(f)) {
+            text += static_cast<char>(c);
+        }
+        std::fclose(f);
+    }
+    return text;
+}
+
+// A console on a real X server: when the server goes away the console ends
+// with a message and exit code 1 (it used to spin at full speed on the dead
+// connection); SIGTERM and SIGINT end it at once, even while a message box
+// waits for an answer.
+TEST(Console, EndsWhenItsDisplayIsLostOrItIsSignalled) {
+    if (Execute("command -v Xvfb").status != 0) {
+        GTEST_SKIP() << "Xvfb is not installed";
+    }
+    DataHome home;
+    std::string log = (home.path() / "console.log").string();
+    // The unopenable store keeps a message box up: a modal loop is running.
+    std::string console = "env CORVANE_DISPLAY=sdl ASAN_OPTIONS=detect_leaks=0 XDG_DATA_HOME=" +
+                          home.path().string() + " " + CORVANE_PROGRAM +
+                          " --store postgresql://nobody@127.0.0.1:1/none";
+    {
+        PrivateX x;
+        ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+        pid_t pid = Spawn("env DISPLAY=" + x.display() + " " + console, log);
+        sleep(3);
+        x.Stop();
+        int status = EndedWithin(pid, 10);
+        ASSERT_NE(status, -1) << "still running after its display went away\n" << FileText(log);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+        EXPECT_NE(FileText(log).find("the display was lost"), std::string::npos) << FileText(log);
+    }
+    for (int signal : {SIGTERM, SIGINT}) {
+        PrivateX x;
+        ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+        pid_t pid = Spawn("env DISPLAY=" + x.display() + " " + console, log);
+        sleep(3);
+        kill(pid, signal);
+        int status = EndedWithin(pid, 5);
+        ASSERT_NE(status, -1) << "signal " << signal << " did not end it\n" << FileText(log);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    }
 }
 
 // Every program of the suite: an option that takes a value refuses another
