@@ -28,6 +28,15 @@ class SdlBackend : public Backend {
 
     const char* name() const override { return "sdl"; }
 
+    int refreshHz() const override {
+        SDL_DisplayMode mode{};
+        int index = SDL_GetWindowDisplayIndex(window_);
+        if (index < 0 || SDL_GetCurrentDisplayMode(index, &mode) != 0 || mode.refresh_rate <= 0) {
+            return 60;
+        }
+        return mode.refresh_rate;
+    }
+
     void present(const Surface& screen, const RECT& dirty) override {
         SDL_Rect r{dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top};
         if (r.w > 0 && r.h > 0) {
