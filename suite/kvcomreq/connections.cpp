@@ -103,6 +103,24 @@ WORD KVDISCONNECT(HANDLE commHandle) {
     return KV_OK;
 }
 
+WORD KVCHANGECOUNT(HANDLE commHandle, DWORD* count) {
+    std::shared_ptr<kv::Connection> conn = Registry::Get().Find(commHandle);
+    if (!conn) {
+        return KV_NOCONNECTION;
+    }
+    if (!count) {
+        return KV_BADLENGTH;
+    }
+    std::lock_guard lock(conn->mutex);
+    std::uint64_t value = 0;
+    if (conn->engine->ChangeCount(&value) != kv::Outcome::Ok) {
+        conn->lastError = conn->engine->LastError();
+        return KV_DBERROR;
+    }
+    *count = static_cast<DWORD>(value ^ (value >> 32));
+    return KV_OK;
+}
+
 WORD KVLASTERROR(HANDLE commHandle, LPSTR text, WORD textLength) {
     std::shared_ptr<kv::Connection> conn = Registry::Get().Find(commHandle);
     if (!conn) {

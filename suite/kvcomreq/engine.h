@@ -89,6 +89,11 @@ class Engine {
 
     // The message of the last Error outcome.
     virtual const std::string& LastError() const = 0;
+
+    // A number that changes whenever a change to the store is committed, by
+    // this connection or any other (it may also change without one). Cheap:
+    // no table is read.
+    virtual Outcome ChangeCount(std::uint64_t* count) = 0;
 };
 
 // Opens a SQLite database file; with `create`, a missing file (or an empty

@@ -213,6 +213,12 @@ WORD KVCONNECTEX(LPCSTR connectionText, WORD flags, HANDLE* commHandle, LPSTR er
 // Closes the connection and every set still open on it.
 WORD KVDISCONNECT(HANDLE commHandle);
 
+// A number that changes whenever a change to the store is committed, by this
+// program or any other (it may also change without one: compare it, never
+// count with it). For a program that shows the store and looks now and then
+// whether to read it again: it reads no table. 0, or 2 with KVLASTERROR.
+WORD KVCHANGECOUNT(HANDLE commHandle, DWORD* count);
+
 // The message of the last database failure (status 2) on a connection, at
 // most textLength - 1 characters; empty when there was none.
 WORD KVLASTERROR(HANDLE commHandle, LPSTR text, WORD textLength);

@@ -337,6 +337,24 @@ class SqliteEngine final : public Engine {
 
     const std::string& LastError() const override { return lastError_; }
 
+    // data_version moves with the commits of other connections, the total of
+    // changes with this connection's own.
+    Outcome ChangeCount(std::uint64_t* count) override {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db_, "PRAGMA data_version", -1, &stmt, nullptr) != SQLITE_OK) {
+            return Failed();
+        }
+        int rc = sqlite3_step(stmt);
+        std::int64_t version = rc == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_ROW) {
+            return Failed();
+        }
+        *count = static_cast<std::uint64_t>(version) +
+                 static_cast<std::uint64_t>(sqlite3_total_changes64(db_));
+        return Outcome::Ok;
+    }
+
   private:
     void ClearWindows() {
         for (ReadWindow& window : windows_) {
