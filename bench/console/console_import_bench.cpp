@@ -152,15 +152,15 @@ void BM_Console(benchmark::State& state) {
     state.counters["presents"] = static_cast<double>(presents);
 }
 
-// An X server of the benchmark's own, when none is named; its process id.
-pid_t StartXServer() {
+// An X server of the benchmark's own, when none is named.
+void StartXServer() {
     const char* chosen = std::getenv("CORVANE_DISPLAY");
     if ((chosen != nullptr && *chosen != '\0') || std::getenv("DISPLAY") != nullptr) {
-        return -1;
+        return;
     }
     int fds[2];
     if (pipe(fds) != 0) {
-        return -1;
+        return;
     }
     pid_t pid = fork();
     if (pid == 0) {
@@ -177,11 +177,10 @@ pid_t StartXServer() {
     ssize_t n = pid > 0 ? read(fds[0], number, sizeof number - 1) : 0;
     close(fds[0]);
     if (n <= 1) {
-        return pid;  // no Xvfb: headless
+        return;  // no Xvfb: headless
     }
     setenv("DISPLAY", (":" + std::string(number, static_cast<size_t>(n - 1))).c_str(), 1);
     setenv("CORVANE_DISPLAY", "sdl", 1);
-    return pid;
 }
 
 }  // namespace
@@ -198,7 +197,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     bench::UseStoreFolder("/dev/shm");
-    pid_t xserver = StartXServer();
+    StartXServer();
     BWCCGetVersion();
     HINSTANCE browser = LoadLibrary("VBROWSE.DLL");
     if (browser < HINSTANCE_ERROR) {
@@ -217,9 +216,5 @@ int main(int argc, char** argv) {
                                       {{"import/console", "import/command_line"}});
     FreeLibrary(browser);
     std::filesystem::remove(Workload());
-    if (xserver > 0) {
-        kill(xserver, SIGTERM);
-        waitpid(xserver, nullptr, 0);
-    }
     return status;
 }

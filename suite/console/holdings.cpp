@@ -10,6 +10,7 @@
 
 #include "inventory/store/cursor.h"
 #include "inventory/store/fieldtext.h"
+#include "suite/console/read_snapshot.h"
 #include "suite/console/store_census.h"
 #include "suite/console/workstation_directory.h"
 
@@ -276,6 +277,7 @@ WORD FindWorkstationHoldings(HANDLE comm, const std::string& name, const Worksta
 }
 
 WORD ReadWorkstationHoldings(HANDLE comm, DWORD workstationId, WorkstationHoldings& out) {
+    ReadSnapshot snapshot(comm);
     HoldingsReader reader(comm);
     WorkstationEntry ws{workstationId, "", 0};
     if (WORD s = reader.Name(workstationId, ws.name); s != KV_OK) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "inventory/store/cursor.h"
+#include "suite/console/read_snapshot.h"
 #include "suite/export/station_record.h"
 #include "suite/kvcomreq/kvcomreq.h"
 
@@ -29,6 +30,7 @@ void Count(CURSOR& cursor, unsigned& count, StoreCensus& census) {
 
 StoreCensus TakeStoreCensus(HANDLE comm) {
     StoreCensus census;
+    ReadSnapshot snapshot(comm);
     {
         PROD_CURSOR products(comm, 0);
         Count(products, census.products, census);
