@@ -19,7 +19,7 @@ bool SameLetters(std::string_view a, std::string_view b) {
 }
 
 std::string WithId(std::string text, DWORD id) {
-    return text + " (" + std::to_string(id) + ")";
+    return text + "  #" + std::to_string(id);
 }
 
 // Products and vendors: their title or name key orders without regard to
@@ -69,8 +69,12 @@ std::vector<RecordMatch> ByFileName(HANDLE comm, const std::string& text, std::s
             break;
         }
         char line[100];
-        FileLines::Line(files.Rec(), line);
-        found.push_back({files.Rec().ID, WithId(line, files.Rec().ID)});
+        FileLines::Line(files.Rec(), line);  // its columns, the identifier last
+        std::string text;
+        for (const char* c = line; *c != '\0'; ++c) {
+            text += *c == '\t' ? std::string("  ") : std::string(1, *c);
+        }
+        found.push_back({files.Rec().ID, text});
     }
     return found;
 }

@@ -259,7 +259,7 @@ TEST_F(ConsoleFlow, OpenARecordByItsTitle) {
             ASSERT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 2);
             char line[100] = "";
             SendMessage(list, LB_GETTEXT, 1, reinterpret_cast<LPARAM>(line));
-            EXPECT_EQ(std::string(line), "Quill for Windows 5.2 (" + std::to_string(windows) + ")");
+            EXPECT_EQ(std::string(line), "Quill for Windows 5.2  #" + std::to_string(windows));
         })
         .Key(VK_DOWN)
         .Key(VK_RETURN)

@@ -155,6 +155,14 @@ TEST(FileListLines, FilesOfOneNameAndSizeAreToldApartByTheirDate) {
         {"COMMAND", "COM", "1993-09-30", "COMMAND.COM\t81 bytes\t1993-09-30"},
         {"README", "", "1993-09-30", "README\t81 bytes\t1993-09-30"},
     };
+    // A stored file's line ends in its identifier.
+    char stored[100];
+    DWORD date = 0;
+    ASSERT_EQ(PARSEDATESTRING(&date, "1993-09-30"), 0);
+    FILE_RECORD file = opstest::MAKEFILE("QUILL", "EXE", 81, 0, date);
+    file.ID = 14;
+    FileLines::Line(file, stored);
+    EXPECT_STREQ(stored, "QUILL.EXE\t81 bytes\t1993-09-30\t#14");
     for (const Case& c : cases) {
         DWORD date = 0;
         ASSERT_EQ(PARSEDATESTRING(&date, c.date), 0);
