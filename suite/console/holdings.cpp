@@ -1,6 +1,7 @@
 #include "suite/console/holdings.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string_view>
 #include <unordered_map>
@@ -10,7 +11,6 @@
 
 #include "inventory/store/cursor.h"
 #include "inventory/store/fieldtext.h"
-#include "suite/console/read_snapshot.h"
 #include "suite/console/store_census.h"
 #include "suite/console/workstation_directory.h"
 
@@ -34,18 +34,54 @@ struct Outcome {
     }
 };
 
-// The cursors of one walk, kept open from row to row.
+// One read transaction for as long as it lives: a walk inside it sees one
+// snapshot of the store, so its rows agree with one another whatever other
+// programs write meanwhile, and its runs of get next are read ahead in
+// batches instead of one seek each. Inside another transaction it joins
+// that one. Should it not open, the walk's own reads answer the failure.
+class ReadSnapshot {
+  public:
+    explicit ReadSnapshot(HANDLE comm)
+        : comm_(comm), open_(KVBEGINTRANS(comm, KV_TRANS_READ, nullptr) == KV_OK) {}
+    ~ReadSnapshot() {
+        if (open_) {
+            KVCOMMITTRANS(comm_);  // it wrote nothing: ending it is all
+        }
+    }
+    ReadSnapshot(const ReadSnapshot&) = delete;
+    ReadSnapshot& operator=(const ReadSnapshot&) = delete;
+
+  private:
+    HANDLE comm_;
+    bool open_;
+};
+
+// The cursors of one walk, kept open from row to row, in one snapshot.
 class HoldingsReader {
   public:
     explicit HoldingsReader(HANDLE comm)
-        : links_(comm, kLinkByProduct),
+        : snapshot_(comm),
+          comm_(comm),
+          links_(comm, kLinkByProduct),
           fileLinks_(comm, kLinkByItem),
           byFile_(comm, kInstByFile),
           byWorkstation_(comm, kInstByWorkstation),
           titles_(comm, kId),
           names_(comm) {}
 
-    WORD Name(DWORD workstationId, std::string& name) { return names_.Of(workstationId, name); }
+    // The name with its last scan's state, as the reports show it.
+    WORD Name(DWORD workstationId, std::string& name) {
+        WORD s = names_.Of(workstationId, name);
+        if (s == KV_OK) {
+            auto mark = marks_.find(workstationId);
+            if (mark == marks_.end()) {
+                mark =
+                    marks_.emplace(workstationId, IncompleteScanText(comm_, workstationId)).first;
+            }
+            name = MarkedName(name, mark->second);
+        }
+        return s;
+    }
 
     // The workstations holding one of the product's files.
     WORD Holders(DWORD productId, std::set<DWORD>& workstations) {
@@ -149,12 +185,15 @@ class HoldingsReader {
         return s;
     }
 
+    ReadSnapshot snapshot_;  // first: it opens before and ends after every read
+    HANDLE comm_;
     LINK_CURSOR links_;
     LINK_CURSOR fileLinks_;
     WKST_CURSOR byFile_;
     WKST_CURSOR byWorkstation_;
     PROD_CURSOR titles_;
     WorkstationNames names_;
+    std::map<DWORD, std::string> marks_;  // IncompleteScanText by workstation
     std::unordered_map<DWORD, std::string> titlesKnown_;
     static constexpr size_t kFilesRemembered = 16384;
     std::unordered_map<DWORD, std::vector<DWORD>> productsOfFile_;
@@ -182,7 +221,7 @@ WORD WorkstationRowOf(HoldingsReader& reader, const WorkstationEntry& ws,
                       const WorkstationRow& row) {
     WorkstationHoldings holdings;
     holdings.workstationId = ws.id;
-    holdings.name = ws.name;
+    holdings.name = MarkedName(ws.name, ws.incomplete);
     holdings.scanned = ws.scanned;
     std::set<DWORD> ids;
     WORD s = reader.Holdings(ws.id, holdings.files, ids);
@@ -277,9 +316,9 @@ WORD FindWorkstationHoldings(HANDLE comm, const std::string& name, const Worksta
 }
 
 WORD ReadWorkstationHoldings(HANDLE comm, DWORD workstationId, WorkstationHoldings& out) {
-    ReadSnapshot snapshot(comm);
     HoldingsReader reader(comm);
-    WorkstationEntry ws{workstationId, "", 0};
+    WorkstationEntry ws;
+    ws.id = workstationId;
     if (WORD s = reader.Name(workstationId, ws.name); s != KV_OK) {
         return s;
     }

@@ -63,10 +63,11 @@ WORD WorkstationList::Deliver(WORD status, const WorkstationEntry& entry, VLBITE
         }
         known = counts_.emplace(entry.id, Counts{holdings.files, holdings.products.size()}).first;
     }
-    std::snprintf(item.text, sizeof item.text, "%s\t%s\t%s\t%s", entry.name.c_str(),
-                  Counted(known->second.files, "file", "files").c_str(),
-                  Counted(known->second.products, "product", "products").c_str(),
-                  ScanTimeText(entry.scanned).c_str());
+    std::snprintf(
+        item.text, sizeof item.text, "%s\t%s\t%s\t%s", entry.name.c_str(),
+        Counted(known->second.files, "file", "files").c_str(),
+        Counted(known->second.products, "product", "products").c_str(),
+        (entry.incomplete.empty() ? ScanTimeText(entry.scanned) : entry.incomplete).c_str());
     item.data = entry.id;
     return KV_OK;
 }

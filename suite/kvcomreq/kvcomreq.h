@@ -8,12 +8,17 @@
 // Connection texts
 //   sqlite:PATH, or a plain file path
 //       An embedded SQLite database file. It is created with its schema on
-//       first use (not with KVCONNECTEX's KV_CONNECT_EXISTING); a folder
-//       that does not exist is named in the message ("no such folder: DIR"). It runs in WAL mode
-//       with a busy timeout (10 s), so several programs can share one file, and programs opening a
-//       new file at the same moment wait for one another. A file that holds tables of another
-//       application is refused (91) before anything in it changes. A file the program cannot write
-//       opens read-only: it can be browsed, and every write answers 93.
+//       first use (not with KVCONNECTEX's KV_CONNECT_EXISTING; a folder that
+//       does not exist is named in the message, "no such folder: DIR"). It
+//       runs in WAL mode with a busy timeout (10 s), so several programs can
+//       share one file, and programs opening a new file
+//       at the same moment wait for one another. A file that holds tables of
+//       another application is refused (91) before anything in it changes.
+//       A file the program cannot write opens read-only: it can be browsed,
+//       and every write answers 93. So does every write once the file at the
+//       path is no longer the one opened (deleted, or replaced by another
+//       file): what is open can still be read, KVLASTERROR names the file,
+//       and nothing is written into a file that took its place.
 //   postgresql://..., postgres://..., or keyword=value pairs ("host=... dbname=...")
 //       A PostgreSQL server, reached through libpq. The tables are created
 //       in the connection's first schema on first use. A password comes from
@@ -21,7 +26,12 @@
 //       or from PGPASSWORD; it is never printed, logged or stored, and a
 //       text libpq cannot read is refused (90) without being quoted. A
 //       request waits for a lock at most the connection's lock_timeout, 10 s
-//       unless the text sets one, and then answers 2.
+//       unless the text sets one, and then answers 2. It waits for the
+//       server's answer at most answer_timeout=SECONDS of the text (30 s
+//       unless set; 0 for no limit): then the statement is cancelled, the
+//       connection dropped and the request answers 2; the next request
+//       connects again. Programs starting together on a schema without
+//       tables wait while one of them creates them.
 //
 // Waiting is local: a request that waits for the database holds up only
 // the requests of its own connection, never those of other connections or
@@ -30,7 +40,7 @@
 // Readable views
 //   Beside each set's table the store keeps a read-only view that decodes
 //   its records for administrators: paths, files, products, vendors,
-//   instances, links, rules and workstations, with texts without their padding, numbers,
+//   instances, links, rules, workstations and scans, with texts without their padding, numbers,
 //   dates and times as ISO text (NULL where the stored value is none),
 //   attribute letters ("A-H-") and link kinds ("file", "vendor"). They are
 //   plain SQL, readable with the sqlite3 and psql clients; the packed
@@ -65,7 +75,13 @@
 //   and then simply joins it.
 //   - A request that fails inside a transaction changes nothing, as outside
 //     one; the requests before it stay in the transaction, and committing
-//     keeps them.
+//     keeps them. One exception: on PostgreSQL a write transaction sends a
+//     set's deletes, and its inserts into sets without an ID field, past
+//     the first few together, before its next statement or its commit
+//     (a round trip each would cost operations of thousands of records
+//     seconds); such a write answers 0 at once, and should the server
+//     refuse it later, the request that sent it or the commit fails and
+//     the transaction is lost whole (2).
 //   - Inside a transaction a request sees the store as it was when the
 //     transaction began, with the transaction's own changes; other
 //     connections see none of them before the commit.
@@ -108,10 +124,10 @@
 //     names, extensions, paths, rule names) compares exact bytes.
 //   - Records with the same key value follow one another in insertion order.
 //     Key 0 of the sets with an ID field (paths, files, products,
-//     vendors, rules, stations) is unique, and so are keys 1 (the 8-byte
-//     key) and 2 (the name) of the station set 12; every other key accepts
-//     duplicates. An insert or update that would repeat a unique value
-//     answers 5.
+//     vendors, rules, stations, scans) is unique, and so are keys 1 (the
+//     8-byte key) and 2 (the name) of the station set 12 and key 1 (the
+//     workstation) of the scan set 13; every other key accepts duplicates.
+//     An insert or update that would repeat a unique value answers 5.
 //   - So all records sharing a value of a key's leading fields are adjacent,
 //     and get greater or equal with trailing number fields 0 and trailing
 //     text fields empty lands on the first of them.
@@ -219,8 +235,9 @@ WORD KVDISCONNECT(HANDLE commHandle);
 // whether to read it again: it reads no table. 0, or 2 with KVLASTERROR.
 WORD KVCHANGECOUNT(HANDLE commHandle, DWORD* count);
 
-// The message of the last database failure (status 2) on a connection, at
-// most textLength - 1 characters; empty when there was none.
+// The message of the last database failure (status 2) or refused write
+// (status 93) on a connection, at most textLength - 1 characters; empty
+// when there was none.
 WORD KVLASTERROR(HANDLE commHandle, LPSTR text, WORD textLength);
 
 // Transactions, see above. *level (when given) receives the level the call

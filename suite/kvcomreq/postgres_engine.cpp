@@ -17,6 +17,13 @@
 // writes and, after such a failure, rolls back, begins again and replays
 // them. Deadlocks and serialization failures end the transaction instead
 // (Conflict), for the caller to run it again.
+//
+// Inside a write transaction, once a set has had a few writes, further
+// deletes and inserts into sets that draw their own row ids are held back
+// and sent together (pg_write_queue.h): an operation that deletes or links
+// thousands of records costs a few round trips instead of one each. The row
+// ids of held inserts are drawn from the set's sequence ahead, in growing
+// batches.
 #include <libpq-fe.h>
 
 #include <algorithm>
@@ -27,6 +34,9 @@
 #include <vector>
 
 #include "suite/kvcomreq/engine.h"
+#include "suite/kvcomreq/pg_link.h"
+#include "suite/kvcomreq/pg_text.h"
+#include "suite/kvcomreq/pg_write_queue.h"
 #include "suite/kvcomreq/read_window.h"
 
 namespace kv {
@@ -50,6 +60,15 @@ constexpr const char* kDefaultLockTimeout =
 // An ID-0 insert whose new identifier another program took explicitly
 // draws the next one; this bounds the draws.
 constexpr int kIdDraws = 1000;
+// Writes of a set in one transaction that go to the server at once before
+// the following ones are held back: a transaction of a few writes gains
+// nothing from holding them, and keeps the statuses of each.
+constexpr unsigned kImmediateWrites = 8;
+// Held writes sent as soon as this many wait, which bounds their memory.
+constexpr std::size_t kHeldWritesMax = 4096;
+// Row ids drawn ahead for held inserts: the first draw, and the most.
+constexpr std::int64_t kFirstDraw = 16;
+constexpr std::int64_t kMostDrawn = 4096;
 
 // Frees a result when a request is done with it.
 class Result {
@@ -189,17 +208,13 @@ struct LoggedWrite {
 
 class PostgresEngine final : public Engine {
   public:
-    ~PostgresEngine() override { PQfinish(conn_); }
+    explicit PostgresEngine(PgText text) : link_(std::move(text)) {}
 
-    bool Open(const std::string& conninfo, std::string& error) {
-        conn_ = PQconnectdb(conninfo.c_str());
-        if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
-            error = conn_ ? TrimmedMessage() : "out of memory";
+    bool Open(std::string& error) {
+        if (!link_.Connect()) {
+            error = TrimmedMessage();
             return false;
         }
-        // Quiet "relation already exists" notices of the schema statements.
-        PQsetNoticeProcessor(
-            conn_, [](void*, const char*) {}, nullptr);
         if (!Command(kDefaultLockTimeout) || !CreateSchema()) {
             error = lastError_;
             return false;
@@ -254,8 +269,9 @@ class PostgresEngine final : public Engine {
     Outcome Insert(const SetDef& set, std::int64_t wantedRid, const std::uint8_t* record,
                    const KeyValue* keys, std::int64_t* rid) override {
         windows_[set.number].Clear();
-        Outcome outcome = wantedRid == 0 ? InsertNew(set, record, keys, rid)
-                                         : InsertChosen(set, wantedRid, record, keys, rid);
+        Outcome outcome = wantedRid == 0 && MayHold(set, true) ? HoldInsert(set, record, rid)
+                          : wantedRid == 0                     ? InsertNew(set, record, keys, rid)
+                                           : InsertChosen(set, wantedRid, record, keys, rid);
         if (outcome == Outcome::Ok) {
             Log(LoggedWrite::Insert, set, *rid, record);
         }
@@ -273,7 +289,7 @@ class PostgresEngine final : public Engine {
     }
 
     Outcome Delete(const SetDef& set, std::int64_t rid) override {
-        Outcome outcome = DeleteRow(set, rid);
+        Outcome outcome = MayHold(set, false) ? HoldDelete(set, rid) : DeleteRow(set, rid);
         if (outcome == Outcome::Ok) {
             windows_[set.number].Erase(rid);
             Log(LoggedWrite::Delete, set, rid, nullptr);
@@ -296,7 +312,15 @@ class PostgresEngine final : public Engine {
     }
 
     Outcome Commit() override {
-        Result res(PQexec(conn_, "COMMIT"));
+        if (PGresult* failed = SendHeld()) {
+            Result held(failed);
+            const char* state = PQresultErrorField(held.get(), PG_DIAG_SQLSTATE);
+            Outcome outcome = IsConflictState(state) ? Outcome::Conflict : Outcome::Error;
+            lastError_ = TrimmedMessage();
+            Rollback();
+            return outcome;
+        }
+        Result res(link_.Exec("COMMIT"));
         // COMMIT of a transaction that failed answers ROLLBACK.
         bool ok =
             res.status() == PGRES_COMMAND_OK && std::strcmp(PQcmdStatus(res.get()), "COMMIT") == 0;
@@ -314,7 +338,7 @@ class PostgresEngine final : public Engine {
     }
 
     void Rollback() override {
-        if (PQstatus(conn_) == CONNECTION_OK) {
+        if (PQstatus(link_.conn()) == CONNECTION_OK) {
             Command("ROLLBACK");
         }
         EndTransaction();
@@ -347,10 +371,11 @@ class PostgresEngine final : public Engine {
         inTxn_ = false;
         log_.clear();
         logBytes_.clear();
+        ForgetHeld();
         for (ReadWindow& window : windows_) {
             window.Clear();
         }
-        if (writer_ && PQstatus(conn_) == CONNECTION_OK) {
+        if (writer_ && PQstatus(link_.conn()) == CONNECTION_OK) {
             Command(kWriterUnlock);
         }
         writer_ = false;
@@ -375,11 +400,11 @@ class PostgresEngine final : public Engine {
         if (!inTxn_ || outcome == Outcome::Ok || outcome == Outcome::NotFound) {
             return outcome;
         }
-        if (PQstatus(conn_) != CONNECTION_OK) {
+        if (PQstatus(link_.conn()) != CONNECTION_OK) {
             EndTransaction();
             return Outcome::Lost;
         }
-        if (PQtransactionStatus(conn_) != PQTRANS_INERROR) {
+        if (PQtransactionStatus(link_.conn()) != PQTRANS_INERROR) {
             return outcome;  // the server still holds the transaction
         }
         if (IsConflictState(lastState_.c_str())) {
@@ -400,6 +425,7 @@ class PostgresEngine final : public Engine {
         for (ReadWindow& window : windows_) {
             window.Clear();
         }
+        held_.Clear();  // the log holds them too
         if (!Command("ROLLBACK") || !Command(BeginSql())) {
             return Outcome::Lost;
         }
@@ -601,16 +627,179 @@ class PostgresEngine final : public Engine {
         return Changed(res);
     }
 
-    std::string TrimmedMessage() const {
-        std::string message = PQerrorMessage(conn_);
-        while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) {
-            message.pop_back();
+    // Whether this write may be held back: inside a write transaction, after
+    // the set's first few writes in it, and for an insert only into a set
+    // whose inserts can fail only when the server does.
+    bool MayHold(const SetDef& set, bool insert) {
+        if (!inTxn_ || !writer_ || (insert && !InsertsMayWait(set))) {
+            return false;
         }
-        return message;
+        return ++writesMade_[set.number] > kImmediateWrites;
     }
 
+    Outcome HoldInsert(const SetDef& set, const std::uint8_t* record, std::int64_t* rid) {
+        std::vector<std::int64_t>& pool = ridPool_[set.number];
+        if (pool.empty()) {
+            if (Outcome drawn = DrawRowIds(set); drawn != Outcome::Ok) {
+                return drawn;
+            }
+        }
+        *rid = pool.back();
+        pool.pop_back();
+        held_.Insert(set, *rid, record);
+        return SendHeldWhenFull();
+    }
+
+    Outcome HoldDelete(const SetDef& set, std::int64_t rid) {
+        held_.Delete(set, rid);
+        return SendHeldWhenFull();
+    }
+
+    Outcome SendHeldWhenFull() {
+        if (held_.size() < kHeldWritesMax) {
+            return Outcome::Ok;
+        }
+        PGresult* failed = SendHeld();
+        if (!failed) {
+            return Outcome::Ok;
+        }
+        Result res(failed);
+        return Classify(res);
+    }
+
+    // Row ids for the set's held inserts, drawn from its sequence: as many
+    // as were drawn before in this transaction (a first batch to begin), so
+    // few go unused when the transaction ends.
+    Outcome DrawRowIds(const SetDef& set) {
+        std::int64_t& last = lastDraw_[set.number];
+        last = std::min(last == 0 ? kFirstDraw : 2 * last, kMostDrawn);
+        Params params;
+        params.Int64(last);
+        auto sql = [&] {
+            return "SELECT nextval('" + std::string(set.table) +
+                   "_rid_seq') FROM generate_series(1, $1)";
+        };
+        Result res(Run(drawReady_[set.number], "q" + std::to_string(set.number), sql, "i", params));
+        Outcome outcome = Classify(res);
+        if (outcome != Outcome::Ok) {
+            return outcome;
+        }
+        std::vector<std::int64_t>& pool = ridPool_[set.number];
+        for (int r = PQntuples(res.get()) - 1; r >= 0; --r) {
+            if (PQgetlength(res.get(), r, 0) != 8) {
+                lastError_ = std::string("the row ids drawn for ") + set.table + " are malformed";
+                return Outcome::Error;
+            }
+            pool.push_back(GetInt64(PQgetvalue(res.get(), r, 0)));
+        }
+        if (pool.empty()) {
+            lastError_ = std::string("no row id could be drawn for ") + set.table;
+            return Outcome::Error;
+        }
+        return Outcome::Ok;
+    }
+
+    // Sends the held writes, a statement per run; null when all went in,
+    // else the failed statement's result (the caller frees it). Either way
+    // nothing stays held: after a failure the log replays them.
+    PGresult* SendHeld() {
+        std::vector<WriteQueue::Run> runs = held_.Runs();
+        PGresult* failed = nullptr;
+        sendingHeld_ = true;
+        for (const WriteQueue::Run& run : runs) {
+            PGresult* res =
+                run.kind == WriteQueue::Kind::Insert ? SendInserts(run) : SendDeletes(run);
+            if (PQresultStatus(res) != PGRES_COMMAND_OK) {
+                failed = res;
+                break;
+            }
+            PQclear(res);
+        }
+        sendingHeld_ = false;
+        held_.Clear();
+        return failed;
+    }
+
+    PGresult* SendInserts(const WriteQueue::Run& run) {
+        const SetDef& set = *run.set;
+        std::vector<PgArray> columns;
+        columns.emplace_back(kByteaOid);
+        std::string types = "B";
+        for (int k = 0; k < set.keyCount; ++k) {
+            if (!set.keys[k].isRowId) {
+                columns.emplace_back(kByteaOid);
+                types += 'B';
+            }
+        }
+        for (const std::uint8_t* record : run.records) {
+            columns[0].Add(record, set.recordLength);
+            std::size_t c = 1;
+            for (int k = 0; k < set.keyCount; ++k) {
+                if (!set.keys[k].isRowId) {
+                    KeyValue key;
+                    EncodeKey(set.keys[k], record, key);
+                    columns[c++].Add(key.bytes, key.size);
+                }
+            }
+        }
+        PgArray rids(kInt8Oid);
+        for (std::int64_t rid : run.rids) {
+            rids.AddInt64(rid);
+        }
+        Params params;
+        for (PgArray& column : columns) {
+            const std::string& bytes = column.Bytes();
+            params.Blob(bytes.data(), static_cast<int>(bytes.size()));
+        }
+        const std::string& ridBytes = rids.Bytes();
+        params.Blob(ridBytes.data(), static_cast<int>(ridBytes.size()));
+        types += 'I';
+        return Run(
+            heldInsertReady_[set.number], "hi" + std::to_string(set.number),
+            [&] { return QueuedInsertSql(set); }, types, params);
+    }
+
+    PGresult* SendDeletes(const WriteQueue::Run& run) {
+        const SetDef& set = *run.set;
+        PgArray rids(kInt8Oid);
+        for (std::int64_t rid : run.rids) {
+            rids.AddInt64(rid);
+        }
+        const std::string& bytes = rids.Bytes();
+        Params params;
+        params.Blob(bytes.data(), static_cast<int>(bytes.size()));
+        return Run(
+            heldDeleteReady_[set.number], "hd" + std::to_string(set.number),
+            [&] { return QueuedDeleteSql(set); }, "I", params);
+    }
+
+    void ForgetHeld() {
+        held_.Clear();
+        std::memset(writesMade_, 0, sizeof writesMade_);
+        std::memset(lastDraw_, 0, sizeof lastDraw_);
+        for (std::vector<std::int64_t>& pool : ridPool_) {
+            pool.clear();
+        }
+    }
+
+    // Parameter types: i int8, b bytea, I int8[], B bytea[].
+    static unsigned OidOf(char type) {
+        switch (type) {
+            case 'i':
+                return kInt8Oid;
+            case 'I':
+                return PgArray::kInt8ArrayOid;
+            case 'B':
+                return PgArray::kByteaArrayOid;
+            default:
+                return kByteaOid;
+        }
+    }
+
+    std::string TrimmedMessage() const { return link_.Message(); }
+
     bool Command(const char* sql) {
-        Result res(PQexec(conn_, sql));
+        Result res(link_.Exec(sql));
         if (res.status() == PGRES_COMMAND_OK || res.status() == PGRES_TUPLES_OK) {
             return true;
         }
@@ -620,66 +809,119 @@ class PostgresEngine final : public Engine {
         return false;
     }
 
-    // True when every table and view is there already, the usual case,
-    // which needs neither the lock nor any DDL.
-    bool SchemaPresent(const SetDef* const* sets, int count) {
-        std::string sql = "SELECT count(*) FROM (VALUES ";
+    // Which of the tables and views are in the schema: present[2 * i] for
+    // set i's table, present[2 * i + 1] for its view. False when the server
+    // fails. The catalog is read as a table, with the statement's snapshot:
+    // a name lookup (to_regclass) may answer from the session's cache, which
+    // a wait for an advisory lock leaves as it was before the wait.
+    bool SchemaObjects(const SetDef* const* sets, int count, std::vector<bool>& present) {
+        std::vector<std::string> names;
+        // A view counts only with its last column: an older store's view
+        // lacks the columns added since, and is replaced.
+        std::string lastColumns = "CASE c.relname";
         for (int i = 0; i < count; ++i) {
-            sql.append(i ? ", ('" : "('").append(sets[i]->table).append("')");
-            sql.append(", ('").append(ViewName(*sets[i])).append("')");
+            names.push_back(sets[i]->table);
+            names.push_back(ViewName(*sets[i]));
+            lastColumns.append(" WHEN '").append(ViewName(*sets[i])).append("' THEN '");
+            lastColumns.append(ViewLastColumn(*sets[i])).append("'");
         }
-        sql += ") AS t(name) WHERE to_regclass(name) IS NOT NULL";
-        Result res(PQexec(conn_, sql.c_str()));
-        return res.status() == PGRES_TUPLES_OK && PQntuples(res.get()) == 1 &&
-               std::atoi(PQgetvalue(res.get(), 0, 0)) == 2 * count;
+        lastColumns += " END";
+        std::string sql =
+            "SELECT c.relname FROM pg_class c WHERE c.relnamespace = (SELECT oid FROM "
+            "pg_namespace WHERE nspname = current_schema()) AND (c.relkind <> 'v' OR EXISTS "
+            "(SELECT 1 FROM pg_attribute a WHERE a.attrelid = c.oid AND a.attname = " +
+            lastColumns + ")) AND c.relname IN (";
+        for (std::size_t n = 0; n < names.size(); ++n) {
+            sql.append(n ? ", '" : "'").append(names[n]).append("'");
+        }
+        sql += ")";
+        Result res(link_.Exec(sql.c_str()));
+        if (res.status() != PGRES_TUPLES_OK) {
+            lastError_ = TrimmedMessage();
+            return false;
+        }
+        present.assign(names.size(), false);
+        for (int r = 0; r < PQntuples(res.get()); ++r) {
+            auto at = std::find(names.begin(), names.end(), PQgetvalue(res.get(), r, 0));
+            if (at != names.end()) {
+                present[at - names.begin()] = true;
+            }
+        }
+        return true;
     }
 
+    // Creates what is missing of the schema. The usual case, everything
+    // there, needs neither a lock nor any DDL. Otherwise the creation runs
+    // under a lock on the schema, and what is there is looked at again once
+    // the lock is held: programs that waited behind the one creating the
+    // tables find them and create nothing, for even an IF NOT EXISTS
+    // statement locks a table that the first programs already work on.
     bool CreateSchema() {
         int count = 0;
         const SetDef* const* sets = AllSets(&count);
-        if (SchemaPresent(sets, count)) {
+        std::vector<bool> present;
+        if (!SchemaObjects(sets, count, present)) {
+            return false;
+        }
+        if (std::find(present.begin(), present.end(), false) == present.end()) {
             return true;
         }
-        std::string sql = std::string("BEGIN; ") + kSchemaLock + ";\n";
+        std::string lock = std::string("BEGIN; ") + kSchemaLock;
+        if (!Command(lock.c_str()) || !SchemaObjects(sets, count, present)) {
+            Command("ROLLBACK");
+            return false;
+        }
+        std::string sql;
         for (int i = 0; i < count; ++i) {
-            sql += CreateTableSql(*sets[i], true) + CreateViewSql(*sets[i], true);
+            if (!present[2 * i]) {
+                sql += CreateTableSql(*sets[i], true);
+            }
+            if (!present[2 * i + 1]) {
+                sql += CreateViewSql(*sets[i], true);
+            }
         }
         sql += "COMMIT;";
         if (Command(sql.c_str())) {
             return true;
         }
+        std::string failure = lastError_;
         Command("ROLLBACK");
+        lastError_ = failure;
         return false;
     }
 
     // True (freeing the result) when a read outside a transaction failed
     // because the server dropped the connection: such a read can safely be
     // tried again on a new one. Writes are not retried, since the lost one
-    // may have been committed.
+    // may have been committed, and neither is a read the server did not
+    // answer in time, nor one whose new connection could not be made: it
+    // answers 2, and the next request connects again.
     bool Lost(PGresult* res) {
-        if (PQresultStatus(res) != PGRES_FATAL_ERROR || PQstatus(conn_) != CONNECTION_BAD ||
-            inTxn_) {
+        if (PQresultStatus(res) != PGRES_FATAL_ERROR || PQstatus(link_.conn()) != CONNECTION_BAD ||
+            inTxn_ || link_.timedOut() || reconnectFailed_) {
             return false;
         }
         PQclear(res);
         return true;
     }
 
-    // A connection the server dropped is re-established before the next
-    // request outside a transaction; the prepared statements went with it.
+    // A connection the server dropped, or this side gave up on, is
+    // re-established before the next request outside a transaction; the
+    // prepared statements went with it.
     void Reconnect() {
-        if (PQstatus(conn_) != CONNECTION_BAD || inTxn_) {
+        reconnectFailed_ = false;
+        if (PQstatus(link_.conn()) != CONNECTION_BAD || inTxn_) {
             return;
         }
-        PQreset(conn_);
-        if (PQstatus(conn_) != CONNECTION_OK) {
+        if (!link_.Connect()) {
+            reconnectFailed_ = true;
             return;
         }
         Command(kDefaultLockTimeout);
         std::memset(seekReady_, 0, sizeof seekReady_);
         std::memset(batchReady_, 0, sizeof batchReady_);
-        for (bool* ready :
-             {rowReady_, insertReady_, insertRidReady_, bumpReady_, updateReady_, deleteReady_}) {
+        for (bool* ready : {rowReady_, insertReady_, insertRidReady_, bumpReady_, updateReady_,
+                            deleteReady_, drawReady_, heldInsertReady_, heldDeleteReady_}) {
             std::memset(ready, 0, sizeof(bool) * (kMaxSetNumber + 1));
         }
     }
@@ -690,21 +932,29 @@ class PostgresEngine final : public Engine {
     PGresult* Run(bool& ready, const std::string& name, MakeSql makeSql, const std::string& types,
                   const Params& params) {
         Reconnect();
+        if (!held_.empty() && !sendingHeld_) {
+            if (PGresult* failed = SendHeld()) {
+                return failed;
+            }
+        }
         if (!ready) {
             std::string sql = makeSql();
             unsigned oids[8] = {};
             for (std::size_t i = 0; i < types.size() && i < 8; ++i) {
-                oids[i] = types[i] == 'i' ? kInt8Oid : kByteaOid;
+                oids[i] = OidOf(types[i]);
             }
-            Result prep(
-                PQprepare(conn_, name.c_str(), sql.c_str(), static_cast<int>(types.size()), oids));
-            if (prep.status() != PGRES_COMMAND_OK) {
-                return PQmakeEmptyPGresult(conn_, PGRES_FATAL_ERROR);
+            // A failed prepare answers its own result, which carries the
+            // server's SQLSTATE: a deadlock while preparing is a collision.
+            PGresult* prep =
+                link_.Prepare(name.c_str(), sql.c_str(), static_cast<int>(types.size()), oids);
+            if (PQresultStatus(prep) != PGRES_COMMAND_OK) {
+                return prep;
             }
+            PQclear(prep);
             ready = true;
         }
-        return PQexecPrepared(conn_, name.c_str(), params.count(), params.values(),
-                              params.lengths(), params.formats(), 1);
+        return link_.ExecPrepared(name.c_str(), params.count(), params.values(), params.lengths(),
+                                  params.formats());
     }
 
     Outcome Classify(const Result& res) {
@@ -756,7 +1006,8 @@ class PostgresEngine final : public Engine {
         return Outcome::Ok;
     }
 
-    PGconn* conn_ = nullptr;
+    PgLink link_;
+    bool reconnectFailed_ = false;  // the last request could not connect again
     std::string lastError_;
     std::string lastState_;  // SQLSTATE of the last failed statement
     bool inTxn_ = false;
@@ -772,13 +1023,26 @@ class PostgresEngine final : public Engine {
     bool bumpReady_[kMaxSetNumber + 1] = {};
     bool updateReady_[kMaxSetNumber + 1] = {};
     bool deleteReady_[kMaxSetNumber + 1] = {};
+    bool drawReady_[kMaxSetNumber + 1] = {};
+    bool heldInsertReady_[kMaxSetNumber + 1] = {};
+    bool heldDeleteReady_[kMaxSetNumber + 1] = {};
+    // Writes held back in the open write transaction, and what decides it.
+    WriteQueue held_;
+    bool sendingHeld_ = false;
+    unsigned writesMade_[kMaxSetNumber + 1] = {};
+    std::int64_t lastDraw_[kMaxSetNumber + 1] = {};
+    std::vector<std::int64_t> ridPool_[kMaxSetNumber + 1];
 };
 
 }  // namespace
 
 bool CheckPostgresText(const std::string& conninfo, std::string& error) {
+    PgText text;
+    if (!ReadPgText(conninfo, text, error)) {
+        return false;
+    }
     char* message = nullptr;
-    PQconninfoOption* options = PQconninfoParse(conninfo.c_str(), &message);
+    PQconninfoOption* options = PQconninfoParse(text.libpq.c_str(), &message);
     // libpq's message quotes the text it could not read, password and all.
     PQfreemem(message);
     if (!options) {
@@ -790,12 +1054,16 @@ bool CheckPostgresText(const std::string& conninfo, std::string& error) {
 }
 
 std::unique_ptr<Engine> OpenPostgresEngine(const std::string& conninfo, std::string& error) {
-    auto engine = std::make_unique<PostgresEngine>();
-    if (engine->Open(conninfo, error)) {
+    PgText text;
+    if (!ReadPgText(conninfo, text, error)) {
+        return nullptr;
+    }
+    auto engine = std::make_unique<PostgresEngine>(text);
+    if (engine->Open(error)) {
         return engine;
     }
     // Whatever libpq said, the password it was given does not go out.
-    PQconninfoOption* options = PQconninfoParse(conninfo.c_str(), nullptr);
+    PQconninfoOption* options = PQconninfoParse(text.libpq.c_str(), nullptr);
     for (PQconninfoOption* o = options; o && o->keyword; ++o) {
         if (std::strcmp(o->keyword, "password") == 0 && o->val && *o->val) {
             for (std::size_t at; (at = error.find(o->val)) != std::string::npos;) {

@@ -28,6 +28,7 @@
 #include "suite/console/holdings.h"
 #include "suite/console/quick_help.h"
 #include "suite/console/sample_import.h"
+#include "suite/export/tests/kvd_bytes.h"
 #include "suite/kvcomreq/kvcomreq.h"
 #include "suite/sampledata/sampledata.h"
 
@@ -110,6 +111,21 @@ class ConsoleFlow : public ::testing::Test {
         char text[128] = "";
         GetWindowText(hwnd, text, sizeof text);
         return text;
+    }
+
+    static std::string Message(HWND main) {
+        char text[320] = "";
+        GetDlgItemText(main, IDC_MESSAGE, text, sizeof text);
+        return text;
+    }
+
+    static std::string FirstLine(HWND main) {
+        HWND lines = GetDlgItem(GetDlgItem(main, IDC_WORKSTATIONS), VLB_IDLIST);
+        char line[256] = "";
+        if (SendMessage(lines, LB_GETCOUNT, 0, 0) > 0) {
+            SendMessage(lines, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(line));
+        }
+        return line;
     }
 
     unsigned HoldersOf(const std::string& title) {
@@ -348,6 +364,46 @@ TEST_F(ConsoleFlow, AnImportedWorkstationsSoftwareAndARuleThatCountsIt) {
     Run(script);
 }
 
+// Cancel during a long import: the status line says how far it came, and
+// the list marks the workstation's scan as incomplete.
+TEST_F(ConsoleFlow, ACancelledImportSaysHowFarItCameAndTheListMarksTheScan) {
+    importtest::KvdBytes kvd = importtest::KvdBytes().Header({9, 8, 7, 6, 5, 4, 3, 2}, "WS-BIG");
+    constexpr int kFiles = 5000;
+    for (int i = 0; i < kFiles; ++i) {
+        kvd.File("C:\\DATA", ("F" + std::to_string(i)).c_str(), "DAT", static_cast<DWORD>(i));
+    }
+    std::string path = (folder_ / "big.kvd").string();
+    kvd.Done(kFiles).WriteTo(path);
+    HWND main = main_;
+    wintest::Script script;
+    Press(script, IDM_IMPORT)
+        .Type(path)
+        .Key(VK_RETURN)
+        .WaitUntil(
+            [this] {
+                WKST_CURSOR instances(store_.comm(), 0);
+                return instances.Call(KV_GETFIRST) == KV_OK;
+            },
+            "the first blocks stored")
+        .Click(IDCANCEL)
+        .WaitUntil([main] { return Message(main).find("interrupted") != std::string::npos; },
+                   "the import's end")
+        .Check([main] {
+            std::string said = Message(main);
+            EXPECT_EQ(said.rfind("import of big.kvd interrupted after ", 0), 0U) << said;
+            EXPECT_NE(said.find(" of 5000 files; import it again to complete it"),
+                      std::string::npos)
+                << said;
+        })
+        .WaitUntil([main] { return FirstLine(main).find("WS-BIG") != std::string::npos; },
+                   "the workstation in the list")
+        .Check([main] {
+            EXPECT_NE(FirstLine(main).find("incomplete scan "), std::string::npos)
+                << FirstLine(main);
+        });
+    Run(script);
+}
+
 }  // namespace
 
 namespace {
@@ -396,6 +452,61 @@ TEST_F(ConsoleFlow, F1ShowsTheHelpOfTheWindowWithTheFocus) {
         .Click(IDC_MAINT_LIST)
         .Check([] { EXPECT_FALSE(IsWindowVisible(QuickHelpWindow())); })
         .Click(IDC_MAINT_CLOSE);
+    Run(script);
+}
+
+}  // namespace
+
+namespace {
+
+// F1 near the right or bottom edge keeps the popup whole on the screen,
+// moved left and up only as far as it takes; elsewhere it stands at the
+// pointer. The popup is made by the first F1 and moved by the later ones.
+TEST_F(ConsoleFlow, F1NearTheScreensEdgeKeepsTheHelpWholeOnTheScreen) {
+    std::string why;
+    if (!QuickHelpAvailable(why)) {
+        GTEST_SKIP() << why;
+    }
+    HWND main = main_;
+    RECT screen{};
+    GetWindowRect(GetDesktopWindow(), &screen);
+    struct Case {
+        const char* name;
+        POINT pointer;
+        bool atPointer;  // else pressed against the right and bottom edges
+    };
+    const Case cases[] = {
+        {"bottom right corner",
+         {static_cast<INT16>(screen.right - 10), static_cast<INT16>(screen.bottom - 10)},
+         false},
+        {"middle", {100, 80}, true},
+        {"right edge", {static_cast<INT16>(screen.right - 1), 40}, false},
+    };
+    wintest::Script script;
+    script.Do([main] { SetFocus(GetDlgItem(main, IDC_WORKSTATIONS)); });
+    for (const Case& c : cases) {
+        script.Do([c] { SetCursorPos(c.pointer.x, c.pointer.y); })
+            .Key(VK_F1)
+            .Check([c, screen] {
+                SCOPED_TRACE(c.name);
+                RECT shown{};
+                ASSERT_NE(QuickHelpWindow(), 0);
+                GetWindowRect(QuickHelpWindow(), &shown);
+                EXPECT_GE(shown.left, screen.left);
+                EXPECT_GE(shown.top, screen.top);
+                EXPECT_LE(shown.right, screen.right);
+                EXPECT_LE(shown.bottom, screen.bottom);
+                if (c.atPointer) {
+                    EXPECT_EQ(shown.left, c.pointer.x);
+                    EXPECT_EQ(shown.top, c.pointer.y);
+                } else {
+                    EXPECT_EQ(shown.right, screen.right);
+                    EXPECT_EQ(shown.top, std::min<int>(c.pointer.y,
+                                                       screen.bottom - (shown.bottom - shown.top)));
+                }
+            })
+            .Key(VK_ESCAPE);
+    }
     Run(script);
 }
 
