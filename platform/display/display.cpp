@@ -64,10 +64,6 @@ Settings ReadSettings() {
 
 using Clock = std::chrono::steady_clock;
 
-// Pending input is fetched from the window system at most this often when a
-// program polls without waiting (an import polls before every block).
-constexpr auto kPumpInterval = std::chrono::milliseconds(1);
-
 struct Display {
     Surface screen;
     std::unique_ptr<Backend> backend;
@@ -76,7 +72,6 @@ struct Display {
     std::mutex dirtyMutex;
     Clock::duration frame{};  // the least time between two pictures
     Clock::time_point lastPresent{};
-    Clock::time_point lastPump{};
     unsigned long presents = 0;
 
     Display() {
@@ -206,11 +201,6 @@ bool PollInputEvent(InputEvent& event) {
     if (d.queue.pop(event)) {
         return true;
     }
-    Clock::time_point now = Clock::now();
-    if (now - d.lastPump < kPumpInterval) {
-        return false;
-    }
-    d.lastPump = now;
     d.backend->pump(d.queue);
     return d.queue.pop(event);
 }
@@ -234,7 +224,6 @@ bool WaitInputEvent(InputEvent& event, int timeout_ms) {
         }
         PresentChanges(d);
     }
-    d.lastPump = Clock::now();
     return d.backend->wait(d.queue, event, timeout_ms);
 }
 
