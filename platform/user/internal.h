@@ -83,6 +83,11 @@ void ActivateSomeOtherWindow(HWND leaving);
 bool NextMessage(MSG& msg, HWND filter, bool remove, bool mayBlock,
                  const std::function<bool()>* stop = nullptr);
 void UpdateKeyState(const MSG& msg);
+// Timers (timers.cpp): the WM_TIMER of a timer that is due for a window
+// under `filter` (0: any), restarted when `remove`; and how long the queue
+// may wait before the next one is due (-1: no timer).
+bool TakeDueTimer(MSG& msg, HWND filter, bool remove);
+int MillisecondsToNextTimer();
 // A loop of the window system's own that ended on WM_QUIT leaves it for the
 // program's loop.
 void RepostQuit(const MSG& msg);
@@ -99,10 +104,11 @@ void NotifyMessageBox(const MessageBoxEvent& e);
 // writing its caption and text to standard error (prefixed with `program`);
 // false when no box is open.
 bool AnswerTopMessageBoxByDefault(const char* program);
-// Called where a loop would wait for input without end. On the headless
-// display, where none can come, it answers the open message box (true: look
-// at the queue again) or ends the program with exit code 1; elsewhere false.
-bool EndWaitWithoutInput();
+// Called where a loop is about to wait for input. On the headless display,
+// where none can come, it answers the open message box (true: look at the
+// queue again), and otherwise, unless a timer will end the wait, ends the
+// program with exit code 1; elsewhere it returns false.
+bool EndWaitWithoutInput(bool timerPending);
 
 std::string ClassNameOf(const Window* w);
 void FrameInsets(DWORD style, DWORD exStyle, RECT& insets);

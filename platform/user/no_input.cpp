@@ -3,7 +3,8 @@
 // program's own steps) has said it brings nothing. So the wait is ended
 // here: a message box takes its default button, as if Enter had been
 // pressed, and says its caption and text on standard error so the question
-// is not lost; any other wait ends the program with exit code 1.
+// is not lost (a timer never answers one); any other wait ends the program
+// with exit code 1, unless a timer is due to end it.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -14,12 +15,15 @@
 
 namespace user {
 
-bool EndWaitWithoutInput() {
+bool EndWaitWithoutInput(bool timerPending) {
     if (std::strcmp(DisplayBackendName(), "headless") != 0) {
         return false;
     }
     if (AnswerTopMessageBoxByDefault(program_invocation_short_name)) {
         return true;
+    }
+    if (timerPending) {
+        return false;
     }
     char caption[128] = "";
     if (HWND active = GetActiveWindow()) {

@@ -82,6 +82,23 @@ TEST_F(NoInputTest, ABoxInsideADialogIsAnsweredAndTheDialogGoesOn) {
     EXPECT_EQ(answer, IDYES);
 }
 
+TEST_F(NoInputTest, ADialogThatATimerEndsIsLeftToItsTimer) {
+    HWND owner = MakeOwner();
+    DialogFn fn = [](HWND d, UINT m, WPARAM, LPARAM) -> BOOL {
+        if (m == WM_INITDIALOG) {
+            SetTimer(d, 1, 20, nullptr);
+            return TRUE;
+        }
+        if (m == WM_TIMER) {
+            KillTimer(d, 1);
+            EndDialog(d, 5);
+            return TRUE;
+        }
+        return FALSE;
+    };
+    EXPECT_EQ(Modal("PLAIN", owner, fn), 5);
+}
+
 using NoInputDeathTest = NoInputTest;
 
 TEST_F(NoInputDeathTest, ADialogLeftWaitingEndsTheProgramWithOne) {
