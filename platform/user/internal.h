@@ -88,6 +88,8 @@ void UpdateKeyState(const MSG& msg);
 // may wait before the next one is due (-1: no timer).
 bool TakeDueTimer(MSG& msg, HWND filter, bool remove);
 int MillisecondsToNextTimer();
+// True when `root` or a window below it has a timer.
+bool HasTimerWithin(HWND root);
 // A loop of the window system's own that ended on WM_QUIT leaves it for the
 // program's loop.
 void RepostQuit(const MSG& msg);

@@ -4,7 +4,7 @@
 // here: a message box takes its default button, as if Enter had been
 // pressed, and says its caption and text on standard error so the question
 // is not lost (a timer never answers one); any other wait ends the program
-// with exit code 1, unless a timer is due to end it.
+// with exit code 1, unless a timer may end it.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +14,23 @@
 #include "platform/user/internal.h"
 
 namespace user {
+namespace {
+
+// A timer keeps a wait alive when it can end it: in a modal loop a timer of
+// the dialog or its controls (one of its disabled owner, such as a program's
+// periodic check, does not end the dialog); in a program's own loop, any.
+bool TimerMayEndTheWait(bool timerPending) {
+    if (!timerPending) {
+        return false;
+    }
+    if (ModalDepth() == 0) {
+        return true;
+    }
+    HWND active = GetActiveWindow();
+    return active != 0 && HasTimerWithin(active);
+}
+
+}  // namespace
 
 bool EndWaitWithoutInput(bool timerPending) {
     if (std::strcmp(DisplayBackendName(), "headless") != 0) {
@@ -22,7 +39,7 @@ bool EndWaitWithoutInput(bool timerPending) {
     if (AnswerTopMessageBoxByDefault(program_invocation_short_name)) {
         return true;
     }
-    if (timerPending) {
+    if (TimerMayEndTheWait(timerPending)) {
         return false;
     }
     char caption[128] = "";

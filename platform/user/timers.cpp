@@ -49,6 +49,12 @@ bool TakeDueTimer(MSG& msg, HWND filter, bool remove) {
     return false;
 }
 
+bool HasTimerWithin(HWND root) {
+    ForgetDestroyedWindows();
+    return std::any_of(Timers().begin(), Timers().end(),
+                       [root](const Timer& t) { return t.hwnd == root || IsChild(root, t.hwnd); });
+}
+
 int MillisecondsToNextTimer() {
     ForgetDestroyedWindows();
     if (Timers().empty()) {

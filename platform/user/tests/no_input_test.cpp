@@ -115,6 +115,20 @@ TEST_F(NoInputDeathTest, ADialogLeftWaitingEndsTheProgramWithOne) {
         "\"Plain\" waits for input, but the headless display has none");
 }
 
+TEST_F(NoInputDeathTest, ATimerOfTheDialogsOwnerDoesNotKeepTheDialogWaiting) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            user::SetIdleHandler({});
+            HWND owner = MakeOwner();
+            SetTimer(owner, 1, 10, nullptr);  // a periodic check of the program's
+            DialogFn fn = [](HWND, UINT m, WPARAM, LPARAM) -> BOOL { return m == WM_INITDIALOG; };
+            Modal("PLAIN", owner, fn);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(1), "\"Plain\" waits for input");
+}
+
 TEST_F(NoInputDeathTest, AProgramsLoopLeftWaitingEndsTheProgramWithOne) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
