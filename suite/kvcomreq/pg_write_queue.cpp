@@ -41,18 +41,23 @@ void PgArray::PutInt32(std::uint32_t value) {
     }
 }
 
+static_assert(kMaxSetNumber < 64, "the held sets are bits of one word");
+
 void WriteQueue::Insert(const SetDef& set, std::int64_t rid, const std::uint8_t* record) {
+    sets_ |= std::uint64_t{1} << set.number;
     writes_.push_back({Kind::Insert, &set, rid, bytes_.size()});
     bytes_.insert(bytes_.end(), record, record + set.recordLength);
 }
 
 void WriteQueue::Delete(const SetDef& set, std::int64_t rid) {
+    sets_ |= std::uint64_t{1} << set.number;
     writes_.push_back({Kind::Delete, &set, rid, 0});
 }
 
 void WriteQueue::Clear() {
     writes_.clear();
     bytes_.clear();
+    sets_ = 0;
 }
 
 std::vector<WriteQueue::Run> WriteQueue::Runs() const {

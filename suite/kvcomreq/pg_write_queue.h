@@ -6,9 +6,10 @@
 // would otherwise wait for thousands of them.
 //
 // A held write answers its request at once. The engine sends what is held
-// before any other statement of the transaction and before its commit, so
-// every read that reaches the server sees it, and the writes reach the
-// server in the order they were made. A held write that the server refuses
+// for a table before any other statement on that table and everything
+// before the commit, so every read that reaches the server sees it, and the
+// writes of each table reach the server in the order they were made (no
+// statement on one table depends on another table's rows). A held write that the server refuses
 // fails the statement that sent it, and with it the transaction, as any
 // failed write inside a transaction fails the work it belongs to.
 #pragma once
@@ -55,6 +56,8 @@ class WriteQueue {
     void Insert(const SetDef& set, std::int64_t rid, const std::uint8_t* record);
     void Delete(const SetDef& set, std::int64_t rid);
     bool empty() const { return writes_.empty(); }
+    // Whether writes of the set numbered `set` are held.
+    bool Holds(int set) const { return set > 0 && set < 64 && ((sets_ >> set) & 1) != 0; }
     std::size_t size() const { return writes_.size(); }
     void Clear();
 
@@ -71,6 +74,7 @@ class WriteQueue {
     };
     std::vector<Write> writes_;
     std::vector<std::uint8_t> bytes_;
+    std::uint64_t sets_ = 0;  // bit n: writes of set n are held
 };
 
 // The statements that send a run: parameters are the arrays of the record
