@@ -60,10 +60,13 @@ class WriteQueue {
     bool Holds(int set) const { return set > 0 && set < 64 && ((sets_ >> set) & 1) != 0; }
     std::size_t size() const { return writes_.size(); }
     void Clear();
+    // Lets go of the writes of set `set` (0: of every set).
+    void Forget(int set);
 
-    // The held writes as runs, oldest first; the records stay valid until
-    // the queue is cleared.
-    std::vector<Run> Runs() const;
+    // The held writes (of set `set`, or of every set for 0) as runs of one
+    // kind on one table: table by table, each table's in the order made.
+    // The records stay valid until the queue is cleared.
+    std::vector<Run> Runs(int set = 0) const;
 
   private:
     struct Write {
@@ -83,9 +86,10 @@ class WriteQueue {
 std::string QueuedInsertSql(const SetDef& set);
 std::string QueuedDeleteSql(const SetDef& set);
 
-// True when inserts into the set may be held: the set draws its row ids
-// from its sequence (no ID field a caller chooses) and no key is unique, so
-// an insert can fail only when the server does.
+// True when inserts into the set may be held: no key is unique, so an
+// insert whose row id is drawn from the set's sequence can fail only when
+// the server does (or, in a set with an ID field, when another program
+// chose that very identifier meanwhile, which the engine detects).
 bool InsertsMayWait(const SetDef& set);
 
 }  // namespace kv

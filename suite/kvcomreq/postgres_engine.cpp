@@ -700,11 +700,12 @@ class PostgresEngine final : public Engine {
         return Outcome::Ok;
     }
 
-    // Sends the held writes, a statement per run; null when all went in,
-    // else the failed statement's result (the caller frees it). Either way
-    // nothing stays held: after a failure the log replays them.
-    PGresult* SendHeld() {
-        std::vector<WriteQueue::Run> runs = held_.Runs();
+    // Sends the held writes of one table (0: all of them), a statement per
+    // run; null when all went in, else the failed statement's result (the
+    // caller frees it). After a failure nothing stays held: the log replays
+    // them.
+    PGresult* SendHeld(int table = 0) {
+        std::vector<WriteQueue::Run> runs = held_.Runs(table);
         PGresult* failed = nullptr;
         sendingHeld_ = true;
         for (const WriteQueue::Run& run : runs) {
@@ -717,7 +718,11 @@ class PostgresEngine final : public Engine {
             PQclear(res);
         }
         sendingHeld_ = false;
-        held_.Clear();
+        if (failed) {
+            held_.Clear();  // the transaction is rebuilt from its log, or lost
+        } else {
+            held_.Forget(table);
+        }
         return failed;
     }
 
@@ -755,9 +760,17 @@ class PostgresEngine final : public Engine {
         const std::string& ridBytes = rids.Bytes();
         params.Blob(ridBytes.data(), static_cast<int>(ridBytes.size()));
         types += 'I';
-        return Run(
+        PGresult* res = Run(
             set.number, heldInsertReady_[set.number], "hi" + std::to_string(set.number),
             [&] { return QueuedInsertSql(set); }, types, params);
+        if (PQresultStatus(res) == PGRES_COMMAND_OK &&
+            std::strtoull(PQcmdTuples(res), nullptr, 10) != run.rids.size()) {
+            // Another program took one of the identifiers drawn ahead: the
+            // transaction cannot keep every insert it answered 0 to.
+            PQclear(res);
+            return PQmakeEmptyPGresult(nullptr, PGRES_FATAL_ERROR);
+        }
+        return res;
     }
 
     PGresult* SendDeletes(const WriteQueue::Run& run) {
@@ -937,7 +950,7 @@ class PostgresEngine final : public Engine {
                   const std::string& types, const Params& params) {
         Reconnect();
         if (!sendingHeld_ && held_.Holds(table)) {
-            if (PGresult* failed = SendHeld()) {
+            if (PGresult* failed = SendHeld(table)) {
                 return failed;
             }
         }
