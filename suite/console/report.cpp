@@ -70,7 +70,7 @@ td.count { text-align: right; }
 
 class HtmlReport {
   public:
-    explicit HtmlReport(std::FILE* out) : out_(out) { std::fputs(kPageHead.data(), out_); }
+    explicit HtmlReport(std::FILE* out) : out_(out) { WriteHtmlPageHead(out_); }
 
     void ProductTable(HANDLE comm, const ReportRequest& r, ReportOutcome& outcome) {
         std::fputs(
@@ -107,7 +107,7 @@ class HtmlReport {
         std::fprintf(out_, "<p class=\"failure\">%s</p>\n", HtmlText(text).c_str());
     }
 
-    ~HtmlReport() { std::fputs("</body>\n</html>\n", out_); }
+    ~HtmlReport() { WriteHtmlPageFoot(out_); }
     HtmlReport(const HtmlReport&) = delete;
     HtmlReport& operator=(const HtmlReport&) = delete;
 
@@ -142,6 +142,14 @@ bool NoteFailure(HANDLE comm, ReportOutcome& outcome) {
 }
 
 }  // namespace
+
+void WriteHtmlPageHead(std::FILE* out) {
+    std::fputs(kPageHead.data(), out);
+}
+
+void WriteHtmlPageFoot(std::FILE* out) {
+    std::fputs("</body>\n</html>\n", out);
+}
 
 std::string IncompleteReportText(HANDLE comm, WORD status) {
     return "The store failed, so this report is incomplete: " + StoreFailureText(comm, status);

@@ -34,6 +34,10 @@ std::string IncompleteReportText(HANDLE comm, WORD status);
 // 2 for a usage error.
 int ReportMain(int argc, char** argv);
 
+// The report page's head (its style and heading) and foot, around tables.
+void WriteHtmlPageHead(std::FILE* out);
+void WriteHtmlPageFoot(std::FILE* out);
+
 // Quoted as a CSV field when it needs it (comma, quote, line break).
 std::string CsvField(const std::string& text);
 // With &, <, >, " and ' written as entities.
