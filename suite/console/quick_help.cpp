@@ -25,6 +25,10 @@ struct CaptionHelp {
 constexpr CaptionHelp kByCaption[] = {
     {"Select an Object", kHelpBuildingTerms},
     {"Open a Record", kHelpOpenExisting},
+    {"Find in the Inventory", kHelpOpenExisting},
+    {"Files of", kHelpWorkstation},
+    {"Workstations with", kHelpWorkstation},
+    {"a Workstation", kHelpWorkstation},
     {"Who Has What", kHelpReports},
     {"Software of", kHelpWorkstation},
     {"Import", kHelpWorkstation},

@@ -55,7 +55,7 @@ WORD ProductsOf(LINK_CURSOR& links, ById<PROD_CURSOR>& products, DWORD fileId,
     WORD s = links.Call(KV_GETEQUAL);
     for (; s == KV_OK && link.TYPE == LINK_TYPE_FILE && link.ITEM_ID == fileId;
          s = links.Call(KV_GETNEXT)) {
-        ids.push_back(link.PROD_ID);
+        ids.push_back(DWORD{link.PROD_ID});
     }
     if (!EndsScanNormally(s)) {
         return s;
