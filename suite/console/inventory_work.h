@@ -23,6 +23,6 @@ bool DeleteWorkstationAsked(HWND owner, DWORD workstationId);
 
 // The list box's lines anew, each with its item data; none is selected.
 void FillListBox(HWND list, const std::vector<std::string>& lines, const std::vector<DWORD>& data);
-// The item data of the list box's selected line, or 0 (after a beep) when
-// none is selected.
+// The item data of the list box's selected line (the first of several), or
+// 0 (after a beep) when none is selected.
 DWORD SelectedData(HWND list);

@@ -32,8 +32,7 @@ bool RunWorkCommand(HWND main, WORD id) {
     }
     switch (id) {
         case IDM_WSFILES:
-            ShowWorkstationFiles(main, workstation);
-            RefreshConsole(main);
+            ShowWorkstationFiles(main, workstation);  // the selection stays for F2 or Del
             break;
         case IDM_WSRENAME:
             RenameWorkstationAsked(main, workstation);

@@ -13,7 +13,12 @@ void FillListBox(HWND list, const std::vector<std::string>& lines, const std::ve
 }
 
 DWORD SelectedData(HWND list) {
-    auto at = SendMessage(list, LB_GETCURSEL, 0, 0);
+    // A list of several selections answers the first of them.
+    INT16 first = -1;
+    auto at = SendMessage(list, LB_GETSELCOUNT, 0, 0) > 0 &&
+                      SendMessage(list, LB_GETSELITEMS, 1, reinterpret_cast<LPARAM>(&first)) == 1
+                  ? first
+                  : SendMessage(list, LB_GETCURSEL, 0, 0);
     if (at < 0) {
         MessageBeep(0);
         return 0;
