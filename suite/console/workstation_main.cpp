@@ -68,6 +68,9 @@ int WorkstationMain(int argc, char** argv) {
     CLI::App* ren = app.add_subcommand("rename", "gives the workstation a new name");
     ren->add_option("NAME", r.name, "the workstation's name")->required();
     ren->add_option("NEW-NAME", r.newName, "its new name (1 to 63 characters)")->required();
+    // --store may come before or after the subcommand.
+    del->fallthrough();
+    ren->fallthrough();
     if (int code = ParseCommandLine(app, argc, argv); code >= 0) {
         return code;
     }

@@ -5,6 +5,7 @@
 // a file's holders read as the instances say; Find looks in every kind of
 // name; deleting and renaming a workstation are each all or nothing.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -288,6 +289,64 @@ TEST_P(WeeklyWork, RenamingKeepsTheInstancesAndRefusesATakenName) {
         EXPECT_EQ(WorkstationNameProblem(n.name).empty(), n.good) << n.name;
         EXPECT_EQ(RenameWorkstation(comm_, acct_, n.name) == KV_OK, n.good) << n.name;
     }
+}
+
+struct Ran {
+    int status = -1;
+    std::string out;  // standard output and error
+};
+
+Ran Corvane(const std::string& store, const std::string& arguments) {
+    Ran r;
+    std::string command =
+        std::string(CORVANE_PROGRAM) + " " + arguments + " --store '" + store + "' 2>&1";
+    FILE* p = popen(command.c_str(), "r");
+    if (p == nullptr) {
+        return r;
+    }
+    char buf[512];
+    while (fgets(buf, sizeof buf, p)) {
+        r.out += buf;
+    }
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+// The same work from the shell: each command says what it did, or why not,
+// with the exit code a script can test.
+TEST_P(WeeklyWork, TheCommandLines) {
+    const std::string& store = store_->CONNECTIONTEXT();
+    struct Case {
+        const char* arguments;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"report --unrecognised", 0, "File,Size,Date,Workstations\r\nREADME.TXT,10,"},
+        {"report --format html --unrecognised", 0, "<td>LONE.DLL</td>"},
+        {"report --unrecognised --product 'Quill 5.1'", 2, "excludes"},
+        {"workstation rename LAB-01 DEV-01", 1,
+         "cannot rename LAB-01 to DEV-01: duplicate identifier (another workstation is named "
+         "DEV-01)"},
+        {"workstation rename LAB-01 ''", 1, "A workstation's name cannot be empty."},
+        {"workstation rename NONE-01 NEW-01", 1, "there is no workstation \"NONE-01\""},
+        {"workstation rename LAB-01 LAB-02", 0, "Renamed workstation LAB-01 to LAB-02\n"},
+        {"workstation delete LAB-02 --remove-lone-files", 0,
+         "Deleted workstation LAB-02: 3 file instances, 2 files no other workstation held\n"},
+        {"workstation delete LAB-02", 1, "there is no workstation \"LAB-02\""},
+        {"workstation delete DEV-01", 0, "Deleted workstation DEV-01: 3 file instances\n"},
+        {"workstation frobnicate", 2, "A subcommand is required"},
+        {"workstation", 2, "A subcommand is required"},
+    };
+    for (const Case& c : cases) {
+        Ran r = Corvane(store, c.arguments);
+        EXPECT_EQ(r.status, c.status) << c.arguments << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << c.arguments << "\n" << r.out;
+    }
+    EXPECT_EQ(StationNames(), (std::vector<std::string>{"ACCT-01"}));
+    EXPECT_EQ(Names(Unrecognised()),
+              (std::vector<std::string>{"README.TXT/10:1", "SETUP.EXE/300:0"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, WeeklyWork, ::testing::Values(Engine::SQLITE, Engine::POSTGRESQL),
