@@ -296,10 +296,20 @@ struct Ran {
     std::string out;  // standard output and error
 };
 
+// As one word of the shell, whatever it holds (a PostgreSQL connection text
+// holds spaces and quotes).
+std::string ShellWord(const std::string& text) {
+    std::string word = "'";
+    for (char c : text) {
+        word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return word + "'";
+}
+
 Ran Corvane(const std::string& store, const std::string& arguments) {
     Ran r;
     std::string command =
-        std::string(CORVANE_PROGRAM) + " " + arguments + " --store '" + store + "' 2>&1";
+        std::string(CORVANE_PROGRAM) + " " + arguments + " --store " + ShellWord(store) + " 2>&1";
     FILE* p = popen(command.c_str(), "r");
     if (p == nullptr) {
         return r;
