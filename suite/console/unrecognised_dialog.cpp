@@ -36,7 +36,11 @@ std::string LineOf(const UnrecognisedFile& u) {
 }
 
 void FillFiles(HWND dlg) {
+    // Counting the holders reads every instance of every file listed: on a
+    // large site that takes seconds.
+    HCURSOR outer = SetCursor(LoadCursor(0, IDC_WAIT));
     WORD status = ListUnrecognisedFiles(SessionComm(), g_state->files);
+    SetCursor(outer);
     std::vector<std::string> lines;
     std::vector<DWORD> data;
     for (const UnrecognisedFile& u : g_state->files) {
