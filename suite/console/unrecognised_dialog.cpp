@@ -53,11 +53,9 @@ void FillFiles(HWND dlg) {
         summary = "The store failed, so this list is incomplete: " +
                   StoreFailureText(SessionComm(), status);
     } else {
-        summary = std::to_string(lines.size()) + (lines.size() == 1 ? " file" : " files") +
-                  " no product is linked to, most held first";
-        if (!g_state->done.empty()) {
-            summary = g_state->done + "; " + summary;
-        }
+        std::string files = std::to_string(lines.size()) + (lines.size() == 1 ? " file" : " files");
+        summary = g_state->done.empty() ? files + " no product is linked to, most held first"
+                                        : g_state->done + "; " + files + " left";
     }
     SetDlgItemText(dlg, IDC_WORKSUMMARY, summary.c_str());
 }
