@@ -506,7 +506,8 @@ TEST_F(WeeklyWorkFlow, RulesFromTheUnrecognisedFilesOfAFreshScan) {
 }
 
 // Find over every kind of name: a workstation opens its files, a product
-// its page; Enter finds from the text and opens from the list.
+// its page; Enter finds from the text and opens from the list. The file
+// list's Who Has It shows a file's holders.
 TEST_F(WeeklyWorkFlow, FindOpensWhatIsPicked) {
     wintest::Script script;
     script.Key(VK_F3)
@@ -536,6 +537,18 @@ TEST_F(WeeklyWorkFlow, FindOpensWhatIsPicked) {
         .DoubleClickIn(IDC_WORKLIST, 20, 4)
         .Check([] { EXPECT_EQ(Caption(Dialog()), "Product Details"); })
         .Click(IDC_DETAIL_CLOSE)
+        .Key(VK_ESCAPE)
+        .Check([this] { EXPECT_EQ(GetActiveWindow(), main_); });
+    // Who has a file, from the file list: its first file is NOTES.TXT.
+    script.Key('F', wintest::kCtrl)
+        .ClickWindow([] { return GetDlgItem(GetDlgItem(Dialog(), IDC_RECORDS), VLB_IDLIST); }, 20,
+                     4)
+        .Click(IDC_WHOHASIT)
+        .Check([] {
+            EXPECT_EQ(Caption(Dialog()), "Workstations with NOTES.TXT");
+            EXPECT_EQ(Lines(IDC_WORKLIST).size(), 2u);
+        })
+        .Key(VK_ESCAPE)
         .Key(VK_ESCAPE)
         .Check([this] { EXPECT_EQ(GetActiveWindow(), main_); });
     Run(script);
