@@ -21,6 +21,23 @@ void ShowShortDataSet(HWND hwnd) {
     SetSearchSwitch(hwnd, 1);
 }
 
+// A page filled from an item the owner chose: items may lie before it, so
+// the scroll bar and the typing search come back even where the first fill
+// found a short data set.
+void ShowPartOfTheData(HWND hwnd) {
+    EnableWindow(ScrollOf(hwnd), TRUE);
+    SetSearchSwitch(hwnd, 0);
+}
+
+// The data ended before a page filled from an item was full: asks the owner
+// for the item before the top line to tell whether the page shows the whole
+// data set.
+bool AnythingBeforePage(HWND hwnd) {
+    VLBITEM item{};
+    return ReadLine(hwnd, 0, item) && AskOwner(hwnd, VLBN_POSITION, item) &&
+           AskOwner(hwnd, VLBN_GETPREV, item);
+}
+
 }  // namespace
 
 bool ItemBeyondPage(HWND hwnd, UINT request, int endThumb, VLBITEM& item) {
@@ -88,10 +105,19 @@ LRESULT FillFrom(HWND hwnd, const VLBITEM* start) {
     AppendLine(hwnd, item);
     for (int i = 0; i < lines - 1; ++i) {
         if (!ItemBeyondPage(hwnd, VLBN_GETNEXT, kThumbLast, item)) {
+            if (!IsWindow(hwnd)) {
+                return 1;
+            }
+            if (AnythingBeforePage(hwnd)) {
+                ShowPartOfTheData(hwnd);
+            } else {
+                ShowShortDataSet(hwnd);
+            }
             return 1;
         }
         AppendLine(hwnd, item);
     }
+    ShowPartOfTheData(hwnd);
     SetThumb(hwnd, kThumbMiddle);
     return 1;
 }

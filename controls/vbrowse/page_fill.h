@@ -17,6 +17,9 @@ int MeasurePage(HWND hwnd);
 bool ItemBeyondPage(HWND hwnd, UINT request, int endThumb, VLBITEM& item);
 
 LRESULT ResetPage(HWND hwnd);
+// Fills the page from `start`. A full page, or a short one that items
+// precede, leaves the scroll bar enabled and the typing search on; a short
+// page that holds the whole data set leaves both off, as VLB_RESET does.
 LRESULT FillFrom(HWND hwnd, const VLBITEM* start);
 
 }  // namespace vbrowse

@@ -10,6 +10,8 @@
 #include "inventory/dialogs/select_ids.h"
 #include "inventory/dialogs/selids_state.h"
 #include "inventory/ops/dbfunc.h"
+#include "inventory/ops/scan.h"
+#include "suite/kvcomreq/kvtransaction.h"
 
 namespace {
 
@@ -37,14 +39,20 @@ const LINKKIND* KINDOF(char sourceType) {
     return kind < std::size(LINKKINDS) ? &LINKKINDS[kind] : nullptr;
 }
 
-// The source's current links, as the query lists them (at most
-// LINKBUFFERSIZE - 1).
-std::vector<DWORD> CURRENTLINKS(const LINKKIND& kind) {
+// The objects the source is linked to, each once (a file linked by hand and
+// by a rule has two links), as the query lists them (at most
+// LINKBUFFERSIZE - 1 links). `status` gets the query's failure, if any.
+std::vector<DWORD> CURRENTLINKS(const LINKKIND& kind, WORD* status = nullptr) {
     DWORD ids[LINKBUFFERSIZE] = {};
-    kind.QUERY(SRCID, ids, LINKBUFFERSIZE);
+    WORD answered = kind.QUERY(SRCID, ids, LINKBUFFERSIZE);
+    if (status != nullptr) {
+        *status = dbfunc::ENDOFSCAN(answered) ? KV_OK : answered;
+    }
     std::vector<DWORD> links;
     for (int i = 0; i < LINKBUFFERSIZE - 1 && ids[i] != 0; ++i) {
-        links.push_back(ids[i]);
+        if (std::find(links.begin(), links.end(), ids[i]) == links.end()) {
+            links.push_back(ids[i]);
+        }
     }
     return links;
 }
@@ -119,12 +127,39 @@ bool CONTAINS(const std::vector<DWORD>& ids, DWORD id) {
 }
 
 // One link between the source and a listed object, the product first.
-void APPLY(LINKPROC operation, const LINKKIND& kind, DWORD listedId) {
-    if (kind.SOURCEISPRODUCT) {
-        operation(SRCID, listedId);
-    } else {
-        operation(listedId, SRCID);
+WORD APPLY(LINKPROC operation, const LINKKIND& kind, DWORD listedId) {
+    return kind.SOURCEISPRODUCT ? operation(SRCID, listedId) : operation(listedId, SRCID);
+}
+
+// Removes every link between the source and a listed object, by hand or by
+// a rule. Each unlink removes one link; the first that finds none ends it.
+WORD UNLINKALL(const LINKKIND& kind, DWORD listedId) {
+    for (;;) {
+        WORD status = APPLY(kind.UNLINK, kind, listedId);
+        if (status != KV_OK) {
+            return dbfunc::ENDOFSCAN(status) ? KV_OK : status;
+        }
     }
+}
+
+// The changes of MAKELINKS; answers the first failure.
+WORD REWRITELINKS(const LINKKIND& kind, const std::vector<DWORD>& listed) {
+    WORD status = KV_OK;
+    const std::vector<DWORD> current = CURRENTLINKS(kind, &status);
+    if (status != KV_OK) {
+        return status;
+    }
+    for (DWORD id : current) {
+        if (!CONTAINS(listed, id) && (status = UNLINKALL(kind, id)) != KV_OK) {
+            return status;
+        }
+    }
+    for (DWORD id : listed) {
+        if (!CONTAINS(current, id) && (status = APPLY(kind.LINK, kind, id)) != KV_OK) {
+            return status;
+        }
+    }
+    return KV_OK;
 }
 
 }  // namespace
@@ -150,21 +185,11 @@ void POPULATELINKS(HWND hDlg) {
     }
 }
 
-void MAKELINKS(HWND hDlg) {
+WORD MAKELINKS(HWND hDlg) {
     const LINKKIND* kind = KINDOF(SRCTYPE);
     if (kind == nullptr) {
-        return;
+        return KV_OK;
     }
-    const std::vector<DWORD> current = CURRENTLINKS(*kind);
     const std::vector<DWORD> listed = LISTEDIDS(GetDlgItem(hDlg, IDC_SEL_SELECTED));
-    for (DWORD id : current) {
-        if (!CONTAINS(listed, id)) {
-            APPLY(kind->UNLINK, *kind, id);
-        }
-    }
-    for (DWORD id : listed) {
-        if (!CONTAINS(current, id)) {
-            APPLY(kind->LINK, *kind, id);
-        }
-    }
+    return KVRUNWHOLE(USMGTCOMMHANDLE, [&] { return REWRITELINKS(*kind, listed); });
 }

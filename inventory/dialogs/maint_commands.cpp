@@ -33,6 +33,12 @@ void SELECTTOPLINE(HWND hDlg) {
     SendMessage(browser, WM_COMMAND, VLB_IDLIST, MAKELONG(lines, LBN_SELCHANGE));
 }
 
+// Empties the list's field once its line is gone, so that it never shows a
+// deleted title. Its change starts no search: the field is empty.
+void CLEARLISTFIELD(HWND hDlg) {
+    SetDlgItemText(GetDlgItem(hDlg, IDC_MAINT_LIST), VLB_IDEDIT, "");
+}
+
 // Shows the page that starts with record `id`, or the list from its start
 // when that record cannot be found.
 template <typename RECORD>
@@ -101,7 +107,8 @@ DWORD NEIGHBOUROF(MAINTSTATE<RECORD>& state, DWORD id) {
 }
 
 // Deletes the selected record with everything that refers to it, without
-// asking; the page then starts with its neighbour.
+// asking; the page then starts with its neighbour, with no line selected
+// and an empty field.
 template <typename RECORD>
 void ONDELETE(HWND hDlg, MAINTSTATE<RECORD>& state) {
     DWORD id = 0;
@@ -110,6 +117,7 @@ void ONDELETE(HWND hDlg, MAINTSTATE<RECORD>& state) {
     }
     DWORD neighbour = NEIGHBOUROF(state, id);
     if (MAINTKIND<RECORD>::DELETE(id) != KV_OK) {
+        REPORTFAILURE(hDlg, "Cannot Delete Record");
         return;
     }
     if (neighbour != 0) {
@@ -117,6 +125,7 @@ void ONDELETE(HWND hDlg, MAINTSTATE<RECORD>& state) {
     } else {
         SendDlgItemMessage(hDlg, IDC_MAINT_LIST, VLB_RESET, 0, 0);
     }
+    CLEARLISTFIELD(hDlg);
 }
 
 void ONLINK(HWND hDlg, char kind) {

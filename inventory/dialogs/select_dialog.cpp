@@ -7,6 +7,7 @@
 #include "inventory/dialogs/module_state.h"
 #include "inventory/dialogs/select_ids.h"
 #include "inventory/dialogs/selids_state.h"
+#include "inventory/dialogs/store_failure_box.h"
 
 namespace {
 
@@ -102,6 +103,17 @@ void ONDELETE(HWND hDlg) {
     SendMessage(list, LB_DELETESTRING, static_cast<WPARAM>(line), 0);
 }
 
+// OK: the links become what "Selected:" lists. When the store refuses any
+// of it, nothing is changed, a box says why, and the dialog stays open with
+// the lists as they were, for another OK or Cancel.
+void ONOK(HWND hDlg) {
+    if (WORD status = MAKELINKS(hDlg); status != KV_OK) {
+        STOREFAILUREBOX(hDlg, "Cannot Change Links", status);
+        return;
+    }
+    SendMessage(hDlg, WM_CLOSE, 0, 0);
+}
+
 // Every command answers TRUE; Enter and Escape (1 and 2) do nothing.
 void ONCOMMAND(HWND hDlg, WPARAM id, WORD notification) {
     switch (id) {
@@ -117,8 +129,7 @@ void ONCOMMAND(HWND hDlg, WPARAM id, WORD notification) {
             }
             break;
         case IDC_SEL_OK:
-            MAKELINKS(hDlg);
-            SendMessage(hDlg, WM_CLOSE, 0, 0);
+            ONOK(hDlg);
             break;
         case IDC_SEL_CANCEL:
             SendMessage(hDlg, WM_CLOSE, 0, 0);

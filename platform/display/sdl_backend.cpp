@@ -7,6 +7,7 @@
 
 #include "platform/display/backend.h"
 #include "platform/display/sdl_keys.h"
+#include "platform/display/text_input.h"
 
 namespace display {
 namespace {
@@ -111,27 +112,18 @@ class SdlBackend : public Backend {
                     return;
                 }
                 break;
-            case SDL_TEXTINPUT: {
-                // One Char event per character of the Latin-1 range.
-                const auto* s = reinterpret_cast<const unsigned char*>(ev.text.text);
-                for (size_t i = 0; s[i]; ++i) {
-                    unsigned cp = s[i];
-                    if (cp >= 0xC0 && cp < 0xE0 && s[i + 1]) {
-                        cp = ((cp & 0x1F) << 6) | (s[i + 1] & 0x3F);
-                        ++i;
-                    } else if (cp >= 0x80) {
-                        continue;
-                    }
-                    if (cp > 0xFF) {
-                        continue;
-                    }
+            case SDL_TEXTINPUT:
+                // One Char event per character that Windows ANSI holds. A
+                // character made with AltGr (the euro sign on many layouts)
+                // is typed text, not an Alt shortcut.
+                e.modifiers = TextModifiersOf(static_cast<Uint16>(SDL_GetModState()));
+                for (char ch : AnsiOfUtf8(ev.text.text)) {
                     InputEvent c = e;
                     c.kind = InputEvent::Char;
-                    c.ch = static_cast<char>(cp);
+                    c.ch = ch;
                     queue.push(c);
                 }
                 return;
-            }
             case SDL_WINDOWEVENT:
                 if (ev.window.event == SDL_WINDOWEVENT_EXPOSED) {
                     SDL_RenderClear(renderer_);

@@ -121,4 +121,10 @@ uint16_t ModifiersOf(Uint16 m) {
     return out;
 }
 
+uint16_t TextModifiersOf(Uint16 m) {
+    bool altGr = (m & (KMOD_RALT | KMOD_MODE)) != 0 || ((m & KMOD_CTRL) && (m & KMOD_ALT));
+    uint16_t out = ModifiersOf(m);
+    return altGr ? static_cast<uint16_t>(out & ~(INPUT_ALT | INPUT_CTRL)) : out;
+}
+
 }  // namespace display

@@ -67,12 +67,13 @@ bool Matches(const Key& key, const char* text, std::uint16_t number) {
 
 }  // namespace
 
-const ResourceEntry* FindResourceEntry(const void* linkMap, LPCSTR type, LPCSTR name) {
-    if (linkMap == nullptr || type == nullptr || name == nullptr) {
-        return nullptr;
-    }
+namespace {
+
+// Calls `visit` with each entry of type `type` of the object's tables, in
+// order, until it answers true.
+template <typename VISIT>
+void VisitEntries(const void* linkMap, LPCSTR type, VISIT visit) {
     const Key typeKey = KeyOf(type);
-    const Key nameKey = KeyOf(name);
     Registry& r = TheRegistry();
     std::lock_guard lock(r.mutex);
     for (const Table& table : r.tables) {
@@ -81,12 +82,38 @@ const ResourceEntry* FindResourceEntry(const void* linkMap, LPCSTR type, LPCSTR 
         }
         for (std::size_t i = 0; i < table.count; ++i) {
             const ResourceEntry& e = table.entries[i];
-            if (Matches(typeKey, e.typeName, e.typeId) && Matches(nameKey, e.name, e.nameId)) {
-                return &e;
+            if (Matches(typeKey, e.typeName, e.typeId) && visit(e)) {
+                return;
             }
         }
     }
-    return nullptr;
+}
+
+}  // namespace
+
+const ResourceEntry* FindResourceEntry(const void* linkMap, LPCSTR type, LPCSTR name) {
+    if (linkMap == nullptr || type == nullptr || name == nullptr) {
+        return nullptr;
+    }
+    const Key nameKey = KeyOf(name);
+    const ResourceEntry* found = nullptr;
+    VisitEntries(linkMap, type, [&](const ResourceEntry& e) {
+        found = Matches(nameKey, e.name, e.nameId) ? &e : nullptr;
+        return found != nullptr;
+    });
+    return found;
+}
+
+std::vector<std::string> ResourceNames(const void* linkMap, LPCSTR type) {
+    std::vector<std::string> names;
+    if (linkMap == nullptr || type == nullptr) {
+        return names;
+    }
+    VisitEntries(linkMap, type, [&](const ResourceEntry& e) {
+        names.push_back(e.name ? std::string(e.name) : "#" + std::to_string(e.nameId));
+        return false;
+    });
+    return names;
 }
 
 }  // namespace corvane::kernel

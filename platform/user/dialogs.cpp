@@ -24,14 +24,17 @@ BaseUnits UnitsOfFont(HFONT font) {
         return u;
     }
     HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(SYSTEM_FONT));
+    // As Windows measures a dialog font: the average width of the 52 letters,
+    // capitals included, rounded up; the face's own average (lower case,
+    // weighted) is narrower than the texts the templates were laid out for.
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    SIZE letters{};
+    if (GetTextExtentPoint(dc, kLetters, 52, &letters) && letters.cx > 0) {
+        u.x = (letters.cx / 26 + 1) / 2;
+    }
     TEXTMETRIC tm{};
-    if (GetTextMetrics(dc, &tm)) {
-        if (tm.tmAveCharWidth > 0) {
-            u.x = tm.tmAveCharWidth;
-        }
-        if (tm.tmHeight > 0) {
-            u.y = tm.tmHeight;
-        }
+    if (GetTextMetrics(dc, &tm) && tm.tmHeight > 0) {
+        u.y = tm.tmHeight;
     }
     SelectObject(dc, old);
     DeleteDC(dc);

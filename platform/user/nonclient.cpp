@@ -2,6 +2,7 @@
 // its system menu box, and a window's own scroll bars; hit-testing and the
 // mouse on them.
 #include <algorithm>
+#include <string>
 
 #include "platform/user/internal.h"
 
@@ -135,6 +136,30 @@ void DrawScrollBar(HDC dc, const RECT& r, const ScrollInfo& s, bool vertical, bo
     Button3D(dc, t);
 }
 
+int TextWidth(HDC dc, const std::string& text) {
+    SIZE size{};
+    GetTextExtentPoint(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    return size.cx;
+}
+
+// A title centred in its bar; one too long for it starts after the system
+// menu box and is cut at the right with "...".
+void DrawCaptionText(HDC dc, const std::string& title, RECT bar) {
+    constexpr int kMargin = 2;
+    int room = bar.right - bar.left - 2 * kMargin;
+    if (TextWidth(dc, title) <= room) {
+        DrawText(dc, title.c_str(), -1, &bar, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        return;
+    }
+    std::string cut = title;
+    do {
+        cut.pop_back();
+    } while (!cut.empty() && TextWidth(dc, cut + "...") > room);
+    cut += "...";
+    bar.left = I16(bar.left + kMargin);
+    DrawText(dc, cut.c_str(), -1, &bar, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+}
+
 void DrawCaption(HDC dc, const Window* w, const Layout& l, bool active) {
     const RECT& c = l.caption;
     Fill(dc, c.left, c.top, c.right, c.bottom,
@@ -154,7 +179,7 @@ void DrawCaption(HDC dc, const Window* w, const Layout& l, bool active) {
     HGDIOBJ oldFont = SelectObject(dc, GetStockObject(SYSTEM_FONT));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
-    DrawText(dc, w->text.c_str(), -1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    DrawCaptionText(dc, w->text, text);
     SelectObject(dc, oldFont);
 }
 

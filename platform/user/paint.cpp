@@ -91,6 +91,16 @@ void InvalidateAllWindows(Window* w) {
     }
 }
 
+// A window that does not clip its children paints over them: every child
+// under its update region paints again after it, even one that painted
+// itself earlier (UpdateWindow) while the parent's paint was still due.
+void RepaintChildrenAfter(Window* w) {
+    const Region update = w->update;
+    for (const RECT& u : update) {
+        InvalidateWindowArea(w, &u, w->erasePending, true);
+    }
+}
+
 }  // namespace
 
 Region VisibleRegion(const Window* w, bool wholeWindow) {
@@ -235,6 +245,9 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
     }
     ps->rcPaint = Bounds(w->update);
     bool erase = w->erasePending;
+    if (!(w->style & WS_CLIPCHILDREN)) {
+        RepaintChildrenAfter(w);
+    }
     w->update.clear();
     w->erasePending = false;
     HDC dc = MakeDC(w, clip, origin);

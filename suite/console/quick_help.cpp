@@ -1,5 +1,6 @@
 #include "suite/console/quick_help.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "suite/console/entry_points.h"
@@ -74,6 +75,28 @@ void Hide() {
     }
 }
 
+// The popup's place: at the pointer, moved left and up as far as it takes
+// to show it whole on the screen.
+void KeepOnScreen(const POINT& at) {
+    auto move = Export<MOVEQUICKHELPPROC>("MOVEQUICKHELP");
+    HWND popup = QuickHelpWindow();
+    if (move == nullptr || popup == 0) {
+        return;
+    }
+    RECT screen{}, shown{};
+    GetWindowRect(GetDesktopWindow(), &screen);
+    GetWindowRect(popup, &shown);
+    const int width = shown.right - shown.left, height = shown.bottom - shown.top;
+    POINT place = at;
+    place.x =
+        static_cast<INT16>(std::max<int>(screen.left, std::min<int>(at.x, screen.right - width)));
+    place.y =
+        static_cast<INT16>(std::max<int>(screen.top, std::min<int>(at.y, screen.bottom - height)));
+    if (place.x != shown.left || place.y != shown.top) {
+        move(&place);
+    }
+}
+
 }  // namespace
 
 bool QuickHelpAvailable(std::string& why) {
@@ -112,15 +135,14 @@ void ShowQuickHelpFor(HWND focus) {
     WORD help = HelpNumberFor(focus);
     bool existed = QuickHelpWindow() != 0;
     g_popup = create(0, &at, help);
-    // An existing popup keeps its place: it is moved to the pointer.
+    // An existing popup keeps its place: it is shown with the new text (and
+    // its size), then moved to the pointer.
     if (existed) {
-        if (auto move = Export<MOVEQUICKHELPPROC>("MOVEQUICKHELP")) {
-            move(&at);
-        }
         if (auto show = Export<SHOWQUICKHELPPROC>("SHOWQUICKHELP")) {
             show(QH_SHOW, help);
         }
     }
+    KeepOnScreen(at);
 }
 
 bool QuickHelpFilter(const MSG& msg) {

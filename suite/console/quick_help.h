@@ -12,7 +12,8 @@ bool QuickHelpAvailable(std::string& why);
 // The help number for the window that has the focus.
 WORD HelpNumberFor(HWND focus);
 
-// Shows the help for `focus` at the pointer.
+// Shows the help for `focus` at the pointer, moved left and up as needed
+// to keep it whole on the screen.
 void ShowQuickHelpFor(HWND focus);
 
 // Looks at a message before it is dispatched, in every loop of the

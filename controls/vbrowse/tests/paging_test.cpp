@@ -187,7 +187,12 @@ TEST_F(Paging, FillFromStartsThePageAtTheGivenItem) {
         EXPECT_EQ(b.FillFrom(c.start), 1);
         int shown = std::min(P, 2 * P - c.start);
         int asked = c.thumb == 1 ? P - 1 : shown;  // the last GETNEXT of a short page fails
-        log.Expect(std::vector<Request>(asked, {VLBN_GETNEXT, kBrowserId}));
+        std::vector<Request> expected(asked, {VLBN_GETNEXT, kBrowserId});
+        if (c.thumb == 2) {  // a short page asks whether items precede it
+            expected.push_back({VLBN_POSITION, kBrowserId, items[c.start]});
+            expected.push_back({VLBN_GETPREV, kBrowserId});
+        }
+        log.Expect(expected);
         EXPECT_EQ(b.Lines(), Slice(items, c.start, shown));
         EXPECT_EQ(b.Thumb(), c.thumb);
         EXPECT_EQ(b.Selected(), -1);

@@ -121,10 +121,10 @@ TEST(EmptyStore, ShowsAnEmptyListAndNewStillWorks) {
     maint.Close();
 }
 
-// A store that refuses the insert or the update (the table locked by
+// A store that refuses the insert, the update or the delete (the table locked by
 // another session, with a short lock timeout) is told to the user, and the
 // list and the store stay as they were.
-TEST(StoreFailures, FailedInsertAndUpdateAreReported) {
+TEST(StoreFailures, FailedInsertUpdateAndDeleteAreReported) {
     invtest::MaintFixture maint;
     ASSERT_TRUE(maint.Open(Engine::POSTGRESQL, "-clock_timeout=200"));
     DWORD kept = 0;
@@ -146,12 +146,15 @@ TEST(StoreFailures, FailedInsertAndUpdateAreReported) {
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0].text, "Kept Product");
     });
+    invtest::ClickLine(script, IDC_MAINT_LIST, 0);
+    script.Do(takeLock).Click(IDC_MAINT_DELETE).Answer(IDOK).Do([&] { lock.reset(); });
+    script.Check([] { EXPECT_EQ(invtest::PageLines(invtest::MaintList()).size(), 1u); });
     script.Click(IDC_MAINT_CLOSE);
     maint.RunProducts(std::move(script));
 
-    ASSERT_EQ(ui.boxes().size(), 2u);
-    const char* texts[] = {"Cannot Insert Record", "Cannot Update Record"};
-    for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(ui.boxes().size(), 3u);
+    const char* texts[] = {"Cannot Insert Record", "Cannot Update Record", "Cannot Delete Record"};
+    for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(ui.boxes()[i].text, texts[i]);
         EXPECT_EQ(ui.boxes()[i].caption, "Software Inventory");
         EXPECT_EQ(ui.boxes()[i].style, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));

@@ -4,6 +4,7 @@
 // and Cancel leave in the store.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <optional>
@@ -329,7 +330,9 @@ TEST_F(SelectTest, MoreThan99LinksAreListedUpTo99AndKeptOnOk) {
     const DWORD big = invtest::AddProduct("Big Bundle");
     invtest::Seed([&] {
         for (int i = 0; i < 120; ++i) {
-            opstest::ADDLINK('f', files_[i % 30], big, i < 60 ? kRule : 0);
+            char name[9];
+            std::snprintf(name, sizeof name, "BIG%03d", i);
+            opstest::ADDLINK('f', invtest::AddFile(name, "DAT", 10), big, i < 60 ? kRule : 0);
         }
     });
     const auto before = opstest::ALLLINKS();
@@ -338,6 +341,96 @@ TEST_F(SelectTest, MoreThan99LinksAreListedUpTo99AndKeptOnOk) {
     script.Click(IDC_SEL_OK);
     Run(SRC_PROD2FILES, big, std::move(script));
     EXPECT_EQ(opstest::ALLLINKS(), before);
+}
+
+// A file linked to a product by hand and by a rule is one object: listed
+// once from either side, and removing its line removes both links.
+TEST_F(SelectTest, AnObjectLinkedByHandAndByARuleIsListedOnceAndRemovedWhole) {
+    opstest::ADDLINK('f', setupExe_, office_);  // beside the rule's link
+    struct Case {
+        const char* name;
+        char kind;
+        DWORD source;
+        std::vector<DWORD> listed;
+        int twice;  // the line of the object linked twice
+    };
+    const Case cases[] = {
+        {"from the product", SRC_PROD2FILES, office_, {readme_, setupExe_}, 1},
+        {"from the file", SRC_FILE2PRODS, setupExe_, {draw_, office_}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto before = opstest::ALLLINKS();
+        Script script;
+        script.Check([&] {
+            std::vector<DWORD> ids;
+            for (const Line& line : invtest::ListLines(Selected())) {
+                ids.push_back(line.data);
+            }
+            EXPECT_EQ(ids, c.listed);
+        });
+        invtest::ClickListLine(script, IDC_SEL_SELECTED, c.twice);
+        script.Click(IDC_SEL_DELETE).Click(IDC_SEL_OK);
+        Run(c.kind, c.source, std::move(script));
+
+        std::vector<Link> expected;
+        std::copy_if(before.begin(), before.end(), std::back_inserter(expected),
+                     [&](const Link& l) {
+                         return !(l.type == 'f' && l.item == setupExe_ && l.prod == office_);
+                     });
+        EXPECT_EQ(opstest::ALLLINKS(), expected);
+        opstest::ADDLINK('f', setupExe_, office_, kRule);  // both links again for the next case
+        opstest::ADDLINK('f', setupExe_, office_);
+    }
+}
+
+// The store takes the removal of a link but refuses the new one: OK keeps
+// nothing of it, says why, and leaves the dialog open as the user left it;
+// once the store takes links again the next OK stores the change.
+TEST_F(SelectTest, OkOnAStoreThatRefusesLinksKeepsEverythingAndSaysWhy) {
+    const auto before = opstest::ALLLINKS();
+    const std::string file = store_->CONNECTIONTEXT().substr(std::string("sqlite:").size());
+    auto sql = [&](const char* statement) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        char* error = nullptr;
+        EXPECT_EQ(sqlite3_exec(db, statement, nullptr, nullptr, &error), SQLITE_OK) << error;
+        sqlite3_free(error);
+        sqlite3_close(db);
+    };
+    wintest::UiRecord ui;
+    std::vector<Line> lines;
+    Script script;
+    script.Do([&] {
+        sql("CREATE TRIGGER frozen BEFORE INSERT ON inv_link "
+            "BEGIN SELECT RAISE(ABORT, 'links are frozen'); END");
+    });
+    invtest::ClickListLine(script, IDC_SEL_SELECTED, 0);  // README
+    script.Click(IDC_SEL_DELETE);
+    invtest::ClickLine(script, IDC_SEL_AVAILABLE, 2);  // FILE01
+    script.Click(IDC_SEL_ADD).Check([&] { lines = invtest::ListLines(Selected()); });
+    script.Click(IDC_SEL_OK).Answer(IDOK).Check([&] {
+        ASSERT_EQ(ui.boxes().size(), 1u);
+        EXPECT_EQ(ui.boxes()[0].caption, "Software Inventory");
+        EXPECT_EQ(ui.boxes()[0].style, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
+        EXPECT_EQ(ui.boxes()[0].text.rfind("Cannot Change Links: database error", 0), 0u)
+            << ui.boxes()[0].text;
+        EXPECT_NE(ui.boxes()[0].text.find("links are frozen"), std::string::npos);
+        EXPECT_EQ(opstest::ALLLINKS(), before) << "the removal was kept";
+        EXPECT_EQ(Caption(), "Product (Office Suite) -> Files") << "the dialog closed";
+        EXPECT_EQ(invtest::ListLines(Selected()), lines);
+    });
+    script.Do([&] { sql("DROP TRIGGER frozen"); });
+    script.Click(IDC_SEL_OK);
+    Run(SRC_PROD2FILES, office_, std::move(script));
+
+    EXPECT_EQ(ui.boxes().size(), 1u);
+    std::vector<Link> expected = before;
+    expected.erase(std::remove(expected.begin(), expected.end(), Link{'f', readme_, office_, 0}),
+                   expected.end());
+    expected.push_back({'f', files_[0], office_, 0});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(opstest::ALLLINKS(), expected);
 }
 
 std::vector<WORD> gCodes;

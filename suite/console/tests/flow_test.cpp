@@ -379,6 +379,61 @@ TEST_F(ConsoleFlow, F1ShowsTheHelpOfTheWindowWithTheFocus) {
 
 namespace {
 
+// F1 near the right or bottom edge keeps the popup whole on the screen,
+// moved left and up only as far as it takes; elsewhere it stands at the
+// pointer. The popup is made by the first F1 and moved by the later ones.
+TEST_F(ConsoleFlow, F1NearTheScreensEdgeKeepsTheHelpWholeOnTheScreen) {
+    std::string why;
+    if (!QuickHelpAvailable(why)) {
+        GTEST_SKIP() << why;
+    }
+    HWND main = main_;
+    RECT screen{};
+    GetWindowRect(GetDesktopWindow(), &screen);
+    struct Case {
+        const char* name;
+        POINT pointer;
+        bool atPointer;  // else pressed against the right and bottom edges
+    };
+    const Case cases[] = {
+        {"bottom right corner",
+         {static_cast<INT16>(screen.right - 10), static_cast<INT16>(screen.bottom - 10)},
+         false},
+        {"middle", {100, 80}, true},
+        {"right edge", {static_cast<INT16>(screen.right - 1), 40}, false},
+    };
+    wintest::Script script;
+    script.Do([main] { SetFocus(GetDlgItem(main, IDC_WORKSTATIONS)); });
+    for (const Case& c : cases) {
+        script.Do([c] { SetCursorPos(c.pointer.x, c.pointer.y); })
+            .Key(VK_F1)
+            .Check([c, screen] {
+                SCOPED_TRACE(c.name);
+                RECT shown{};
+                ASSERT_NE(QuickHelpWindow(), 0);
+                GetWindowRect(QuickHelpWindow(), &shown);
+                EXPECT_GE(shown.left, screen.left);
+                EXPECT_GE(shown.top, screen.top);
+                EXPECT_LE(shown.right, screen.right);
+                EXPECT_LE(shown.bottom, screen.bottom);
+                if (c.atPointer) {
+                    EXPECT_EQ(shown.left, c.pointer.x);
+                    EXPECT_EQ(shown.top, c.pointer.y);
+                } else {
+                    EXPECT_EQ(shown.right, screen.right);
+                    EXPECT_EQ(shown.top, std::min<int>(c.pointer.y,
+                                                       screen.bottom - (shown.bottom - shown.top)));
+                }
+            })
+            .Key(VK_ESCAPE);
+    }
+    Run(script);
+}
+
+}  // namespace
+
+namespace {
+
 // The weekly work on a fresh scan of a real folder, taken as two
 // workstations LAB-01 and LAB-02 and imported into the sample catalogue.
 class WeeklyWorkFlow : public ConsoleFlow {
