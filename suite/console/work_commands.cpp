@@ -1,5 +1,7 @@
 #include "suite/console/work_commands.h"
 
+#include <strings.h>
+
 #include "controls/vbrowse/vbrowse.h"
 #include "suite/console/console_commands.h"
 #include "suite/console/console_window.h"
@@ -7,6 +9,12 @@
 
 bool IsWorkCommand(WORD id) {
     return id >= IDM_UNRECOGNISED && id <= IDM_WSDELETE;
+}
+
+bool KeyBelongsToFocus(WORD id) {
+    char cls[16] = "";
+    return id == IDM_WSDELETE && GetFocus() != 0 && GetClassName(GetFocus(), cls, sizeof cls) > 0 &&
+           strcasecmp(cls, "EDIT") == 0;
 }
 
 DWORD SelectedWorkstation(HWND main) {

@@ -609,6 +609,29 @@ TEST_F(WeeklyWorkFlow, FindOpensWhatIsPicked) {
     Run(script);
 }
 
+// Del in the list's find field deletes a character there, never the
+// selected workstation.
+TEST_F(WeeklyWorkFlow, DelInTheFindFieldEditsTheText) {
+    HWND find = GetDlgItem(GetDlgItem(main_, IDC_WORKSTATIONS), VLB_IDEDIT);
+    wintest::Script script;
+    PickWorkstation(script, 0)
+        .Do([find] {
+            SetFocus(find);
+            SetWindowText(find, "");
+        })
+        .Type("LAB")
+        .Key(VK_HOME)
+        .Key(VK_DELETE)
+        .Check([this, find] {
+            EXPECT_EQ(GetActiveWindow(), main_) << "no question of deleting a workstation";
+            char text[32] = "";
+            GetWindowText(find, text, sizeof text);
+            EXPECT_STREQ(text, "AB");
+            EXPECT_EQ(store_.census().workstations, 2u);
+        });
+    Run(script);
+}
+
 // F2 renames and Del deletes the workstation selected in the main list; a
 // taken name is refused with the store's reason and the dialog stays.
 TEST_F(WeeklyWorkFlow, RenameAndDeleteTheSelectedWorkstation) {
