@@ -609,6 +609,23 @@ TEST_F(WeeklyWorkFlow, FindOpensWhatIsPicked) {
     Run(script);
 }
 
+// A workstation's software leads to all its files.
+TEST_F(WeeklyWorkFlow, TheSoftwareOfAWorkstationLeadsToItsFiles) {
+    wintest::Script script;
+    PickWorkstation(script, 0)
+        .Key(VK_RETURN)
+        .Check([] { EXPECT_EQ(Caption(Dialog()), "Software of LAB-01"); })
+        .Click(IDC_OPENITEM)
+        .Check([] {
+            EXPECT_EQ(Caption(Dialog()), "Files of LAB-01");
+            EXPECT_EQ(Lines(IDC_WORKLIST).size(), 3u);
+        })
+        .Key(VK_ESCAPE)
+        .Key(VK_ESCAPE)
+        .Check([this] { EXPECT_EQ(GetActiveWindow(), main_); });
+    Run(script);
+}
+
 // Del in the list's find field deletes a character there, never the
 // selected workstation.
 TEST_F(WeeklyWorkFlow, DelInTheFindFieldEditsTheText) {
