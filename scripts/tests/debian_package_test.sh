@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Debian package that CPack makes of the build holds the installed
 # suite under /usr, names the packages its libraries and its font come
-# from, and its programs run from where dpkg would put them (here: the
-# package unpacked into a temporary folder).
+# from, apt resolves it (a simulated install), and its programs run from
+# where dpkg would put them (here: the package unpacked into a temporary
+# folder).
 set -euo pipefail
 build=$(cd "$1" && pwd)
 work=$(mktemp -d)
@@ -20,6 +21,10 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for p in libc6 libsqlite3-0 libpq5 fonts-dejavu-core; do
   grep -q "$p" <<<"$depends" || fail "Depends lacks $p: $depends"
 done
+# apt takes the file as a package whose dependencies it can resolve.
+if command -v apt-get >/dev/null; then
+  has "^Inst corvane " apt-get install -s "$deb" || fail "apt-get install -s $deb"
+fi
 dpkg-deb -x "$deb" "$work/root"
 for f in usr/bin/corvane usr/lib/corvane/invmaint.so usr/share/corvane/sample/SALES-01.kvd; do
   [ -e "$work/root/$f" ] || fail "the package lacks /$f"
