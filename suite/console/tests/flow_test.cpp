@@ -609,6 +609,40 @@ TEST_F(WeeklyWorkFlow, FindOpensWhatIsPicked) {
     Run(script);
 }
 
+// F1 in each dialog of the weekly work shows the help nearest to it.
+TEST_F(WeeklyWorkFlow, F1InTheDialogsOfTheWeeklyWork) {
+    std::string why;
+    if (!QuickHelpAvailable(why)) {
+        GTEST_SKIP() << why;
+    }
+    struct Case {
+        int key;
+        uint16_t modifiers;
+        const char* title;
+    };
+    const Case cases[] = {
+        // First: the others count the store again, which ends the selection.
+        {'W', wintest::kCtrl, "Corvane Workstation Window"},
+        {'U', wintest::kCtrl, "   New File   "},
+        {VK_F3, 0, "Opening Existing Query"},
+    };
+    wintest::Script script;
+    PickWorkstation(script, 0);
+    for (const Case& c : cases) {
+        script.Key(c.key, c.modifiers)
+            .Key(VK_F1)
+            .Check([c] {
+                ASSERT_NE(QuickHelpWindow(), 0);
+                EXPECT_TRUE(IsWindowVisible(QuickHelpWindow()));
+                EXPECT_EQ(Caption(QuickHelpWindow()), c.title);
+            })
+            .Key(VK_ESCAPE)
+            .Key(VK_ESCAPE)
+            .Check([this] { EXPECT_EQ(GetActiveWindow(), main_); });
+    }
+    Run(script);
+}
+
 // A workstation's software leads to all its files.
 TEST_F(WeeklyWorkFlow, TheSoftwareOfAWorkstationLeadsToItsFiles) {
     wintest::Script script;
