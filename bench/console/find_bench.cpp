@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/common/ratio_reporter.h"
+#include "bench/common/workstation_store.h"
 #include "inventory/store/cursor.h"
 #include "suite/console/inventory_find.h"
 #include "suite/console/unrecognised_files.h"
@@ -23,12 +24,6 @@ namespace {
 
 constexpr DWORD kProducts = 50;
 constexpr DWORD kVendors = 20;
-
-unsigned Setting(const char* name, unsigned fallback) {
-    const char* v = std::getenv(name);
-    return v != nullptr && *v != '\0' ? static_cast<unsigned>(std::strtoul(v, nullptr, 10))
-                                      : fallback;
-}
 
 void AddCatalogue(HANDLE comm, DWORD pool) {
     PROD_CURSOR products(comm, 0);
@@ -51,7 +46,7 @@ void AddCatalogue(HANDLE comm, DWORD pool) {
     LINK_CURSOR links(comm, 0);
     for (DWORD f = 1; f <= pool; ++f) {
         files.Rec() = {};
-        std::snprintf(files.Rec().NAME, sizeof files.Rec().NAME, "F%07u", f);
+        std::snprintf(files.Rec().NAME, sizeof files.Rec().NAME, "F%07u", f % 10000000U);
         std::strcpy(files.Rec().EXT, "EXE");
         files.Rec().SIZE = f;
         files.Call(KV_INSERT);
@@ -63,37 +58,14 @@ void AddCatalogue(HANDLE comm, DWORD pool) {
 }
 
 HANDLE BuildStore() {
-    unsigned workstations = Setting("CORVANE_BENCH_WORKSTATIONS", 1000);
-    unsigned files = Setting("CORVANE_BENCH_FILES", 2000);
-    std::string path = (std::filesystem::temp_directory_path() /
-                        ("corvane_find_bench_" + std::to_string(getpid()) + ".db"))
-                           .string();
-    HANDLE comm = 0;
-    if (KVCONNECT(("sqlite:" + path).c_str(), &comm, nullptr, 0) != KV_OK) {
-        std::fprintf(stderr, "cannot create %s\n", path.c_str());
-        std::exit(1);
-    }
-    DWORD pool = 2 * files;
+    bench::WorkstationStoreSize size;
+    HANDLE comm = bench::NewStore("corvane_find_bench");
     KVBEGINBULK(comm);
-    AddCatalogue(comm, pool);
-    {
-        STATION_CURSOR stations(comm, 0);
-        WKST_CURSOR instances(comm, 0);
-        for (DWORD w = 1; w <= workstations; ++w) {
-            stations.Rec() = {};
-            stations.Rec().ID = w;
-            std::memcpy(stations.Rec().KEY, &w, sizeof w);
-            std::snprintf(stations.Rec().NAME, sizeof stations.Rec().NAME, "WS-%04u", w);
-            stations.Call(KV_INSERT);
-            for (DWORD f = 0; f < files; ++f) {
-                instances.Rec() = {w, 1, 1 + (w * 7 + f) % pool, {}};
-                instances.Call(KV_INSERT);
-            }
-        }
-    }
+    AddCatalogue(comm, size.pool());
+    bench::AddWorkstations(comm, size);
     KVENDBULK(comm);
-    std::printf("store: %u workstations x %u files of %u, %u products, %u vendors\n", workstations,
-                files, pool, kProducts, kVendors);
+    std::printf("store: %u workstations x %u files of %u, %u products, %u vendors\n",
+                size.workstations, size.files, size.pool(), kProducts, kVendors);
     return comm;
 }
 

@@ -70,22 +70,9 @@ BOOL CALLBACK FileHoldersProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) 
             SetFocus(GetDlgItem(dlg, IDC_WORKLIST));
             return FALSE;
         case WM_COMMAND:
-            switch (wParam) {
-                case IDOK:
-                case IDC_OPENITEM:
-                    OpenFilesOfSelected(dlg);
-                    return TRUE;
-                case IDC_WORKLIST:
-                    if (HIWORD(lParam) == LBN_DBLCLK) {
-                        OpenFilesOfSelected(dlg);
-                    }
-                    return TRUE;
-                case IDCANCEL:
-                    EndDialog(dlg, 0);
-                    return TRUE;
-                default:
-                    return FALSE;
-            }
+            return AnswerListCommand(
+                dlg, wParam, lParam, OpenFilesOfSelected,
+                {{IDOK, OpenFilesOfSelected}, {IDC_OPENITEM, OpenFilesOfSelected}});
         default:
             return FALSE;
     }

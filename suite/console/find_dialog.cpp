@@ -109,25 +109,9 @@ BOOL CALLBACK FindProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
             SetFocus(GetDlgItem(dlg, IDC_FINDTEXT));
             return FALSE;
         case WM_COMMAND:
-            switch (wParam) {
-                case IDOK:
-                case IDC_FINDNOW:
-                    OnEnter(dlg);
-                    return TRUE;
-                case IDC_OPENITEM:
-                    OpenPicked(dlg);
-                    return TRUE;
-                case IDC_WORKLIST:
-                    if (HIWORD(lParam) == LBN_DBLCLK) {
-                        OpenPicked(dlg);
-                    }
-                    return TRUE;
-                case IDCANCEL:
-                    EndDialog(dlg, 0);
-                    return TRUE;
-                default:
-                    return FALSE;
-            }
+            return AnswerListCommand(
+                dlg, wParam, lParam, OpenPicked,
+                {{IDOK, OnEnter}, {IDC_FINDNOW, OnEnter}, {IDC_OPENITEM, OpenPicked}});
         default:
             return FALSE;
     }

@@ -1,6 +1,7 @@
 // The dialogs of the inventory's weekly work, each modal over `owner`.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -26,3 +27,13 @@ void FillListBox(HWND list, const std::vector<std::string>& lines, const std::ve
 // The item data of the list box's selected line (the first of several), or
 // 0 (after a beep) when none is selected.
 DWORD SelectedData(HWND list);
+
+// The commands of a list dialog of the weekly work: each button's action,
+// `picked` for a double click on the list (IDC_WORKLIST), and Cancel ends
+// the dialog. Answers whether the command was one of them.
+struct ListButton {
+    WORD id;
+    void (*run)(HWND dlg);
+};
+BOOL AnswerListCommand(HWND dlg, WPARAM id, LPARAM lParam, void (*picked)(HWND dlg),
+                       std::initializer_list<ListButton> buttons);

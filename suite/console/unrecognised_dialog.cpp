@@ -149,25 +149,9 @@ BOOL CALLBACK UnrecognisedProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
         case WM_INITDIALOG:
             return OnInit(dlg);
         case WM_COMMAND:
-            switch (wParam) {
-                case IDOK:
-                case IDC_UNMAKERULES:
-                    MakeRules(dlg);
-                    return TRUE;
-                case IDC_WHOHASIT:
-                    ShowHolders(dlg);
-                    return TRUE;
-                case IDC_WORKLIST:
-                    if (HIWORD(lParam) == LBN_DBLCLK) {
-                        ShowHolders(dlg);
-                    }
-                    return TRUE;
-                case IDCANCEL:
-                    EndDialog(dlg, 0);
-                    return TRUE;
-                default:
-                    return FALSE;
-            }
+            return AnswerListCommand(
+                dlg, wParam, lParam, ShowHolders,
+                {{IDOK, MakeRules}, {IDC_UNMAKERULES, MakeRules}, {IDC_WHOHASIT, ShowHolders}});
         default:
             return FALSE;
     }

@@ -1,5 +1,6 @@
 // What the dialogs of the weekly work share about their list boxes.
 #include "suite/console/inventory_work.h"
+#include "suite/console/inventory_work.rc.h"
 
 void FillListBox(HWND list, const std::vector<std::string>& lines, const std::vector<DWORD>& data) {
     SendMessage(list, WM_SETREDRAW, FALSE, 0);
@@ -24,4 +25,25 @@ DWORD SelectedData(HWND list) {
         return 0;
     }
     return static_cast<DWORD>(SendMessage(list, LB_GETITEMDATA, static_cast<WPARAM>(at), 0));
+}
+
+BOOL AnswerListCommand(HWND dlg, WPARAM id, LPARAM lParam, void (*picked)(HWND dlg),
+                       std::initializer_list<ListButton> buttons) {
+    if (id == IDCANCEL) {
+        EndDialog(dlg, 0);
+        return TRUE;
+    }
+    if (id == IDC_WORKLIST) {
+        if (HIWORD(lParam) == LBN_DBLCLK) {
+            picked(dlg);
+        }
+        return TRUE;
+    }
+    for (const ListButton& button : buttons) {
+        if (button.id == id) {
+            button.run(dlg);
+            return TRUE;
+        }
+    }
+    return FALSE;
 }

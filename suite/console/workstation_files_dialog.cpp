@@ -56,6 +56,19 @@ void Fill(HWND dlg) {
     SetDlgItemText(dlg, IDC_WORKSUMMARY, summary.c_str());
 }
 
+void ShowHoldersOfSelected(HWND dlg) {
+    if (DWORD file = SelectedData(GetDlgItem(dlg, IDC_WORKLIST)); file != 0) {
+        ShowFileHolders(dlg, file);
+    }
+}
+
+void OpenSelectedFile(HWND dlg) {
+    if (DWORD file = SelectedData(GetDlgItem(dlg, IDC_WORKLIST)); file != 0) {
+        OpenRecordPage(dlg, 2, file);
+        Fill(dlg);  // the page may have linked or deleted it
+    }
+}
+
 BOOL CALLBACK WorkstationFilesProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     HWND list = GetDlgItem(dlg, IDC_WORKLIST);
     switch (msg) {
@@ -65,32 +78,10 @@ BOOL CALLBACK WorkstationFilesProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lPa
             SetFocus(list);
             return FALSE;
         case WM_COMMAND:
-            switch (wParam) {
-                case IDOK:
-                case IDC_WHOHASIT:
-                    if (DWORD file = SelectedData(list); file != 0) {
-                        ShowFileHolders(dlg, file);
-                    }
-                    return TRUE;
-                case IDC_WORKLIST:
-                    if (HIWORD(lParam) == LBN_DBLCLK) {
-                        if (DWORD file = SelectedData(list); file != 0) {
-                            ShowFileHolders(dlg, file);
-                        }
-                    }
-                    return TRUE;
-                case IDC_OPENITEM:
-                    if (DWORD file = SelectedData(list); file != 0) {
-                        OpenRecordPage(dlg, 2, file);
-                        Fill(dlg);  // the page may have linked or deleted it
-                    }
-                    return TRUE;
-                case IDCANCEL:
-                    EndDialog(dlg, 0);
-                    return TRUE;
-                default:
-                    return FALSE;
-            }
+            return AnswerListCommand(dlg, wParam, lParam, ShowHoldersOfSelected,
+                                     {{IDOK, ShowHoldersOfSelected},
+                                      {IDC_WHOHASIT, ShowHoldersOfSelected},
+                                      {IDC_OPENITEM, OpenSelectedFile}});
         default:
             return FALSE;
     }

@@ -5,7 +5,6 @@
 // a file's holders read as the instances say; Find looks in every kind of
 // name; deleting and renaming a workstation are each all or nothing.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -21,6 +20,7 @@
 #include "suite/console/holdings.h"
 #include "suite/console/inventory_find.h"
 #include "suite/console/rules_from_files.h"
+#include "suite/console/tests/program_output.h"
 #include "suite/console/unrecognised_files.h"
 #include "suite/console/unrecognised_report.h"
 #include "suite/console/workstation_changes.h"
@@ -291,11 +291,6 @@ TEST_P(WeeklyWork, RenamingKeepsTheInstancesAndRefusesATakenName) {
     }
 }
 
-struct Ran {
-    int status = -1;
-    std::string out;  // standard output and error
-};
-
 // As one word of the shell, whatever it holds (a PostgreSQL connection text
 // holds spaces and quotes).
 std::string ShellWord(const std::string& text) {
@@ -306,21 +301,9 @@ std::string ShellWord(const std::string& text) {
     return word + "'";
 }
 
-Ran Corvane(const std::string& store, const std::string& arguments) {
-    Ran r;
-    std::string command =
-        std::string(CORVANE_PROGRAM) + " " + arguments + " --store " + ShellWord(store) + " 2>&1";
-    FILE* p = popen(command.c_str(), "r");
-    if (p == nullptr) {
-        return r;
-    }
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) {
-        r.out += buf;
-    }
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
+consoletest::Outcome Corvane(const std::string& store, const std::string& arguments) {
+    return consoletest::Execute(std::string(CORVANE_PROGRAM) + " " + arguments + " --store " +
+                                ShellWord(store));
 }
 
 // The same work from the shell: each command says what it did, or why not,
@@ -350,7 +333,7 @@ TEST_P(WeeklyWork, TheCommandLines) {
         {"workstation", 2, "A subcommand is required"},
     };
     for (const Case& c : cases) {
-        Ran r = Corvane(store, c.arguments);
+        consoletest::Outcome r = Corvane(store, c.arguments);
         EXPECT_EQ(r.status, c.status) << c.arguments << "\n" << r.out;
         EXPECT_NE(r.out.find(c.says), std::string::npos) << c.arguments << "\n" << r.out;
     }
