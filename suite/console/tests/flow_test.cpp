@@ -18,6 +18,7 @@
 #include "inventory/dialogs/detail_ids.h"
 #include "inventory/dialogs/maint_ids.h"
 #include "inventory/dialogs/rule_ids.h"
+#include "inventory/ops/tests/store_fixture.h"
 #include "platform/bwcc/bwcc.h"
 #include "platform/testing/harness.h"
 #include "suite/console/console_commands.h"
@@ -48,7 +49,8 @@ class ConsoleFlow : public ::testing::Test {
         char folder[] = "/tmp/corvane_flow_XXXXXX";
         ASSERT_NE(mkdtemp(folder), nullptr);
         folder_ = folder;
-        std::string connection = "sqlite:" + (folder_ / "inventory.db").string();
+        std::string connection = StoreConnection();
+        ASSERT_FALSE(connection.empty());
         // The catalogue only: the workstations come from the import.
         {
             HANDLE comm = 0;
@@ -61,6 +63,12 @@ class ConsoleFlow : public ::testing::Test {
         ASSERT_NE(main_, 0);
         ASSERT_TRUE(store_.isOpen()) << store_.error();
     }
+    // The store the console opens: a new SQLite file unless a fixture says
+    // otherwise.
+    virtual std::string StoreConnection() {
+        return "sqlite:" + (folder_ / "inventory.db").string();
+    }
+
     void TearDown() override {
         wintest::DestroyAllWindows();
         MSG msg;
@@ -436,10 +444,26 @@ namespace {
 
 // The weekly work on a fresh scan of a real folder, taken as two
 // workstations LAB-01 and LAB-02 and imported into the sample catalogue.
-class WeeklyWorkFlow : public ConsoleFlow {
+class WeeklyWorkFlow : public ConsoleFlow, public ::testing::WithParamInterface<opstest::Engine> {
   protected:
+    // On either engine: the PostgreSQL store is a schema of its own.
+    std::string StoreConnection() override {
+        if (GetParam() == opstest::Engine::SQLITE) {
+            connection_ = ConsoleFlow::StoreConnection();
+        } else {
+            std::string error;
+            server_ = opstest::TestStore::OPEN(GetParam(), error);
+            EXPECT_TRUE(server_) << error;
+            connection_ = server_ ? server_->CONNECTIONTEXT() : "";
+        }
+        return connection_;
+    }
+
     void SetUp() override {
         ConsoleFlow::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         std::filesystem::path site = folder_ / "site";
         std::filesystem::create_directories(site / "TALLY");
         for (const char* file : {"TALLY/TALLY.EXE", "TALLY/TALLY.HLP", "NOTES.TXT"}) {
@@ -457,9 +481,7 @@ class WeeklyWorkFlow : public ConsoleFlow {
         std::string outer = SampleScanDirectory();
         setenv("CORVANE_SAMPLE_DIR", scans.c_str(), 1);
         std::string error;
-        EXPECT_EQ(ImportSampleWorkstations("sqlite:" + (folder_ / "inventory.db").string(), error),
-                  2u)
-            << error;
+        EXPECT_EQ(ImportSampleWorkstations(connection_, error), 2u) << error;
         setenv("CORVANE_SAMPLE_DIR", outer.c_str(), 1);
         RefreshConsole(main_);
     }
@@ -488,19 +510,27 @@ class WeeklyWorkFlow : public ConsoleFlow {
         return text;
     }
 
+    void TearDown() override {
+        ConsoleFlow::TearDown();
+        server_.reset();
+    }
+
     // Clicks the main list's line `at` (0 first), in name order.
     wintest::Script& PickWorkstation(wintest::Script& script, int at) {
         HWND lines = GetDlgItem(GetDlgItem(main_, IDC_WORKSTATIONS), VLB_IDLIST);
         int height = static_cast<int>(SendMessage(lines, LB_GETITEMHEIGHT, 0, 0));
         return script.ClickWindow([lines] { return lines; }, 20, at * height + height / 2);
     }
+
+    std::string connection_;
+    std::unique_ptr<opstest::TestStore> server_;
 };
 
 // The files no product is linked to, most held first; two of them picked
 // make rules for a product of the catalogue, which then counts both
 // workstations, and the list keeps the one left; who has that file, and
 // that workstation's files.
-TEST_F(WeeklyWorkFlow, RulesFromTheUnrecognisedFilesOfAFreshScan) {
+TEST_P(WeeklyWorkFlow, RulesFromTheUnrecognisedFilesOfAFreshScan) {
     const std::string product = "Ledgerline Home 6.0";
     ASSERT_EQ(HoldersOf(product), 0u);
     wintest::Script script;
@@ -563,7 +593,7 @@ TEST_F(WeeklyWorkFlow, RulesFromTheUnrecognisedFilesOfAFreshScan) {
 // Find over every kind of name: a workstation opens its files, a product
 // its page; Enter finds from the text and opens from the list. The file
 // list's Who Has It shows a file's holders.
-TEST_F(WeeklyWorkFlow, FindOpensWhatIsPicked) {
+TEST_P(WeeklyWorkFlow, FindOpensWhatIsPicked) {
     wintest::Script script;
     script.Key(VK_F3)
         .Type("lab-02")
@@ -610,7 +640,7 @@ TEST_F(WeeklyWorkFlow, FindOpensWhatIsPicked) {
 }
 
 // F1 in each dialog of the weekly work shows the help nearest to it.
-TEST_F(WeeklyWorkFlow, F1InTheDialogsOfTheWeeklyWork) {
+TEST_P(WeeklyWorkFlow, F1InTheDialogsOfTheWeeklyWork) {
     std::string why;
     if (!QuickHelpAvailable(why)) {
         GTEST_SKIP() << why;
@@ -644,7 +674,7 @@ TEST_F(WeeklyWorkFlow, F1InTheDialogsOfTheWeeklyWork) {
 }
 
 // A workstation's software leads to all its files.
-TEST_F(WeeklyWorkFlow, TheSoftwareOfAWorkstationLeadsToItsFiles) {
+TEST_P(WeeklyWorkFlow, TheSoftwareOfAWorkstationLeadsToItsFiles) {
     wintest::Script script;
     PickWorkstation(script, 0)
         .Key(VK_RETURN)
@@ -662,7 +692,7 @@ TEST_F(WeeklyWorkFlow, TheSoftwareOfAWorkstationLeadsToItsFiles) {
 
 // Del in the list's find field deletes a character there, never the
 // selected workstation.
-TEST_F(WeeklyWorkFlow, DelInTheFindFieldEditsTheText) {
+TEST_P(WeeklyWorkFlow, DelInTheFindFieldEditsTheText) {
     HWND find = GetDlgItem(GetDlgItem(main_, IDC_WORKSTATIONS), VLB_IDEDIT);
     wintest::Script script;
     PickWorkstation(script, 0)
@@ -685,7 +715,7 @@ TEST_F(WeeklyWorkFlow, DelInTheFindFieldEditsTheText) {
 
 // F2 renames and Del deletes the workstation selected in the main list; a
 // taken name is refused with the store's reason and the dialog stays.
-TEST_F(WeeklyWorkFlow, RenameAndDeleteTheSelectedWorkstation) {
+TEST_P(WeeklyWorkFlow, RenameAndDeleteTheSelectedWorkstation) {
     wintest::UiRecord ui;
     wintest::Script script;
     script.Do([this] { SetFocus(GetDlgItem(main_, IDC_WORKSTATIONS)); }).Key(VK_F2).Check([this] {
@@ -728,5 +758,9 @@ TEST_F(WeeklyWorkFlow, RenameAndDeleteTheSelectedWorkstation) {
         });
     Run(script);
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, WeeklyWorkFlow,
+                         ::testing::Values(opstest::Engine::SQLITE, opstest::Engine::POSTGRESQL),
+                         [](const auto& info) { return opstest::ENGINENAME(info.param); });
 
 }  // namespace
