@@ -29,11 +29,15 @@ struct WorkstationStoreSize {
     DWORD pool() const { return 2 * files; }
 };
 
-// Connects a new store file named after `stem` in the temporary folder.
-inline HANDLE NewStore(const char* stem) {
-    std::string path = (std::filesystem::temp_directory_path() /
-                        (std::string(stem) + "_" + std::to_string(getpid()) + ".db"))
-                           .string();
+// A new store file's path in the temporary folder, named after `stem`.
+inline std::string NewStorePath(const char* stem) {
+    return (std::filesystem::temp_directory_path() /
+            (std::string(stem) + "_" + std::to_string(getpid()) + ".db"))
+        .string();
+}
+
+// Connects the store file at `path`, or ends the program.
+inline HANDLE ConnectStore(const std::string& path) {
     HANDLE comm = 0;
     if (KVCONNECT(("sqlite:" + path).c_str(), &comm, nullptr, 0) != KV_OK) {
         std::fprintf(stderr, "cannot create %s\n", path.c_str());

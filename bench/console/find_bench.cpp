@@ -59,7 +59,7 @@ void AddCatalogue(HANDLE comm, DWORD pool) {
 
 HANDLE BuildStore() {
     bench::WorkstationStoreSize size;
-    HANDLE comm = bench::NewStore("corvane_find_bench");
+    HANDLE comm = bench::ConnectStore(bench::NewStorePath("corvane_find_bench"));
     KVBEGINBULK(comm);
     AddCatalogue(comm, size.pool());
     bench::AddWorkstations(comm, size);

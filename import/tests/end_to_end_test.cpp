@@ -94,11 +94,11 @@ class EndToEndTest : public ImportStoreTest {
 
 TEST_P(EndToEndTest, ACollectedDiskBecomesTheWorkstationsInstancesAndProductLinks) {
     MakeFile("DOS/COMMAND.COM", "command interpreter");
-    MakeFile("dos/edit.com", "editor");  // a lower-case directory of a mounted FAT disk
+    MakeFile("DOS/edit.com", "editor");  // a lower-case name of a mounted FAT disk
     MakeFile("WINDOWS/WIN.INI", "[windows]");
     MakeFile("WINDOWS/SYSTEM/USER.EXE", "user");
-    MakeFile("Program Files/app.exe", "not a DOS directory");
-    MakeFile("LongFileName.txt", "not a DOS name");
+    MakeFile("Program Files/app.exe", "a long folder name: C:\\PROGRA~1");
+    MakeFile("LongFileName.txt", "a long name: LONGFI~1.TXT");
     std::string deep;
     for (int level = 0; level < 10; ++level) {
         deep += "LEVEL00" + std::to_string(level) + "/";  // C:\LEVEL000\... passes 79
@@ -115,21 +115,22 @@ TEST_P(EndToEndTest, ACollectedDiskBecomesTheWorkstationsInstancesAndProductLink
     std::string kvd = (folder_ / "ws01.kvd").string();
     Outcome collected = Collect("WS-01", kvd);
     ASSERT_EQ(collected.code, 0) << collected.err;
-    EXPECT_NE(collected.out.find("4 files"), std::string::npos) << collected.out;
-    EXPECT_NE(collected.out.find("2 names not 8.3, 1 paths too long"), std::string::npos)
+    EXPECT_NE(collected.out.find("6 files"), std::string::npos) << collected.out;
+    EXPECT_NE(collected.out.find("1 not taken (path too long: 1)"), std::string::npos)
         << collected.out;
 
     Outcome imported = ImportFiles({kvd});
     ASSERT_EQ(imported.code, 0) << imported.err;
-    EXPECT_EQ(imported.out, "Workstation WS-01 updated: 4 files\n");
+    EXPECT_EQ(imported.out, "Workstation WS-01 updated: 6 files\n");
     EXPECT_EQ(Stations(), (std::vector<Station>{{1, "WS-01"}}));
     std::vector<std::string> paths;
     for (const PATH_RECORD& p : ALLPATHS()) {
         paths.emplace_back(p.PATH);
     }
     std::sort(paths.begin(), paths.end());
-    EXPECT_EQ(paths, (std::vector<std::string>{"C:\\DOS", "C:\\WINDOWS", "C:\\WINDOWS\\SYSTEM"}));
-    EXPECT_EQ(ALLINSTANCES().size(), 4U);
+    EXPECT_EQ(paths, (std::vector<std::string>{"C:\\", "C:\\DOS", "C:\\PROGRA~1", "C:\\WINDOWS",
+                                               "C:\\WINDOWS\\SYSTEM"}));
+    EXPECT_EQ(ALLINSTANCES().size(), 6U);
     auto files = ALLFILES();
     auto edit = std::find_if(files.begin(), files.end(),
                              [](const FILE_RECORD& f) { return std::string(f.NAME) == "EDIT"; });
@@ -142,9 +143,9 @@ TEST_P(EndToEndTest, ACollectedDiskBecomesTheWorkstationsInstancesAndProductLink
     // The same file again changes nothing.
     auto links = ALLLINKS();
     ASSERT_EQ(ImportFiles({kvd}).code, 0);
-    EXPECT_EQ(ALLINSTANCES().size(), 4U);
+    EXPECT_EQ(ALLINSTANCES().size(), 6U);
     EXPECT_EQ(ALLFILES().size(), files.size());
-    EXPECT_EQ(ALLPATHS().size(), 3U);
+    EXPECT_EQ(ALLPATHS().size(), 5U);
     EXPECT_EQ(ALLLINKS(), links);
 
     // A second, smaller scan of the same machine removes what went.
@@ -153,8 +154,8 @@ TEST_P(EndToEndTest, ACollectedDiskBecomesTheWorkstationsInstancesAndProductLink
     ASSERT_EQ(Collect("WS-01", smaller).code, 0);
     Outcome again = ImportFiles({smaller});
     EXPECT_EQ(again.code, 0) << again.err;
-    EXPECT_EQ(again.out, "Workstation WS-01 updated: 2 files\n");
-    EXPECT_EQ(ALLINSTANCES().size(), 2U);
+    EXPECT_EQ(again.out, "Workstation WS-01 updated: 4 files\n");
+    EXPECT_EQ(ALLINSTANCES().size(), 4U);
 }
 
 TEST_P(EndToEndTest, TheExitCodeIsZeroOnlyWhenEveryFileWasImported) {

@@ -1,5 +1,6 @@
-// The collector: DOS names and paths, packed dates and times, and the
-// program's own choices (a stable key, a refused name, no partial file).
+// The collector: packed dates and times, the program's own choices (a
+// stable key, a refused name, no partial file), and every entry it does not
+// take counted and listed under its reason.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -8,46 +9,19 @@
 #include <fstream>
 #include <iterator>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <map>
+
 #include "suite/collect/dos_form.h"
+#include "suite/collect/skip_reason.h"
+#include "suite/collect/tests/kvd_reader.h"
+#include "suite/collect/tests/program_output.h"
 #include "suite/export/kvd.h"
 
 namespace {
-
-TEST(DosForm, NamesThatFit83AreSplitAndUpperCasedAndOthersRefused) {
-    struct Case {
-        const char* host;
-        bool fits;
-        const char* name;
-        const char* ext;
-    } cases[] = {
-        {"command.com", true, "COMMAND", "COM"},
-        {"README", true, "README", ""},
-        {"A.B", true, "A", "B"},
-        {"12345678.123", true, "12345678", "123"},
-        {"123456789.TXT", false, "", ""},
-        {"FILE.TEXT", false, "", ""},
-        {"A.B.C", false, "", ""},
-        {".profile", false, "", ""},
-        {"my file.txt", false, "", ""},
-        {"A+B.TXT", false, "", ""},
-        {"", false, "", ""},
-        {"NAME.", true, "NAME", ""},
-    };
-    for (const Case& c : cases) {
-        std::string name, ext;
-        EXPECT_EQ(DosNameOf(c.host, name, ext), c.fits) << c.host;
-        if (c.fits) {
-            EXPECT_EQ(name, c.name) << c.host;
-            EXPECT_EQ(ext, c.ext) << c.host;
-        }
-    }
-    std::string path;
-    EXPECT_TRUE(DosDirectoryOf('c', {}, path));
-    EXPECT_EQ(path, "C:\\");
-    EXPECT_TRUE(DosDirectoryOf('d', {"windows", "system"}, path));
-    EXPECT_EQ(path, "D:\\WINDOWS\\SYSTEM");
-    EXPECT_FALSE(DosDirectoryOf('c', {"Program Files"}, path));
-}
 
 TEST(DosForm, DatesAndTimesArePackedAndClampedToTheDosRange) {
     setenv("TZ", "UTC", 1);
@@ -82,6 +56,15 @@ class CollectProgram : public testing::Test {
         int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+    // Runs the collector on the disk folder and returns its standard output;
+    // as root it runs as nobody, so that unreadable entries are unreadable.
+    std::string CollectOutput(const std::string& options, const std::string& out, int& code) {
+        std::string user =
+            geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+        std::string command = user + CORVANE_COLLECT + " " + options + " -o '" + out + "' '" +
+                              (folder_ / "disk").string() + "' 2>/dev/null";
+        return collecttest::ProgramOutput(command, &code);
+    }
     static std::string Bytes(const std::filesystem::path& p) {
         std::ifstream in(p, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
@@ -111,6 +94,97 @@ TEST_F(CollectProgram, BadArgumentsAreRefusedAndLeaveNoFile) {
     EXPECT_FALSE(std::filesystem::exists(out));
     EXPECT_NE(Collect("", (folder_ / "no" / "such" / "dir.kvd").string()), 0);
     EXPECT_FALSE(std::filesystem::exists(folder_ / "no"));
+}
+
+TEST_F(CollectProgram, EveryEntryNotTakenIsCountedListedAndNotedUnderItsReason) {
+    namespace fs = std::filesystem;
+    fs::path disk = folder_ / "disk";
+    for (const char* name : {"A.TXT.", "a.txt", "a", "a.", "...", "long name.txt"}) {
+        std::ofstream(disk / name) << name;
+    }
+    fs::create_symlink("A.TXT", disk / "link");
+    ASSERT_EQ(mkfifo((disk / "pipe").c_str(), 0644), 0);
+    fs::create_directories(disk / "locked");
+    std::ofstream(disk / "locked" / "IN.TXT") << "x";
+    fs::permissions(disk / "locked", fs::perms::none);
+    std::ofstream(disk / "secret.txt") << "x";
+    fs::permissions(disk / "secret.txt", fs::perms::none);
+    fs::path deep = disk;
+    for (int i = 0; i < 9; ++i) {
+        deep /= "D1234567";
+    }
+    fs::create_directories(deep);
+    std::ofstream(deep / "FAR.TXT") << "x";
+    fs::permissions(folder_, fs::perms::all);
+
+    std::string out = (folder_ / "x.kvd").string();
+    int code = -1;
+    std::string text = CollectOutput("--name WS01 --list-skipped", out, code);
+    fs::permissions(disk / "locked", fs::perms::owner_all);
+    EXPECT_EQ(code, 3) << text;
+    EXPECT_NE(text.find("x.kvd: workstation WS01, 3 files (15 bytes), 9 not taken (no short "
+                        "name: 1, path too long: 1, unreadable file: 1, unreadable folder: 1, "
+                        "symbolic link not followed: 1, special file: 1, same DOS name: 3)\n"),
+              std::string::npos)
+        << text;
+    std::string d = disk.string();
+    for (const std::string& line :
+         {"same DOS name: " + d + "/A.TXT.", "same DOS name: " + d + "/a.",
+          "no short name: " + d + "/...", "symbolic link not followed: " + d + "/link",
+          "special file: " + d + "/pipe", "unreadable folder: " + d + "/locked",
+          "unreadable file: " + d + "/secret.txt",
+          "path too long: " + deep.string() + "/FAR.TXT"}) {
+        EXPECT_NE(text.find(line + "\n"), std::string::npos) << line << "\n" << text;
+    }
+
+    collecttest::KvdContents kvd = collecttest::ReadKvd(out);
+    ASSERT_TRUE(kvd.valid);
+    std::map<std::string, BYTE> notes;
+    for (const collecttest::Note& n : kvd.notes) {
+        notes[n.path] = n.reason;
+    }
+    EXPECT_EQ(notes.size(), 9U);
+    EXPECT_EQ(notes[d + "/link"], KVD_NOT_SYMLINK);
+    EXPECT_EQ(notes[d + "/locked"], KVD_NOT_UNREADABLEDIR);
+    EXPECT_EQ(kvd.done.NOTTAKEN, 9U);
+    std::vector<std::string> taken;
+    for (const KVD_FILEFOUND& f : kvd.files) {
+        taken.push_back(collecttest::FullPath(f));
+    }
+    EXPECT_EQ(taken, (std::vector<std::string>{"C:\\A.TXT", "C:\\A", "C:\\LONGNA~1.TXT"}));
+}
+
+TEST_F(CollectProgram, TreesGivenTogetherShareOneDriveAndAFileOfAPathTakenIsTheSameDosName) {
+    std::filesystem::path other = folder_ / "other";
+    std::filesystem::create_directories(other);
+    std::ofstream(other / "a.txt") << "other";
+    std::ofstream(other / "B.TXT") << "b";
+    std::filesystem::permissions(folder_, std::filesystem::perms::all);
+    std::string out = (folder_ / "x.kvd").string();
+    int code = -1;
+    std::string text =
+        CollectOutput("--name WS01 --list-skipped '" + other.string() + "'", out, code);
+    EXPECT_EQ(code, 0) << text;
+    EXPECT_NE(text.find("same DOS name: " + (folder_ / "disk" / "A.TXT").string() + "\n"),
+              std::string::npos)
+        << text;
+    std::vector<std::string> taken;
+    for (const KVD_FILEFOUND& f : collecttest::ReadKvd(out).files) {
+        taken.push_back(collecttest::FullPath(f));
+    }
+    EXPECT_EQ(taken, (std::vector<std::string>{"C:\\B.TXT", "C:\\A.TXT"}));  // byte order
+}
+
+TEST_F(CollectProgram, OnATerminalTheSummaryFollowsTheProgressBarOnItsOwnLine) {
+    std::ofstream(folder_ / "disk" / "B.TXT") << std::string(100000, 'b');
+    std::string out = (folder_ / "x.kvd").string();
+    std::string command =
+        std::string(CORVANE_COLLECT) + " --name WS01 -o " + out + " " + (folder_ / "disk").string();
+    int code = -1;
+    std::string text = collecttest::ProgramOutput("script -qec '" + command + "' /dev/null", &code);
+    EXPECT_EQ(code, 0) << text;
+    EXPECT_NE(text.find("] 100%\r\n" + out + ": workstation WS01, 2 files"), std::string::npos)
+        << text;
 }
 
 }  // namespace
