@@ -17,7 +17,8 @@
 
 namespace {
 
-constexpr WORD kTabs[] = {116, 146, 192};  // size, date, product
+constexpr WORD kTabs[] = {100, 128, 170};  // size, date, product
+constexpr int kLineWidth = 900;            // pixels: a long path and title scroll into view
 
 DWORD g_workstation = 0;  // of the dialog that is open (it is modal)
 
@@ -74,6 +75,7 @@ BOOL CALLBACK WorkstationFilesProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lPa
     switch (msg) {
         case WM_INITDIALOG:
             SendMessage(list, LB_SETTABSTOPS, std::size(kTabs), reinterpret_cast<LPARAM>(kTabs));
+            SendMessage(list, LB_SETHORIZONTALEXTENT, kLineWidth, 0);
             Fill(dlg);
             SetFocus(list);
             return FALSE;
