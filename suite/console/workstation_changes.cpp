@@ -9,6 +9,7 @@
 #include "inventory/store/fieldtext.h"
 #include "suite/console/store_census.h"
 #include "suite/console/workstation_directory.h"
+#include "suite/export/scan_record.h"
 #include "suite/export/station_record.h"
 #include "suite/kvcomreq/kvtransaction.h"
 
@@ -38,6 +39,15 @@ WORD DeleteInstances(HANDLE comm, DWORD id, std::set<DWORD>& files, unsigned& co
         ++count;
         return true;
     });
+}
+
+// Deletes the record of the workstation's last scan, if there is one.
+WORD DeleteScanRecord(HANDLE comm, DWORD id) {
+    SCAN_CURSOR scans(comm, SCAN_KEY_WKST);
+    scans.Rec() = {};
+    scans.Rec().WKST_ID = id;
+    return dbfunc::DELETERUN(scans, KV_GETEQUAL,
+                             [id](const SCAN_RECORD& scan) { return scan.WKST_ID == id; });
 }
 
 // Deletes each of the files that no instance names any more.
@@ -82,6 +92,9 @@ WORD DeleteWorkstation(HANDLE comm, DWORD workstationId, bool removeLoneFiles,
             if (WORD s = DeleteLoneFiles(comm, files, counted.files); s != KV_OK) {
                 return s;
             }
+        }
+        if (WORD s = DeleteScanRecord(comm, workstationId); s != KV_OK) {
+            return s;
         }
         return station.Call(KV_DELETE);
     });

@@ -13,7 +13,8 @@ struct WorkstationRemoval {
     unsigned files = 0;      // files deleted because no other workstation held them
 };
 
-// Deletes the workstation's instances and its station record. With
+// Deletes the workstation's instances, the record of its last scan and its
+// station record. With
 // `removeLoneFiles`, every file of it that no other workstation holds goes
 // too, with its product links; otherwise those files stay in the
 // catalogue. 4 when no workstation has that identifier.

@@ -25,6 +25,7 @@
 #include "suite/console/unrecognised_report.h"
 #include "suite/console/workstation_changes.h"
 #include "suite/console/workstation_files.h"
+#include "suite/export/scan_record.h"
 #include "suite/export/station_record.h"
 
 namespace {
@@ -231,6 +232,22 @@ TEST_P(WeeklyWork, FindLooksInEveryKindOfNameInAnyCase) {
 // LAB-01 leaves: its instances go; its files stay unless asked, and then
 // only those no other workstation holds go, with their links.
 TEST_P(WeeklyWork, DeletingAWorkstationTakesItsInstancesAndOnlyTheFilesAskedFor) {
+    // The record of each workstation's last scan, as an import leaves it.
+    auto scans = [] {
+        std::vector<DWORD> of;
+        SCAN_CURSOR all(USMGTCOMMHANDLE, SCAN_KEY_WKST);
+        for (WORD s = all.Call(KV_GETFIRST); s == KV_OK; s = all.Call(KV_GETNEXT)) {
+            of.push_back(DWORD{all.Rec().WKST_ID});
+        }
+        return of;
+    };
+    for (DWORD ws : {acct_, lab_}) {
+        SCAN_CURSOR scan(USMGTCOMMHANDLE, SCAN_KEY_ID);
+        scan.Rec() = {};
+        scan.Rec().WKST_ID = ws;
+        scan.Rec().COMPLETE = 1;
+        ASSERT_EQ(scan.Call(KV_INSERT), KV_OK);
+    }
     size_t files = opstest::ALLFILES().size();
     size_t instances = opstest::ALLINSTANCES().size();
     WorkstationRemoval removed;
@@ -240,6 +257,7 @@ TEST_P(WeeklyWork, DeletingAWorkstationTakesItsInstancesAndOnlyTheFilesAskedFor)
     EXPECT_EQ(opstest::ALLINSTANCES().size(), instances - 3);
     EXPECT_EQ(opstest::ALLFILES().size(), files);
     EXPECT_EQ(StationNames(), (std::vector<std::string>{"ACCT-01", "DEV-01"}));
+    EXPECT_EQ(scans(), (std::vector<DWORD>{acct_})) << "LAB-01's scan went with it";
     EXPECT_EQ(DeleteWorkstation(comm_, lab_, false, removed), KV_NOTFOUND);
 
     // DEV-01 with its lone files: SETUP.EXE goes, QUILL.EXE and README.TXT
