@@ -25,7 +25,8 @@ foreach(target IN LISTS corvane_libraries)
 endforeach()
 if(TARGET sample_scans)
   install(DIRECTORY ${CMAKE_BINARY_DIR}/share/corvane/sample/
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/corvane/sample)
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/corvane/sample
+          FILES_MATCHING PATTERN "*.kvd" PATTERN "tree" EXCLUDE)
 endif()
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
@@ -37,6 +38,7 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "Corvane desktop-management suite: software inventory console and tools")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION admin)
 # The libraries' packages by dpkg-shlibdeps; the face the windows draw with
 # is a font, which no library names.
