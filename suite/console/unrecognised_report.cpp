@@ -45,21 +45,22 @@ void WriteHtml(const std::vector<UnrecognisedFile>& files, std::FILE* out) {
 
 }  // namespace
 
-ReportOutcome WriteUnrecognisedReport(HANDLE comm, ReportFormat format, std::FILE* out) {
+ReportOutcome WriteUnrecognisedReport(HANDLE comm, const ReportRequest& request, std::FILE* out) {
     std::vector<UnrecognisedFile> files;
     ReportOutcome outcome;
     outcome.status = ListUnrecognisedFiles(comm, files);
     if (outcome.status != KV_OK) {
         outcome.failure = IncompleteReportText(comm, outcome.status);
     }
-    if (format == ReportFormat::Csv) {
+    if (request.format == ReportFormat::Csv) {
+        WriteCsvMadeLine(out, request);
         WriteCsv(files, out);
         if (!outcome.failure.empty()) {
             std::fprintf(out, "%s\r\n", CsvField(outcome.failure).c_str());
         }
         return outcome;
     }
-    WriteHtmlPageHead(out);
+    WriteHtmlPageHead(out, request);
     WriteHtml(files, out);
     if (!outcome.failure.empty()) {
         std::fprintf(out, "<p class=\"failure\">%s</p>\n", HtmlText(outcome.failure).c_str());

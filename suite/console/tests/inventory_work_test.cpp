@@ -120,7 +120,9 @@ TEST_P(WeeklyWork, TheUnrecognisedFilesComeMostHeldFirst) {
                                         "SETUP.EXE/300:1"}));
     // The report says the same, line for line.
     std::FILE* out = std::tmpfile();
-    EXPECT_EQ(WriteUnrecognisedReport(comm_, ReportFormat::Csv, out).status, 0);
+    ReportRequest request;
+    request.made = 86400;  // 1970-01-02 00:00 UTC
+    EXPECT_EQ(WriteUnrecognisedReport(comm_, request, out).status, 0);
     std::rewind(out);
     std::string text;
     for (int c = std::fgetc(out); c != EOF; c = std::fgetc(out)) {
@@ -128,9 +130,10 @@ TEST_P(WeeklyWork, TheUnrecognisedFilesComeMostHeldFirst) {
     }
     std::fclose(out);
     std::string date = FileDateText(opstest::MAKEFILE("X", "", 0));
-    EXPECT_EQ(text, "File,Size,Date,Workstations\r\nREADME.TXT,10," + date + ",3\r\nLONE.DLL,400," +
-                        date + ",1\r\nREADME.TXT,20," + date + ",1\r\nSETUP.EXE,300," + date +
-                        ",1\r\n");
+    EXPECT_EQ(text,
+              "Report made,1970-01-02 00:00 UTC\r\nFile,Size,Date,Workstations\r\nREADME.TXT,10," +
+                  date + ",3\r\nLONE.DLL,400," + date + ",1\r\nREADME.TXT,20," + date +
+                  ",1\r\nSETUP.EXE,300," + date + ",1\r\n");
 }
 
 // Rules from the two README.TXT files: by name alone one rule recognises
