@@ -16,6 +16,7 @@
 #include <string>
 
 #include "bench/common/ratio_reporter.h"
+#include "bench/common/workstation_store.h"
 #include "inventory/store/cursor.h"
 #include "suite/console/holdings.h"
 #include "suite/console/views_query.h"
@@ -26,32 +27,18 @@ namespace {
 constexpr DWORD kProducts = 50;
 constexpr DWORD kLinksPerProduct = 40;
 
-unsigned Setting(const char* name, unsigned fallback) {
-    const char* v = std::getenv(name);
-    return v != nullptr && *v != '\0' ? static_cast<unsigned>(std::strtoul(v, nullptr, 10))
-                                      : fallback;
-}
-
 // The store: every workstation holds `files` of a pool twice that size,
 // each starting at its own place in the pool; every product is linked to
 // kLinksPerProduct files spread over the pool.
 const std::string& StorePath() {
-    static const std::string path = (std::filesystem::temp_directory_path() /
-                                     ("corvane_report_bench_" + std::to_string(getpid()) + ".db"))
-                                        .string();
+    static const std::string path = bench::NewStorePath("corvane_report_bench");
     return path;
 }
 
 HANDLE BuildStore() {
-    unsigned workstations = Setting("CORVANE_BENCH_WORKSTATIONS", 1000);
-    unsigned files = Setting("CORVANE_BENCH_FILES", 2000);
-    const std::string& path = StorePath();
-    HANDLE comm = 0;
-    if (KVCONNECT(("sqlite:" + path).c_str(), &comm, nullptr, 0) != KV_OK) {
-        std::fprintf(stderr, "cannot create %s\n", path.c_str());
-        std::exit(1);
-    }
-    DWORD pool = 2 * files;
+    bench::WorkstationStoreSize size;
+    HANDLE comm = bench::ConnectStore(StorePath());
+    DWORD pool = size.pool();
     KVBEGINBULK(comm);
     {
         PROD_CURSOR products(comm, 0);
@@ -67,23 +54,11 @@ HANDLE BuildStore() {
                 links.Call(KV_INSERT);
             }
         }
-        STATION_CURSOR stations(comm, 0);
-        WKST_CURSOR instances(comm, 0);
-        for (DWORD w = 1; w <= workstations; ++w) {
-            stations.Rec() = {};
-            stations.Rec().ID = w;
-            std::memcpy(stations.Rec().KEY, &w, sizeof w);
-            std::snprintf(stations.Rec().NAME, sizeof stations.Rec().NAME, "WS-%04u", w);
-            stations.Call(KV_INSERT);
-            for (DWORD f = 0; f < files; ++f) {
-                instances.Rec() = {w, 1, 1 + (w * 7 + f) % pool, {}};
-                instances.Call(KV_INSERT);
-            }
-        }
+        bench::AddWorkstations(comm, size);
     }
     KVENDBULK(comm);
-    std::printf("store: %u workstations x %u files, %u products x %u file links\n", workstations,
-                files, kProducts, kLinksPerProduct);
+    std::printf("store: %u workstations x %u files, %u products x %u file links\n",
+                size.workstations, size.files, kProducts, kLinksPerProduct);
     return comm;
 }
 

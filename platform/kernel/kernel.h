@@ -61,7 +61,9 @@ HINSTANCE GetProgramInstance();
 // (a module linked at start-up gets an instance on first use); 0 if none.
 HINSTANCE GetInstanceOfAddress(const void* address);
 
-// Where LoadLibrary looks: env CORVANE_MODULE_DIR, else the build's module folder.
+// Where LoadLibrary looks: env CORVANE_MODULE_DIR, else the installed module
+// folder beside the program (its ../lib/corvane) when there is one, else the
+// build's module folder.
 std::string ModuleDirectory();
 
 // ---------------------------------------------------------------------------

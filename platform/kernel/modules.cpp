@@ -20,6 +20,9 @@
 #ifndef CORVANE_DEFAULT_MODULE_DIR
 #define CORVANE_DEFAULT_MODULE_DIR "modules"
 #endif
+#ifndef CORVANE_INSTALLED_MODULE_DIR
+#define CORVANE_INSTALLED_MODULE_DIR "../lib/corvane"
+#endif
 
 namespace corvane::kernel {
 namespace {
@@ -245,9 +248,36 @@ const void* LinkMapOfAddress(const void* address) {
 
 using namespace corvane::kernel;
 
+namespace {
+
+// The modules of an installed program: its folder's relative module folder
+// (bin/../lib/corvane), when that exists. Read once: the program does not
+// move.
+const std::string& InstalledModuleDirectory() {
+    static const std::string dir = [] {
+        char exe[4096];
+        ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+        if (n <= 0) {
+            return std::string();
+        }
+        exe[n] = '\0';
+        std::string folder(exe);
+        folder.erase(folder.find_last_of('/') + 1);
+        std::string dir = folder + CORVANE_INSTALLED_MODULE_DIR;
+        return access(dir.c_str(), X_OK) == 0 ? dir : std::string();
+    }();
+    return dir;
+}
+
+}  // namespace
+
 std::string ModuleDirectory() {
     const char* env = std::getenv("CORVANE_MODULE_DIR");
-    return env != nullptr && *env != '\0' ? env : CORVANE_DEFAULT_MODULE_DIR;
+    if (env != nullptr && *env != '\0') {
+        return env;
+    }
+    const std::string& installed = InstalledModuleDirectory();
+    return installed.empty() ? CORVANE_DEFAULT_MODULE_DIR : installed;
 }
 
 HINSTANCE LoadLibrary(LPCSTR lpszLibFileName) {

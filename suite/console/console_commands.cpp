@@ -1,7 +1,6 @@
 #include "suite/console/console_commands.h"
 
 #include <algorithm>
-#include <array>
 
 #include "suite/console/console_dialogs.h"
 #include "suite/console/console_store.h"
@@ -9,10 +8,11 @@
 #include "suite/console/entry_points.h"
 #include "suite/console/mib_browser.h"
 #include "suite/console/quick_help.h"
+#include "suite/console/work_commands.h"
 
 namespace {
 
-constexpr std::array<CommandInfo, 13> kCommands{{
+constexpr CommandInfo kCommands[] = {
     {IDM_PRODUCTS, "Products...", "Ctrl+P", 'P', true, false},
     {IDM_VENDORS, "Vendors...", "Ctrl+D", 'D', true, false},
     {IDM_NEWPRODUCT, "New Product", "Ctrl+N", 'N', true, false},
@@ -26,7 +26,12 @@ constexpr std::array<CommandInfo, 13> kCommands{{
     {IDM_REPORT, "Report...", "Ctrl+T", 'T', true, false},
     {IDM_HELP, "Help", "F1", VK_F1, false, false},
     {IDM_REFRESH, "Refresh", "F5", VK_F5, false, false},
-}};
+    {IDM_UNRECOGNISED, "Unrecognised Files...", "Ctrl+U", 'U', true, false},
+    {IDM_FIND, "Find...", "F3", VK_F3, false, false},
+    {IDM_WSFILES, "Workstation Files...", "Ctrl+W", 'W', true, false},
+    {IDM_WSRENAME, "Rename Workstation...", "F2", VK_F2, false, false},
+    {IDM_WSDELETE, "Delete Workstation...", "Del", VK_DELETE, false, false},
+};
 
 // The module and entry point behind a command, when it has one.
 struct EntryOf {
@@ -78,16 +83,17 @@ std::span<const CommandInfo> ConsoleCommands() {
 }
 
 const CommandInfo* FindCommand(WORD id) {
-    const auto* c = std::find_if(kCommands.begin(), kCommands.end(),
+    const auto* c = std::find_if(std::begin(kCommands), std::end(kCommands),
                                  [id](const CommandInfo& i) { return i.id == id; });
-    return c == kCommands.end() ? nullptr : &*c;
+    return c == std::end(kCommands) ? nullptr : &*c;
 }
 
 const CommandInfo* CommandOfKey(UINT key, bool control, bool shift) {
-    const auto* c = std::find_if(kCommands.begin(), kCommands.end(), [&](const CommandInfo& i) {
-        return i.key == key && i.control == control && (i.shift == shift || !i.control);
-    });
-    return c == kCommands.end() ? nullptr : &*c;
+    const auto* c =
+        std::find_if(std::begin(kCommands), std::end(kCommands), [&](const CommandInfo& i) {
+            return i.key == key && i.control == control && (i.shift == shift || !i.control);
+        });
+    return c == std::end(kCommands) ? nullptr : &*c;
 }
 
 bool CommandAvailable(WORD id, std::string& why) {
@@ -105,6 +111,9 @@ bool CommandAvailable(WORD id, std::string& why) {
         case IDM_REFRESH:
             return true;
         default:
+            if (IsWorkCommand(id)) {
+                return true;
+            }
             return EntryPoint(id, why) != nullptr;
     }
 }
@@ -163,6 +172,9 @@ bool RunCommand(HWND main, WORD id) {
             ShowQuickHelpFor(GetFocus() != 0 ? GetFocus() : main);
             return true;
         default:
+            if (IsWorkCommand(id)) {
+                return RunWorkCommand(main, id);
+            }
             break;
     }
     RefreshConsole(main);
@@ -170,8 +182,14 @@ bool RunCommand(HWND main, WORD id) {
 }
 
 void OpenProductPage(HWND owner, DWORD product) {
-    if (DETAILPROC page = Entry<DETAILPROC>(IDM_NEWPRODUCT)) {
-        page(owner, SessionComm(), product);
+    OpenRecordPage(owner, 0, product);
+}
+
+void OpenRecordPage(HWND owner, int kind, DWORD id) {
+    static constexpr WORD kByKind[] = {IDM_NEWPRODUCT, IDM_NEWVENDOR, IDM_NEWFILE};
+    DETAILPROC page = kind >= 0 && kind < 3 ? Entry<DETAILPROC>(kByKind[kind]) : nullptr;
+    if (page != nullptr) {
+        page(owner, SessionComm(), id);
     } else {
         MessageBeep(0);
     }

@@ -22,6 +22,12 @@ enum ConsoleCommand : WORD {
     IDM_REPORT,
     IDM_HELP,
     IDM_REFRESH,
+    // The inventory's weekly work (work_commands.cpp).
+    IDM_UNRECOGNISED = 320,
+    IDM_FIND,
+    IDM_WSFILES,
+    IDM_WSRENAME,
+    IDM_WSDELETE,
 };
 
 struct CommandInfo {
@@ -48,3 +54,5 @@ bool RunCommand(HWND main, WORD id);
 
 // The product's detail page over `owner` (a beep when INVMAINT.DLL lacks it).
 void OpenProductPage(HWND owner, DWORD product);
+// The page of a product (kind 0), vendor (1) or file (2), as OpenProductPage.
+void OpenRecordPage(HWND owner, int kind, DWORD id);

@@ -8,6 +8,7 @@
 #include "suite/console/console_window.h"
 #include "suite/console/entry_points.h"
 #include "suite/console/quick_help.h"
+#include "suite/console/work_commands.h"
 #include "suite/export/export.h"
 #include "suite/mgmtlink/mgmtlink.h"
 
@@ -58,6 +59,9 @@ bool TakeShortcut(HWND main, const MSG& msg) {
     const CommandInfo* command = CommandOfKey(msg.wParam, control, shift);
     if (command == nullptr || command->id == IDM_HELP) {
         return false;  // F1 belongs to the quick help filter
+    }
+    if (KeyBelongsToFocus(command->id)) {
+        return false;
     }
     RunCommand(main, command->id);
     return true;

@@ -11,12 +11,13 @@ namespace {
 
 // The toolbar's buttons by the glyphs of the console's strip (in the order
 // of toolbar/console_buttons.glyphs); -1 is a gap between groups: lists,
-// records, rules and import, tools, help. Refresh (F5) has no button.
+// records, rules and import, tools, the weekly work, help. Refresh (F5) and
+// renaming (F2) or deleting (Del) the selected workstation have no button.
 struct ToolbarEntry {
     INT16 glyph;
     WORD command;
 };
-constexpr WORD kGlyphs = 12;
+constexpr WORD kGlyphs = 15;
 constexpr INT16 kGapWidth = 8;
 constexpr ToolbarEntry kToolbar[] = {
     {0, IDM_PRODUCTS},
@@ -34,6 +35,10 @@ constexpr ToolbarEntry kToolbar[] = {
     {9, IDM_MIBBROWSER},
     {11, IDM_REPORT},
     {-1, 0},
+    {12, IDM_UNRECOGNISED},
+    {13, IDM_FIND},
+    {14, IDM_WSFILES},
+    {-1, 0},
     {10, IDM_HELP},
 };
 
@@ -43,11 +48,12 @@ constexpr int kButtonHeight = 26;
 // The labels of the plain buttons, short enough for one row.
 const std::map<WORD, const char*>& ShortLabels() {
     static const std::map<WORD, const char*> labels{
-        {IDM_PRODUCTS, "Products"}, {IDM_VENDORS, "Vendors"}, {IDM_NEWPRODUCT, "+Prod"},
-        {IDM_NEWVENDOR, "+Vend"},   {IDM_NEWFILE, "+File"},   {IDM_OPEN, "Open"},
-        {IDM_FILES, "Files"},       {IDM_RULES, "Rules"},     {IDM_IMPORT, "Import"},
-        {IDM_MIBBROWSER, "MIB"},    {IDM_REPORT, "Report"},   {IDM_HELP, "Help"},
-        {IDM_REFRESH, "Refresh"}};
+        {IDM_PRODUCTS, "Products"}, {IDM_VENDORS, "Vendors"},    {IDM_NEWPRODUCT, "+Prod"},
+        {IDM_NEWVENDOR, "+Vend"},   {IDM_NEWFILE, "+File"},      {IDM_OPEN, "Open"},
+        {IDM_FILES, "Files"},       {IDM_RULES, "Rules"},        {IDM_IMPORT, "Import"},
+        {IDM_MIBBROWSER, "MIB"},    {IDM_REPORT, "Report"},      {IDM_HELP, "Help"},
+        {IDM_REFRESH, "Refresh"},   {IDM_UNRECOGNISED, "Unrec"}, {IDM_FIND, "Find"},
+        {IDM_WSFILES, "WsFiles"},   {IDM_WSRENAME, "Rename"},    {IDM_WSDELETE, "Delete"}};
     return labels;
 }
 

@@ -14,6 +14,7 @@
 #include "suite/console/options.h"
 #include "suite/console/report.h"
 #include "suite/console/screenshot.h"
+#include "suite/console/workstation_main.h"
 
 namespace {
 
@@ -32,6 +33,11 @@ constexpr char kFooter[] =
     "  corvane report [--store TEXT] [--format csv|html] [--product TITLE |\n"
     "                 --workstation NAME] [--by-workstation] [-o FILE]\n"
     "                       who has what (corvane report --help)\n"
+    "  corvane report [--store TEXT] [--format csv|html] --unrecognised [-o FILE]\n"
+    "                       the files no product is linked to, most held first\n"
+    "  corvane workstation [--store TEXT] delete NAME [--remove-lone-files]\n"
+    "  corvane workstation [--store TEXT] rename NAME NEW-NAME\n"
+    "                       a workstation that leaves or changes its name\n"
     "\n"
     "Environment: CORVANE_DISPLAY=headless|sdl, CORVANE_SCREEN=WxH, CORVANE_SCALE=n,\n"
     "CORVANE_SCREENSHOT=FILE.png (the screen at exit), CORVANE_MODULE_DIR (where\n"
@@ -47,6 +53,7 @@ struct Options {
 // Returns -1 to go on, or the exit code.
 int Parse(int argc, char** argv, Options& o) {
     CLI::App app{kDescription, "corvane"};
+    app.set_version_flag("--version", "corvane " CORVANE_VERSION, "say the version and exit");
     AddStoreOptions(app, o.store, o.seed);
     auto* shot = app.add_option("--screenshot", o.screenshot,
                                 "show the console, write the screen to FILE (PNG) once it is\n"
@@ -98,6 +105,9 @@ int Main(int argc, char** argv) {
     }
     if (argc > 1 && std::strcmp(argv[1], "import") == 0) {
         return RunImportCommand(argc - 1, argv + 1);
+    }
+    if (argc > 1 && std::strcmp(argv[1], "workstation") == 0) {
+        return WorkstationMain(argc - 1, argv + 1);
     }
     Options options;
     if (int code = Parse(argc, argv, options); code >= 0) {

@@ -26,6 +26,11 @@ struct CaptionHelp {
 constexpr CaptionHelp kByCaption[] = {
     {"Select an Object", kHelpBuildingTerms},
     {"Open a Record", kHelpOpenExisting},
+    {"Find in the Inventory", kHelpOpenExisting},
+    {"Files of the Inventory", kHelpFile},
+    {"Files of", kHelpWorkstation},  // a workstation's files
+    {"Workstations with", kHelpWorkstation},
+    {"a Workstation", kHelpWorkstation},
     {"Who Has What", kHelpReports},
     {"Software of", kHelpWorkstation},
     {"Import", kHelpWorkstation},

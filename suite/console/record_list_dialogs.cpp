@@ -1,6 +1,7 @@
 // The file list and the product choice: a virtual list box over one record
 // set, whose Open button (or a double click) ends the dialog with the
-// selected record's identifier.
+// selected record's identifier. The file list's Who Has It shows the
+// workstations that hold the selected file.
 #include <memory>
 #include <span>
 #include <utility>
@@ -8,6 +9,8 @@
 #include "suite/console/console_dialogs.h"
 #include "suite/console/console_dialogs.rc.h"
 #include "suite/console/console_store.h"
+#include "suite/console/inventory_work.h"
+#include "suite/console/inventory_work.rc.h"
 #include "suite/console/product_list.h"
 
 namespace {
@@ -41,6 +44,16 @@ void EndWithSelection(HWND dlg) {
     EndDialog(dlg, 1);
 }
 
+void ShowHoldersOfSelection(HWND dlg) {
+    VLBITEM item{};
+    if (SendDlgItemMessage(dlg, IDC_RECORDS, VLB_GETSELECTION, 0,
+                           reinterpret_cast<LPARAM>(&item)) == -1) {
+        MessageBeep(0);
+        return;
+    }
+    ShowFileHolders(dlg, item.data);
+}
+
 BOOL CALLBACK RecordListProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_INITDIALOG:
@@ -57,6 +70,10 @@ BOOL CALLBACK RecordListProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
             }
             if (wParam == IDCANCEL) {
                 EndDialog(dlg, 0);
+                return TRUE;
+            }
+            if (wParam == IDC_WHOHASIT) {  // the file list: who has the selected file
+                ShowHoldersOfSelection(dlg);
                 return TRUE;
             }
             return FALSE;

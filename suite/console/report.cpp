@@ -72,14 +72,7 @@ td.count { text-align: right; }
 
 class HtmlReport {
   public:
-    HtmlReport(std::FILE* out, const ReportRequest& r) : out_(out) {
-        std::fputs(kPageHead.data(), out_);
-        std::string made = "Made " + ReportTimeText(r.made);
-        if (!r.store.empty()) {
-            made += " from the store " + r.store;
-        }
-        std::fprintf(out_, "<p class=\"made\">%s</p>\n", HtmlText(made).c_str());
-    }
+    HtmlReport(std::FILE* out, const ReportRequest& r) : out_(out) { WriteHtmlPageHead(out_, r); }
 
     void ProductTable(HANDLE comm, const ReportRequest& r, ReportOutcome& outcome) {
         std::fputs(
@@ -118,7 +111,7 @@ class HtmlReport {
         std::fprintf(out_, "<p class=\"failure\">%s</p>\n", HtmlText(text).c_str());
     }
 
-    ~HtmlReport() { std::fputs("</body>\n</html>\n", out_); }
+    ~HtmlReport() { WriteHtmlPageFoot(out_); }
     HtmlReport(const HtmlReport&) = delete;
     HtmlReport& operator=(const HtmlReport&) = delete;
 
@@ -127,7 +120,7 @@ class HtmlReport {
 };
 
 void WriteCsv(HANDLE comm, const ReportRequest& r, ReportOutcome& outcome, std::FILE* out) {
-    CsvLine(out, {"Report made", ReportTimeText(r.made)});
+    WriteCsvMadeLine(out, r);
     if (r.byWorkstation || !r.workstation.empty()) {
         CsvLine(out, {"Workstation", "Files", "Products", "Has", "Last scan (UTC)"});
         auto row = [out](const WorkstationHoldings& w) {
@@ -155,6 +148,23 @@ bool NoteFailure(HANDLE comm, ReportOutcome& outcome) {
 }
 
 }  // namespace
+
+void WriteHtmlPageHead(std::FILE* out, const ReportRequest& r) {
+    std::fputs(kPageHead.data(), out);
+    std::string made = "Made " + ReportTimeText(r.made);
+    if (!r.store.empty()) {
+        made += " from the store " + r.store;
+    }
+    std::fprintf(out, "<p class=\"made\">%s</p>\n", HtmlText(made).c_str());
+}
+
+void WriteCsvMadeLine(std::FILE* out, const ReportRequest& r) {
+    CsvLine(out, {"Report made", ReportTimeText(r.made)});
+}
+
+void WriteHtmlPageFoot(std::FILE* out) {
+    std::fputs("</body>\n</html>\n", out);
+}
 
 std::string IncompleteReportText(HANDLE comm, WORD status) {
     return "The store failed, so this report is incomplete: " + StoreFailureText(comm, status);

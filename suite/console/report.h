@@ -40,6 +40,12 @@ std::string IncompleteReportText(HANDLE comm, WORD status);
 // 2 for a usage error.
 int ReportMain(int argc, char** argv);
 
+// The report page's head (its style, heading, and when and from where it
+// was made) and foot, around tables; the CSV report's first line.
+void WriteHtmlPageHead(std::FILE* out, const ReportRequest& r);
+void WriteHtmlPageFoot(std::FILE* out);
+void WriteCsvMadeLine(std::FILE* out, const ReportRequest& r);
+
 // "2026-12-21 05:10 UTC".
 std::string ReportTimeText(std::time_t when);
 

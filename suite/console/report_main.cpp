@@ -7,6 +7,7 @@
 #include "suite/console/closest_titles.h"
 #include "suite/console/options.h"
 #include "suite/console/report.h"
+#include "suite/console/unrecognised_report.h"
 
 namespace {
 
@@ -50,8 +51,16 @@ int ReportMain(int argc, char** argv) {
         ->option_text("NAME")
         ->check(NotAnOption())
         ->excludes(product);
-    app.add_flag("--by-workstation", request.byWorkstation,
-                 "CSV: each workstation with its products (HTML shows both tables)");
+    auto* byWorkstation =
+        app.add_flag("--by-workstation", request.byWorkstation,
+                     "CSV: each workstation with its products (HTML shows both tables)");
+    bool unrecognised = false;
+    app.add_flag("--unrecognised", unrecognised,
+                 "the files no product is linked to, with how many workstations hold\n"
+                 "each, most first")
+        ->excludes(product)
+        ->excludes(byWorkstation)
+        ->excludes("--workstation");
     std::string output;
     app.add_option("-o,--output", output, "write to FILE instead of the standard output")
         ->option_text("FILE")
@@ -78,7 +87,8 @@ int ReportMain(int argc, char** argv) {
         out = file.get();
     }
     request.store = session.where();
-    ReportOutcome outcome = WriteReport(session.comm(), request, out);
+    ReportOutcome outcome = unrecognised ? WriteUnrecognisedReport(session.comm(), request, out)
+                                         : WriteReport(session.comm(), request, out);
     if (!outcome.failure.empty()) {
         std::fprintf(stderr, "corvane report: %s\n", outcome.failure.c_str());
         return 1;

@@ -41,6 +41,17 @@ std::string SampleScanDirectory() {
     if (env != nullptr && *env != '\0') {
         return env;
     }
+    // Beside the program: the build's bin/../share, or the installed
+    // prefix's bin/../share.
+    std::error_code error;
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        std::filesystem::path beside =
+            program.parent_path().parent_path() / "share" / "corvane" / "sample";
+        if (std::filesystem::is_directory(beside, error)) {
+            return beside.string();
+        }
+    }
     return (std::filesystem::path(ModuleDirectory()).parent_path() / "share" / "corvane" / "sample")
         .string();
 }

@@ -8,8 +8,9 @@
 
 #include "platform/base/win16types.h"
 
-// Where the scans are: CORVANE_SAMPLE_DIR, else share/corvane/sample beside
-// the module folder.
+// Where the scans are: CORVANE_SAMPLE_DIR, else share/corvane/sample in the
+// program's parent folder (the build folder, or the install prefix), else
+// beside the module folder.
 std::string SampleScanDirectory();
 
 // Imports every .kvd file of the folder, in name order, into the store of

@@ -16,10 +16,21 @@ struct Subject {
     WORD command;  // 0: no command
 };
 constexpr Subject kSubjects[] = {
-    {"products", IDM_PRODUCTS},    {"vendors", IDM_VENDORS},  {"new-product", IDM_NEWPRODUCT},
-    {"new-vendor", IDM_NEWVENDOR}, {"new-file", IDM_NEWFILE}, {"open", IDM_OPEN},
-    {"files", IDM_FILES},          {"rules", IDM_RULES},      {"import", IDM_IMPORT},
-    {"report", IDM_REPORT},        {"help", IDM_HELP},        {"software", 0},
+    {"products", IDM_PRODUCTS},
+    {"vendors", IDM_VENDORS},
+    {"new-product", IDM_NEWPRODUCT},
+    {"new-vendor", IDM_NEWVENDOR},
+    {"new-file", IDM_NEWFILE},
+    {"open", IDM_OPEN},
+    {"files", IDM_FILES},
+    {"rules", IDM_RULES},
+    {"import", IDM_IMPORT},
+    {"report", IDM_REPORT},
+    {"help", IDM_HELP},
+    {"software", 0},
+    {"unrecognised", IDM_UNRECOGNISED},
+    {"find", IDM_FIND},
+    {"workstation-files", IDM_WSFILES},
 };
 
 // What the idle handler waits for before it takes the picture.
@@ -46,6 +57,10 @@ void Open(HWND main, const std::string& show, Shot& shot) {
             PostMessage(main, WM_KEYDOWN, VK_F1, 0);
         } else if (s.command != 0) {
             shot.dialog = true;
+            if (s.command == IDM_WSFILES) {  // of the first workstation
+                HWND lines = GetDlgItem(GetDlgItem(main, IDC_WORKSTATIONS), VLB_IDLIST);
+                SendMessage(lines, LB_SETCURSEL, 0, 0);
+            }
             PostMessage(main, WM_COMMAND, s.command, 0);
         } else {
             // The first line of the workstation list, double clicked.

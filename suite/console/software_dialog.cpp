@@ -1,5 +1,6 @@
 // A workstation's software: the products recognised on it (its files that
-// are linked to a product), each opening its product page.
+// are linked to a product), each opening its product page; Files... shows
+// all its files.
 #include <cstdio>
 #include <utility>
 
@@ -9,6 +10,8 @@
 #include "suite/console/console_store.h"
 #include "suite/console/counted.h"
 #include "suite/console/holdings.h"
+#include "suite/console/inventory_work.h"
+#include "suite/console/inventory_work.rc.h"
 #include "suite/console/store_census.h"
 #include "suite/console/workstation_directory.h"
 
@@ -71,6 +74,11 @@ BOOL CALLBACK SoftwareProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
             }
             if (wParam == IDCANCEL) {
                 EndDialog(dlg, 0);
+                return TRUE;
+            }
+            if (wParam == IDC_OPENITEM) {  // every file of it, recognised or not
+                ShowWorkstationFiles(dlg, g_workstation);
+                Fill(dlg);
                 return TRUE;
             }
             return FALSE;

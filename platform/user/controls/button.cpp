@@ -356,6 +356,13 @@ LRESULT ButtonWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
             return TRUE;
         case WM_GETDLGCODE:
             return DialogCode(hwnd);
+        case WM_NCHITTEST:
+            // A group box only frames the controls inside it: the point is
+            // theirs, or its parent's.
+            if (Kind(hwnd) == BS_GROUPBOX) {
+                return HTTRANSPARENT;
+            }
+            return DefWindowProc(hwnd, msg, wParam, lParam);
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
             s->focused = msg == WM_SETFOCUS;

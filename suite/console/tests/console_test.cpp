@@ -16,27 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "suite/console/tests/program_output.h"
+
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-};
-
-Outcome Execute(const std::string& command) {
-    Outcome r;
-    FILE* p = popen((command + " 2>&1").c_str(), "r");
-    if (p == nullptr) {
-        return r;
-    }
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) {
-        r.out += buf;
-    }
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
+using consoletest::Execute;
+using consoletest::Outcome;
 
 struct Image {
     int width = 0, height = 0;

@@ -18,6 +18,7 @@
 #include "inventory/dialogs/detail_ids.h"
 #include "inventory/dialogs/maint_ids.h"
 #include "inventory/dialogs/rule_ids.h"
+#include "inventory/ops/tests/store_fixture.h"
 #include "platform/bwcc/bwcc.h"
 #include "platform/testing/harness.h"
 #include "suite/console/console_commands.h"
@@ -26,8 +27,10 @@
 #include "suite/console/console_window.h"
 #include "suite/console/entry_points.h"
 #include "suite/console/holdings.h"
+#include "suite/console/inventory_work.rc.h"
 #include "suite/console/quick_help.h"
 #include "suite/console/sample_import.h"
+#include "suite/console/workstation_changes.h"
 #include "suite/export/tests/kvd_bytes.h"
 #include "suite/kvcomreq/kvcomreq.h"
 #include "suite/sampledata/sampledata.h"
@@ -47,7 +50,8 @@ class ConsoleFlow : public ::testing::Test {
         char folder[] = "/tmp/corvane_flow_XXXXXX";
         ASSERT_NE(mkdtemp(folder), nullptr);
         folder_ = folder;
-        std::string connection = "sqlite:" + (folder_ / "inventory.db").string();
+        std::string connection = StoreConnection();
+        ASSERT_FALSE(connection.empty());
         // The catalogue only: the workstations come from the import.
         {
             HANDLE comm = 0;
@@ -60,6 +64,12 @@ class ConsoleFlow : public ::testing::Test {
         ASSERT_NE(main_, 0);
         ASSERT_TRUE(store_.isOpen()) << store_.error();
     }
+    // The store the console opens: a new SQLite file unless a fixture says
+    // otherwise.
+    virtual std::string StoreConnection() {
+        return "sqlite:" + (folder_ / "inventory.db").string();
+    }
+
     void TearDown() override {
         wintest::DestroyAllWindows();
         MSG msg;
@@ -160,6 +170,8 @@ TEST_F(ConsoleFlow, EveryToolbarButtonOpensItsDialogAndReturnsToTheConsole) {
         {IDM_RULES, "Rules of a Product", IDCANCEL},
         {IDM_IMPORT, "Non-Networked Workstation Import", IDCANCEL},
         {IDM_REPORT, "Who Has What", IDCANCEL},
+        {IDM_UNRECOGNISED, "Unrecognised Files", IDCANCEL},
+        {IDM_FIND, "Find in the Inventory", IDCANCEL},
     };
     wintest::Script script;
     HWND main = main_;
@@ -192,12 +204,21 @@ std::vector<std::string> GlyphNames() {
 // one button, and no button is without one.
 TEST_F(ConsoleFlow, EachToolbarButtonShowsTheGlyphOfItsFunction) {
     const std::map<WORD, std::string> expected = {
-        {IDM_PRODUCTS, "product-list"},  {IDM_VENDORS, "vendor-list"},
-        {IDM_NEWPRODUCT, "new-product"}, {IDM_NEWVENDOR, "new-vendor"},
-        {IDM_NEWFILE, "new-file"},       {IDM_OPEN, "open-record"},
-        {IDM_FILES, "file-list"},        {IDM_RULES, "rules"},
-        {IDM_IMPORT, "import"},          {IDM_MIBBROWSER, "mib-browser"},
-        {IDM_REPORT, "report"},          {IDM_HELP, "quick-help"},
+        {IDM_PRODUCTS, "product-list"},
+        {IDM_VENDORS, "vendor-list"},
+        {IDM_NEWPRODUCT, "new-product"},
+        {IDM_NEWVENDOR, "new-vendor"},
+        {IDM_NEWFILE, "new-file"},
+        {IDM_OPEN, "open-record"},
+        {IDM_FILES, "file-list"},
+        {IDM_RULES, "rules"},
+        {IDM_IMPORT, "import"},
+        {IDM_MIBBROWSER, "mib-browser"},
+        {IDM_REPORT, "report"},
+        {IDM_HELP, "quick-help"},
+        {IDM_UNRECOGNISED, "unrecognised-files"},
+        {IDM_FIND, "find"},
+        {IDM_WSFILES, "workstation-files"},
     };
     std::vector<std::string> names = GlyphNames();
     ASSERT_EQ(names.size(), expected.size());
@@ -231,6 +252,8 @@ TEST_F(ConsoleFlow, TheShortcutsOpenTheirFunctions) {
         {'D', wintest::kCtrl | wintest::kShift, "Vendor Details", IDC_DETAIL_CLOSE},
         {'F', wintest::kCtrl, "Files of the Inventory", IDCANCEL},
         {'T', wintest::kCtrl, "Who Has What", IDCANCEL},
+        {'U', wintest::kCtrl, "Unrecognised Files", IDCANCEL},
+        {VK_F3, 0, "Find in the Inventory", IDCANCEL},
     };
     HWND main = main_;
     wintest::Script script;
@@ -509,5 +532,330 @@ TEST_F(ConsoleFlow, F1NearTheScreensEdgeKeepsTheHelpWholeOnTheScreen) {
     }
     Run(script);
 }
+
+}  // namespace
+
+namespace {
+
+// The weekly work on a fresh scan of a real folder, taken as two
+// workstations LAB-01 and LAB-02 and imported into the sample catalogue.
+class WeeklyWorkFlow : public ConsoleFlow, public ::testing::WithParamInterface<opstest::Engine> {
+  protected:
+    // On either engine: the PostgreSQL store is a schema of its own.
+    std::string StoreConnection() override {
+        if (GetParam() == opstest::Engine::SQLITE) {
+            connection_ = ConsoleFlow::StoreConnection();
+        } else {
+            std::string error;
+            server_ = opstest::TestStore::OPEN(GetParam(), error);
+            EXPECT_TRUE(server_) << error;
+            connection_ = server_ ? server_->CONNECTIONTEXT() : "";
+        }
+        return connection_;
+    }
+
+    void SetUp() override {
+        ConsoleFlow::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        std::filesystem::path site = folder_ / "site";
+        std::filesystem::create_directories(site / "TALLY");
+        for (const char* file : {"TALLY/TALLY.EXE", "TALLY/TALLY.HLP", "NOTES.TXT"}) {
+            std::ofstream(site / file) << "invented contents of " << file << "\n";
+        }
+        std::filesystem::path scans = folder_ / "scans";
+        std::filesystem::create_directories(scans);
+        for (const char* station : {"LAB-01", "LAB-02"}) {
+            std::string key = std::string("00000000000000A") + station[5];
+            std::string command = std::string(COLLECT_PROGRAM) + " --name " + station + " --key " +
+                                  key + " -o " + (scans / station).string() + ".kvd " +
+                                  site.string() + " >/dev/null";
+            ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        }
+        std::string outer = SampleScanDirectory();
+        setenv("CORVANE_SAMPLE_DIR", scans.c_str(), 1);
+        std::string error;
+        EXPECT_EQ(ImportSampleWorkstations(connection_, error), 2u) << error;
+        setenv("CORVANE_SAMPLE_DIR", outer.c_str(), 1);
+        RefreshConsole(main_);
+    }
+
+    static HWND Dialog() { return GetActiveWindow(); }
+
+    static std::vector<std::string> Lines(int id) {
+        HWND list = GetDlgItem(Dialog(), id);
+        std::vector<std::string> lines;
+        auto count = SendMessage(list, LB_GETCOUNT, 0, 0);
+        for (int i = 0; i < count; ++i) {
+            char text[256] = "";
+            SendMessage(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+            lines.emplace_back(text);
+        }
+        return lines;
+    }
+
+    static int LineHeight(int id) {
+        return static_cast<int>(SendDlgItemMessage(Dialog(), id, LB_GETITEMHEIGHT, 0, 0));
+    }
+
+    std::string StatusLine() const {
+        char text[200] = "";
+        GetDlgItemText(main_, IDC_MESSAGE, text, sizeof text);
+        return text;
+    }
+
+    void TearDown() override {
+        ConsoleFlow::TearDown();
+        server_.reset();
+    }
+
+    // Clicks the main list's line `at` (0 first), in name order.
+    wintest::Script& PickWorkstation(wintest::Script& script, int at) {
+        HWND lines = GetDlgItem(GetDlgItem(main_, IDC_WORKSTATIONS), VLB_IDLIST);
+        int height = static_cast<int>(SendMessage(lines, LB_GETITEMHEIGHT, 0, 0));
+        return script.ClickWindow([lines] { return lines; }, 20, at * height + height / 2);
+    }
+
+    std::string connection_;
+    std::unique_ptr<opstest::TestStore> server_;
+};
+
+// The files no product is linked to, most held first; two of them picked
+// make rules for a product of the catalogue, which then counts both
+// workstations, and the list keeps the one left; who has that file, and
+// that workstation's files.
+TEST_P(WeeklyWorkFlow, RulesFromTheUnrecognisedFilesOfAFreshScan) {
+    const std::string product = "Ledgerline Home 6.0";
+    ASSERT_EQ(HoldersOf(product), 0u);
+    wintest::Script script;
+    script.Key('U', wintest::kCtrl)
+        .Check([] {
+            EXPECT_EQ(Caption(Dialog()), "Unrecognised Files");
+            std::vector<std::string> lines = Lines(IDC_WORKLIST);
+            ASSERT_EQ(lines.size(), 3u);
+            EXPECT_EQ(lines[0].substr(0, 10), "NOTES.TXT\t");
+            EXPECT_EQ(lines[1].substr(0, 10), "TALLY.EXE\t");
+            EXPECT_NE(lines[2].find("\t2 workstations"), std::string::npos) << lines[2];
+        })
+        // Make Rules without a selection says what is missing.
+        .Click(IDC_UNMAKERULES)
+        .Answer(IDOK)
+        .Do([product] {
+            HWND list = GetDlgItem(Dialog(), IDC_WORKLIST);
+            SendMessage(list, LB_SETSEL, TRUE, 1);
+            SendMessage(list, LB_SETSEL, TRUE, 2);
+            SendDlgItemMessage(Dialog(), IDC_UNPRODUCT, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                               reinterpret_cast<LPARAM>(product.c_str()));
+        })
+        .Click(IDC_UNSIZE)
+        .Click(IDC_UNMAKERULES)
+        .Check([this, product] {
+            EXPECT_EQ(HoldersOf(product), 2u) << "LAB-01 and LAB-02";
+            std::vector<std::string> lines = Lines(IDC_WORKLIST);
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_EQ(lines[0].substr(0, 10), "NOTES.TXT\t");
+            EXPECT_EQ(StatusLine(), "2 rules for " + product + " recognised 2 files");
+        })
+        .ClickIn(IDC_WORKLIST, 20, 4)
+        .Click(IDC_WHOHASIT)
+        .Check([] {
+            EXPECT_EQ(Caption(Dialog()), "Workstations with NOTES.TXT");
+            std::vector<std::string> lines = Lines(IDC_WORKLIST);
+            ASSERT_EQ(lines.size(), 2u);
+            EXPECT_EQ(lines[0].substr(0, 7), "LAB-01\t");
+        })
+        .Key(VK_RETURN)
+        .Check([product] {
+            EXPECT_EQ(Caption(Dialog()), "Files of LAB-01");
+            std::vector<std::string> lines = Lines(IDC_WORKLIST);
+            ASSERT_EQ(lines.size(), 3u);
+            EXPECT_NE(lines[0].find("NOTES.TXT\t"), std::string::npos) << lines[0];
+            EXPECT_NE(lines[0].find("\tnot recognised"), std::string::npos) << lines[0];
+            EXPECT_NE(lines[1].find("\\TALLY\\TALLY.EXE\t"), std::string::npos) << lines[1];
+            EXPECT_NE(lines[1].find("\t" + product), std::string::npos) << lines[1];
+        })
+        .Key(VK_ESCAPE)
+        .Key(VK_ESCAPE)
+        .Key(VK_ESCAPE)
+        .Check([this] { EXPECT_EQ(GetActiveWindow(), main_); });
+    wintest::UiRecord ui;
+    Run(script);
+    ASSERT_FALSE(ui.boxes().empty());
+    EXPECT_EQ(ui.boxes()[0].text, "Select the files to make rules from.");
+}
+
+// Find over every kind of name: a workstation opens its files, a product
+// its page; Enter finds from the text and opens from the list. The file
+// list's Who Has It shows a file's holders.
+TEST_P(WeeklyWorkFlow, FindOpensWhatIsPicked) {
+    wintest::Script script;
+    script.Key(VK_F3)
+        .Type("lab-02")
+        .Key(VK_RETURN)
+        .Check([] {
+            EXPECT_EQ(Lines(IDC_WORKLIST), (std::vector<std::string>{"Workstation\tLAB-02"}));
+        })
+        .Key(VK_RETURN)
+        .Check([] { EXPECT_EQ(Caption(Dialog()), "Files of LAB-02"); })
+        .Key(VK_ESCAPE)
+        .Do([] {
+            HWND field = GetDlgItem(Dialog(), IDC_FINDTEXT);
+            SetFocus(field);
+            SendMessage(field, EM_SETSEL, 0, MAKELONG(0, -1));
+        })
+        .Type("quill")
+        .Click(IDC_FINDNOW)
+        .Check([] {
+            std::vector<std::string> lines = Lines(IDC_WORKLIST);
+            ASSERT_FALSE(lines.empty());
+            EXPECT_EQ(lines[0].rfind("Product\tQuill", 0), 0u) << lines[0];
+            char summary[128] = "";
+            GetDlgItemText(Dialog(), IDC_WORKSUMMARY, summary, sizeof summary);
+            EXPECT_NE(std::string(summary).find("hold it"), std::string::npos) << summary;
+        })
+        .DoubleClickIn(IDC_WORKLIST, 20, 4)
+        .Check([] { EXPECT_EQ(Caption(Dialog()), "Product Details"); })
+        .Click(IDC_DETAIL_CLOSE)
+        .Key(VK_ESCAPE)
+        .Check([this] { EXPECT_EQ(GetActiveWindow(), main_); });
+    // Who has a file, from the file list: its first file is NOTES.TXT.
+    script.Key('F', wintest::kCtrl)
+        .ClickWindow([] { return GetDlgItem(GetDlgItem(Dialog(), IDC_RECORDS), VLB_IDLIST); }, 20,
+                     4)
+        .Click(IDC_WHOHASIT)
+        .Check([] {
+            EXPECT_EQ(Caption(Dialog()), "Workstations with NOTES.TXT");
+            EXPECT_EQ(Lines(IDC_WORKLIST).size(), 2u);
+        })
+        .Key(VK_ESCAPE)
+        .Key(VK_ESCAPE)
+        .Check([this] { EXPECT_EQ(GetActiveWindow(), main_); });
+    Run(script);
+}
+
+// F1 in each dialog of the weekly work shows the help nearest to it.
+TEST_P(WeeklyWorkFlow, F1InTheDialogsOfTheWeeklyWork) {
+    std::string why;
+    if (!QuickHelpAvailable(why)) {
+        GTEST_SKIP() << why;
+    }
+    struct Case {
+        int key;
+        uint16_t modifiers;
+        const char* title;
+    };
+    const Case cases[] = {
+        // First: the others count the store again, which ends the selection.
+        {'W', wintest::kCtrl, "Corvane Workstation Window"},
+        {'U', wintest::kCtrl, "   New File   "},
+        {VK_F3, 0, "Opening Existing Query"},
+    };
+    wintest::Script script;
+    PickWorkstation(script, 0);
+    for (const Case& c : cases) {
+        script.Key(c.key, c.modifiers)
+            .Key(VK_F1)
+            .Check([c] {
+                ASSERT_NE(QuickHelpWindow(), 0);
+                EXPECT_TRUE(IsWindowVisible(QuickHelpWindow()));
+                EXPECT_EQ(Caption(QuickHelpWindow()), c.title);
+            })
+            .Key(VK_ESCAPE)
+            .Key(VK_ESCAPE)
+            .Check([this] { EXPECT_EQ(GetActiveWindow(), main_); });
+    }
+    Run(script);
+}
+
+// A workstation's software leads to all its files.
+TEST_P(WeeklyWorkFlow, TheSoftwareOfAWorkstationLeadsToItsFiles) {
+    wintest::Script script;
+    PickWorkstation(script, 0)
+        .Key(VK_RETURN)
+        .Check([] { EXPECT_EQ(Caption(Dialog()), "Software of LAB-01"); })
+        .Click(IDC_OPENITEM)
+        .Check([] {
+            EXPECT_EQ(Caption(Dialog()), "Files of LAB-01");
+            EXPECT_EQ(Lines(IDC_WORKLIST).size(), 3u);
+        })
+        .Key(VK_ESCAPE)
+        .Key(VK_ESCAPE)
+        .Check([this] { EXPECT_EQ(GetActiveWindow(), main_); });
+    Run(script);
+}
+
+// Del in the list's find field deletes a character there, never the
+// selected workstation.
+TEST_P(WeeklyWorkFlow, DelInTheFindFieldEditsTheText) {
+    HWND find = GetDlgItem(GetDlgItem(main_, IDC_WORKSTATIONS), VLB_IDEDIT);
+    wintest::Script script;
+    PickWorkstation(script, 0)
+        .Do([find] {
+            SetFocus(find);
+            SetWindowText(find, "");
+        })
+        .Type("LAB")
+        .Key(VK_HOME)
+        .Key(VK_DELETE)
+        .Check([this, find] {
+            EXPECT_EQ(GetActiveWindow(), main_) << "no question of deleting a workstation";
+            char text[32] = "";
+            GetWindowText(find, text, sizeof text);
+            EXPECT_STREQ(text, "AB");
+            EXPECT_EQ(store_.census().workstations, 2u);
+        });
+    Run(script);
+}
+
+// F2 renames and Del deletes the workstation selected in the main list; a
+// taken name is refused with the store's reason and the dialog stays.
+TEST_P(WeeklyWorkFlow, RenameAndDeleteTheSelectedWorkstation) {
+    wintest::UiRecord ui;
+    wintest::Script script;
+    script.Do([this] { SetFocus(GetDlgItem(main_, IDC_WORKSTATIONS)); }).Key(VK_F2).Check([this] {
+        EXPECT_EQ(GetActiveWindow(), main_) << "no workstation is selected";
+        EXPECT_EQ(StatusLine(), "Select a workstation in the list first");
+    });
+    PickWorkstation(script, 0)
+        .Key(VK_F2)
+        .Check([] { EXPECT_EQ(Caption(Dialog()), "Rename a Workstation"); })
+        .Type("LAB-02")
+        .Key(VK_RETURN)
+        .Answer(IDOK)
+        .Check([&ui] {
+            ASSERT_EQ(ui.boxes().size(), 1u);
+            EXPECT_NE(ui.boxes()[0].text.find("another workstation is named LAB-02"),
+                      std::string::npos)
+                << ui.boxes()[0].text;
+            EXPECT_EQ(Caption(Dialog()), "Rename a Workstation") << "the dialog stays";
+        })
+        .Type("LAB-09")
+        .Key(VK_RETURN)
+        .Check([this] {
+            EXPECT_EQ(StatusLine(), "Workstation LAB-01 renamed to LAB-09");
+            DWORD id = 0;
+            EXPECT_EQ(FindWorkstationByName(store_.comm(), "LAB-09", id), 0);
+        });
+    // LAB-02 comes first now. Its files are LAB-09's too: none goes.
+    Press(PickWorkstation(script, 0), IDM_WSFILES)
+        .Check([] { EXPECT_EQ(Caption(Dialog()), "Files of LAB-02"); })
+        .Key(VK_ESCAPE)
+        .Key(VK_DELETE)
+        .Check([] { EXPECT_EQ(Caption(Dialog()), "Delete a Workstation"); })
+        .Click(IDC_WSREMOVEFILES)
+        .Click(IDOK)
+        .Check([this] {
+            EXPECT_EQ(store_.census().workstations, 1u);
+            EXPECT_EQ(store_.census().files, 3u);
+            EXPECT_EQ(StatusLine(),
+                      "Workstation LAB-02 deleted with 3 file instances and 0 files no other held");
+        });
+    Run(script);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, WeeklyWorkFlow,
+                         ::testing::Values(opstest::Engine::SQLITE, opstest::Engine::POSTGRESQL),
+                         [](const auto& info) { return opstest::ENGINENAME(info.param); });
 
 }  // namespace

@@ -39,6 +39,20 @@ TEST_F(ButtonTest, AutoCheckBoxAndRadioGroup) {
     EXPECT_EQ(SendMessage(c, BM_GETCHECK, 0, 0), BST_CHECKED);
 }
 
+// A group box frames the controls inside it without taking their clicks:
+// made before them, it lies above them in the order of the children, yet a
+// click on a button inside reaches the button.
+TEST_F(ButtonTest, AGroupBoxLetsTheControlsInsideTakeTheClicks) {
+    Make("BUTTON", "Group", BS_GROUPBOX, 5, 5, 200, 100, 20);
+    HWND inside = Make("BUTTON", "Inside", BS_PUSHBUTTON, 20, 30, 80, 26, 21);
+    HWND check = Make("BUTTON", "Check", BS_AUTOCHECKBOX, 20, 64, 100, 20, 22);
+    TakeHeard();
+    Click(inside, 40, 13);
+    EXPECT_EQ(TakeCommands(BN_CLICKED), (std::vector<Heard>{Command(21, BN_CLICKED)}));
+    Click(check, 5, 10);
+    EXPECT_EQ(SendMessage(check, BM_GETCHECK, 0, 0), BST_CHECKED);
+}
+
 // A push button has a black frame, a white bevel at its top left, a grey
 // one at its bottom right and the button face inside; the default button's
 // frame is two pixels.
