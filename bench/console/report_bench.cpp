@@ -2,8 +2,11 @@
 // with 2,000 files each; CORVANE_BENCH_WORKSTATIONS and
 // CORVANE_BENCH_FILES change it), against the floor of the bare store
 // reads that hold the same information: every file link of the products
-// and every instance, read in key order. Peak memory is reported as a
-// counter: the reports hold one row at a time.
+// and every instance, read in key order; and against one SQL query of the
+// same pairs over the store's tables and key indexes. The README's query
+// over the readable views is timed beside the report. Peak memory is
+// reported as a counter: the reports hold one row at a time.
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -15,6 +18,7 @@
 #include "bench/common/ratio_reporter.h"
 #include "inventory/store/cursor.h"
 #include "suite/console/holdings.h"
+#include "suite/console/views_query.h"
 #include "suite/export/station_record.h"
 
 namespace {
@@ -31,12 +35,17 @@ unsigned Setting(const char* name, unsigned fallback) {
 // The store: every workstation holds `files` of a pool twice that size,
 // each starting at its own place in the pool; every product is linked to
 // kLinksPerProduct files spread over the pool.
+const std::string& StorePath() {
+    static const std::string path = (std::filesystem::temp_directory_path() /
+                                     ("corvane_report_bench_" + std::to_string(getpid()) + ".db"))
+                                        .string();
+    return path;
+}
+
 HANDLE BuildStore() {
     unsigned workstations = Setting("CORVANE_BENCH_WORKSTATIONS", 1000);
     unsigned files = Setting("CORVANE_BENCH_FILES", 2000);
-    std::string path = (std::filesystem::temp_directory_path() /
-                        ("corvane_report_bench_" + std::to_string(getpid()) + ".db"))
-                           .string();
+    const std::string& path = StorePath();
     HANDLE comm = 0;
     if (KVCONNECT(("sqlite:" + path).c_str(), &comm, nullptr, 0) != KV_OK) {
         std::fprintf(stderr, "cannot create %s\n", path.c_str());
@@ -109,10 +118,12 @@ void BM_ReportByWorkstation(benchmark::State& state) {
     PeakMemory(state);
 }
 
-// The floor: every link and every instance once, in key order.
+// The floor: every link and every instance once, in key order, in one read
+// transaction as the reports read.
 void BM_BareReads(benchmark::State& state) {
     HANDLE comm = Store();
     for (auto _ : state) {
+        KVBEGINTRANS(comm, KV_TRANS_READ, nullptr);
         size_t n = 0;
         LINK_CURSOR links(comm, 1);
         for (WORD s = links.Call(KV_GETFIRST); s == KV_OK; s = links.Call(KV_GETNEXT)) {
@@ -122,18 +133,60 @@ void BM_BareReads(benchmark::State& state) {
         for (WORD s = instances.Call(KV_GETFIRST); s == KV_OK; s = instances.Call(KV_GETNEXT)) {
             ++n;
         }
+        KVCOMMITTRANS(comm);
         benchmark::DoNotOptimize(n);
+    }
+}
+
+// Rows of one SQL query on the store file, counted.
+size_t CountRows(const char* sql) {
+    Store();
+    sqlite3* db = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    size_t n = 0;
+    if (sqlite3_open_v2(StorePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            ++n;
+        }
+    } else {
+        std::fprintf(stderr, "report_bench: %s\n", sqlite3_errmsg(db));
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return n;
+}
+
+// The floor of the product report: its pairs in one query on the tables,
+// joined through the key indexes (a file link's key is its type and the
+// file's identifier, an instance's key 3 the file's identifier).
+void BM_KeyIndexQuery(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(CountRows(
+            "SELECT l.k1, i.k0 FROM inv_link l JOIN inv_wkst i ON i.k3 = substr(l.k0, 2, 4) "
+            "WHERE substr(l.k0, 1, 1) = X'66' GROUP BY l.k1, i.k0"));
+    }
+}
+
+void BM_ViewsQuery(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(CountRows(kWhoHasWhatOverViews));
     }
 }
 
 BENCHMARK(BM_ReportByProduct)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ReportByWorkstation)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BareReads)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_KeyIndexQuery)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ViewsQuery)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     return bench::RunWithRatios(
-        argc, argv, "Reports against the bare reads of their sets",
-        {{"BM_ReportByProduct", "BM_BareReads"}, {"BM_ReportByWorkstation", "BM_BareReads"}});
+        argc, argv, "Reports against their floors, and the views' query against the report",
+        {{"BM_ReportByProduct", "BM_BareReads"},
+         {"BM_ReportByWorkstation", "BM_BareReads"},
+         {"BM_ReportByProduct", "BM_KeyIndexQuery"},
+         {"BM_ViewsQuery", "BM_ReportByProduct"}});
 }

@@ -33,11 +33,34 @@ struct Outcome {
     }
 };
 
-// The cursors of one walk, kept open from row to row.
+// One read transaction for as long as it lives: a walk inside it sees one
+// snapshot of the store, so its rows agree with one another whatever other
+// programs write meanwhile, and its runs of get next are read ahead in
+// batches instead of one seek each. Inside another transaction it joins
+// that one. Should it not open, the walk's own reads answer the failure.
+class ReadSnapshot {
+  public:
+    explicit ReadSnapshot(HANDLE comm)
+        : comm_(comm), open_(KVBEGINTRANS(comm, KV_TRANS_READ, nullptr) == KV_OK) {}
+    ~ReadSnapshot() {
+        if (open_) {
+            KVCOMMITTRANS(comm_);  // it wrote nothing: ending it is all
+        }
+    }
+    ReadSnapshot(const ReadSnapshot&) = delete;
+    ReadSnapshot& operator=(const ReadSnapshot&) = delete;
+
+  private:
+    HANDLE comm_;
+    bool open_;
+};
+
+// The cursors of one walk, kept open from row to row, in one snapshot.
 class HoldingsReader {
   public:
     explicit HoldingsReader(HANDLE comm)
-        : links_(comm, kLinkByProduct),
+        : snapshot_(comm),
+          links_(comm, kLinkByProduct),
           fileLinks_(comm, kLinkByItem),
           byFile_(comm, kInstByFile),
           byWorkstation_(comm, kInstByWorkstation),
@@ -148,6 +171,7 @@ class HoldingsReader {
         return s;
     }
 
+    ReadSnapshot snapshot_;  // first: it opens before and ends after every read
     LINK_CURSOR links_;
     LINK_CURSOR fileLinks_;
     WKST_CURSOR byFile_;

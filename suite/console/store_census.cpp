@@ -29,6 +29,9 @@ void Count(CURSOR& cursor, unsigned& count, StoreCensus& census) {
 
 StoreCensus TakeStoreCensus(HANDLE comm) {
     StoreCensus census;
+    // One read transaction: the counts are of one moment of the store, and
+    // each walk is read ahead in batches instead of a seek per record.
+    bool snapshot = KVBEGINTRANS(comm, KV_TRANS_READ, nullptr) == KV_OK;
     {
         PROD_CURSOR products(comm, 0);
         Count(products, census.products, census);
@@ -48,6 +51,9 @@ StoreCensus TakeStoreCensus(HANDLE comm) {
     {
         DBRULE rules(comm);
         Count(rules, census.rules, census);
+    }
+    if (snapshot) {
+        KVCOMMITTRANS(comm);
     }
     if (census.status != KV_OK) {
         census.failure = StoreFailureText(comm, census.status);

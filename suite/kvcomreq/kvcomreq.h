@@ -65,7 +65,13 @@
 //   and then simply joins it.
 //   - A request that fails inside a transaction changes nothing, as outside
 //     one; the requests before it stay in the transaction, and committing
-//     keeps them.
+//     keeps them. One exception: on PostgreSQL a write transaction sends a
+//     set's deletes, and its inserts into sets without an ID field, past
+//     the first few together, before its next statement or its commit
+//     (a round trip each would cost operations of thousands of records
+//     seconds); such a write answers 0 at once, and should the server
+//     refuse it later, the request that sent it or the commit fails and
+//     the transaction is lost whole (2).
 //   - Inside a transaction a request sees the store as it was when the
 //     transaction began, with the transaction's own changes; other
 //     connections see none of them before the commit.

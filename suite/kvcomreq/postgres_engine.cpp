@@ -17,6 +17,13 @@
 // writes and, after such a failure, rolls back, begins again and replays
 // them. Deadlocks and serialization failures end the transaction instead
 // (Conflict), for the caller to run it again.
+//
+// Inside a write transaction, once a set has had a few writes, further
+// deletes and inserts into sets that draw their own row ids are held back
+// and sent together (pg_write_queue.h): an operation that deletes or links
+// thousands of records costs a few round trips instead of one each. The row
+// ids of held inserts are drawn from the set's sequence ahead, in growing
+// batches.
 #include <libpq-fe.h>
 
 #include <algorithm>
@@ -27,6 +34,7 @@
 #include <vector>
 
 #include "suite/kvcomreq/engine.h"
+#include "suite/kvcomreq/pg_write_queue.h"
 #include "suite/kvcomreq/read_window.h"
 
 namespace kv {
@@ -50,6 +58,15 @@ constexpr const char* kDefaultLockTimeout =
 // An ID-0 insert whose new identifier another program took explicitly
 // draws the next one; this bounds the draws.
 constexpr int kIdDraws = 1000;
+// Writes of a set in one transaction that go to the server at once before
+// the following ones are held back: a transaction of a few writes gains
+// nothing from holding them, and keeps the statuses of each.
+constexpr unsigned kImmediateWrites = 8;
+// Held writes sent as soon as this many wait, which bounds their memory.
+constexpr std::size_t kHeldWritesMax = 4096;
+// Row ids drawn ahead for held inserts: the first draw, and the most.
+constexpr std::int64_t kFirstDraw = 16;
+constexpr std::int64_t kMostDrawn = 4096;
 
 // Frees a result when a request is done with it.
 class Result {
@@ -254,8 +271,9 @@ class PostgresEngine final : public Engine {
     Outcome Insert(const SetDef& set, std::int64_t wantedRid, const std::uint8_t* record,
                    const KeyValue* keys, std::int64_t* rid) override {
         windows_[set.number].Clear();
-        Outcome outcome = wantedRid == 0 ? InsertNew(set, record, keys, rid)
-                                         : InsertChosen(set, wantedRid, record, keys, rid);
+        Outcome outcome = wantedRid == 0 && MayHold(set, true) ? HoldInsert(set, record, rid)
+                          : wantedRid == 0                     ? InsertNew(set, record, keys, rid)
+                                           : InsertChosen(set, wantedRid, record, keys, rid);
         if (outcome == Outcome::Ok) {
             Log(LoggedWrite::Insert, set, *rid, record);
         }
@@ -273,7 +291,7 @@ class PostgresEngine final : public Engine {
     }
 
     Outcome Delete(const SetDef& set, std::int64_t rid) override {
-        Outcome outcome = DeleteRow(set, rid);
+        Outcome outcome = MayHold(set, false) ? HoldDelete(set, rid) : DeleteRow(set, rid);
         if (outcome == Outcome::Ok) {
             windows_[set.number].Erase(rid);
             Log(LoggedWrite::Delete, set, rid, nullptr);
@@ -296,6 +314,14 @@ class PostgresEngine final : public Engine {
     }
 
     Outcome Commit() override {
+        if (PGresult* failed = SendHeld()) {
+            Result held(failed);
+            const char* state = PQresultErrorField(held.get(), PG_DIAG_SQLSTATE);
+            Outcome outcome = IsConflictState(state) ? Outcome::Conflict : Outcome::Error;
+            lastError_ = TrimmedMessage();
+            Rollback();
+            return outcome;
+        }
         Result res(PQexec(conn_, "COMMIT"));
         // COMMIT of a transaction that failed answers ROLLBACK.
         bool ok =
@@ -333,6 +359,7 @@ class PostgresEngine final : public Engine {
         inTxn_ = false;
         log_.clear();
         logBytes_.clear();
+        ForgetHeld();
         for (ReadWindow& window : windows_) {
             window.Clear();
         }
@@ -386,6 +413,7 @@ class PostgresEngine final : public Engine {
         for (ReadWindow& window : windows_) {
             window.Clear();
         }
+        held_.Clear();  // the log holds them too
         if (!Command("ROLLBACK") || !Command(BeginSql())) {
             return Outcome::Lost;
         }
@@ -587,6 +615,175 @@ class PostgresEngine final : public Engine {
         return Changed(res);
     }
 
+    // Whether this write may be held back: inside a write transaction, after
+    // the set's first few writes in it, and for an insert only into a set
+    // whose inserts can fail only when the server does.
+    bool MayHold(const SetDef& set, bool insert) {
+        if (!inTxn_ || !writer_ || (insert && !InsertsMayWait(set))) {
+            return false;
+        }
+        return ++writesMade_[set.number] > kImmediateWrites;
+    }
+
+    Outcome HoldInsert(const SetDef& set, const std::uint8_t* record, std::int64_t* rid) {
+        std::vector<std::int64_t>& pool = ridPool_[set.number];
+        if (pool.empty()) {
+            if (Outcome drawn = DrawRowIds(set); drawn != Outcome::Ok) {
+                return drawn;
+            }
+        }
+        *rid = pool.back();
+        pool.pop_back();
+        held_.Insert(set, *rid, record);
+        return SendHeldWhenFull();
+    }
+
+    Outcome HoldDelete(const SetDef& set, std::int64_t rid) {
+        held_.Delete(set, rid);
+        return SendHeldWhenFull();
+    }
+
+    Outcome SendHeldWhenFull() {
+        if (held_.size() < kHeldWritesMax) {
+            return Outcome::Ok;
+        }
+        PGresult* failed = SendHeld();
+        if (!failed) {
+            return Outcome::Ok;
+        }
+        Result res(failed);
+        return Classify(res);
+    }
+
+    // Row ids for the set's held inserts, drawn from its sequence: as many
+    // as were drawn before in this transaction (a first batch to begin), so
+    // few go unused when the transaction ends.
+    Outcome DrawRowIds(const SetDef& set) {
+        std::int64_t& last = lastDraw_[set.number];
+        last = std::min(last == 0 ? kFirstDraw : 2 * last, kMostDrawn);
+        Params params;
+        params.Int64(last);
+        auto sql = [&] {
+            return "SELECT nextval('" + std::string(set.table) +
+                   "_rid_seq') FROM generate_series(1, $1)";
+        };
+        Result res(Run(drawReady_[set.number], "q" + std::to_string(set.number), sql, "i", params));
+        Outcome outcome = Classify(res);
+        if (outcome != Outcome::Ok) {
+            return outcome;
+        }
+        std::vector<std::int64_t>& pool = ridPool_[set.number];
+        for (int r = PQntuples(res.get()) - 1; r >= 0; --r) {
+            if (PQgetlength(res.get(), r, 0) != 8) {
+                lastError_ = std::string("the row ids drawn for ") + set.table + " are malformed";
+                return Outcome::Error;
+            }
+            pool.push_back(GetInt64(PQgetvalue(res.get(), r, 0)));
+        }
+        if (pool.empty()) {
+            lastError_ = std::string("no row id could be drawn for ") + set.table;
+            return Outcome::Error;
+        }
+        return Outcome::Ok;
+    }
+
+    // Sends the held writes, a statement per run; null when all went in,
+    // else the failed statement's result (the caller frees it). Either way
+    // nothing stays held: after a failure the log replays them.
+    PGresult* SendHeld() {
+        std::vector<WriteQueue::Run> runs = held_.Runs();
+        PGresult* failed = nullptr;
+        sendingHeld_ = true;
+        for (const WriteQueue::Run& run : runs) {
+            PGresult* res =
+                run.kind == WriteQueue::Kind::Insert ? SendInserts(run) : SendDeletes(run);
+            if (PQresultStatus(res) != PGRES_COMMAND_OK) {
+                failed = res;
+                break;
+            }
+            PQclear(res);
+        }
+        sendingHeld_ = false;
+        held_.Clear();
+        return failed;
+    }
+
+    PGresult* SendInserts(const WriteQueue::Run& run) {
+        const SetDef& set = *run.set;
+        std::vector<PgArray> columns;
+        columns.emplace_back(kByteaOid);
+        std::string types = "B";
+        for (int k = 0; k < set.keyCount; ++k) {
+            if (!set.keys[k].isRowId) {
+                columns.emplace_back(kByteaOid);
+                types += 'B';
+            }
+        }
+        for (const std::uint8_t* record : run.records) {
+            columns[0].Add(record, set.recordLength);
+            std::size_t c = 1;
+            for (int k = 0; k < set.keyCount; ++k) {
+                if (!set.keys[k].isRowId) {
+                    KeyValue key;
+                    EncodeKey(set.keys[k], record, key);
+                    columns[c++].Add(key.bytes, key.size);
+                }
+            }
+        }
+        PgArray rids(kInt8Oid);
+        for (std::int64_t rid : run.rids) {
+            rids.AddInt64(rid);
+        }
+        Params params;
+        for (PgArray& column : columns) {
+            const std::string& bytes = column.Bytes();
+            params.Blob(bytes.data(), static_cast<int>(bytes.size()));
+        }
+        const std::string& ridBytes = rids.Bytes();
+        params.Blob(ridBytes.data(), static_cast<int>(ridBytes.size()));
+        types += 'I';
+        return Run(
+            heldInsertReady_[set.number], "hi" + std::to_string(set.number),
+            [&] { return QueuedInsertSql(set); }, types, params);
+    }
+
+    PGresult* SendDeletes(const WriteQueue::Run& run) {
+        const SetDef& set = *run.set;
+        PgArray rids(kInt8Oid);
+        for (std::int64_t rid : run.rids) {
+            rids.AddInt64(rid);
+        }
+        const std::string& bytes = rids.Bytes();
+        Params params;
+        params.Blob(bytes.data(), static_cast<int>(bytes.size()));
+        return Run(
+            heldDeleteReady_[set.number], "hd" + std::to_string(set.number),
+            [&] { return QueuedDeleteSql(set); }, "I", params);
+    }
+
+    void ForgetHeld() {
+        held_.Clear();
+        std::memset(writesMade_, 0, sizeof writesMade_);
+        std::memset(lastDraw_, 0, sizeof lastDraw_);
+        for (std::vector<std::int64_t>& pool : ridPool_) {
+            pool.clear();
+        }
+    }
+
+    // Parameter types: i int8, b bytea, I int8[], B bytea[].
+    static unsigned OidOf(char type) {
+        switch (type) {
+            case 'i':
+                return kInt8Oid;
+            case 'I':
+                return PgArray::kInt8ArrayOid;
+            case 'B':
+                return PgArray::kByteaArrayOid;
+            default:
+                return kByteaOid;
+        }
+    }
+
     std::string TrimmedMessage() const {
         std::string message = PQerrorMessage(conn_);
         while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) {
@@ -664,8 +861,8 @@ class PostgresEngine final : public Engine {
         Command(kDefaultLockTimeout);
         std::memset(seekReady_, 0, sizeof seekReady_);
         std::memset(batchReady_, 0, sizeof batchReady_);
-        for (bool* ready :
-             {rowReady_, insertReady_, insertRidReady_, bumpReady_, updateReady_, deleteReady_}) {
+        for (bool* ready : {rowReady_, insertReady_, insertRidReady_, bumpReady_, updateReady_,
+                            deleteReady_, drawReady_, heldInsertReady_, heldDeleteReady_}) {
             std::memset(ready, 0, sizeof(bool) * (kMaxSetNumber + 1));
         }
     }
@@ -676,11 +873,16 @@ class PostgresEngine final : public Engine {
     PGresult* Run(bool& ready, const std::string& name, MakeSql makeSql, const std::string& types,
                   const Params& params) {
         Reconnect();
+        if (!held_.empty() && !sendingHeld_) {
+            if (PGresult* failed = SendHeld()) {
+                return failed;
+            }
+        }
         if (!ready) {
             std::string sql = makeSql();
             unsigned oids[8] = {};
             for (std::size_t i = 0; i < types.size() && i < 8; ++i) {
-                oids[i] = types[i] == 'i' ? kInt8Oid : kByteaOid;
+                oids[i] = OidOf(types[i]);
             }
             Result prep(
                 PQprepare(conn_, name.c_str(), sql.c_str(), static_cast<int>(types.size()), oids));
@@ -758,6 +960,15 @@ class PostgresEngine final : public Engine {
     bool bumpReady_[kMaxSetNumber + 1] = {};
     bool updateReady_[kMaxSetNumber + 1] = {};
     bool deleteReady_[kMaxSetNumber + 1] = {};
+    bool drawReady_[kMaxSetNumber + 1] = {};
+    bool heldInsertReady_[kMaxSetNumber + 1] = {};
+    bool heldDeleteReady_[kMaxSetNumber + 1] = {};
+    // Writes held back in the open write transaction, and what decides it.
+    WriteQueue held_;
+    bool sendingHeld_ = false;
+    unsigned writesMade_[kMaxSetNumber + 1] = {};
+    std::int64_t lastDraw_[kMaxSetNumber + 1] = {};
+    std::vector<std::int64_t> ridPool_[kMaxSetNumber + 1];
 };
 
 }  // namespace

@@ -14,6 +14,7 @@ void ReadWindow::Reset(int key, bool rowIdKey, bool ascending, const KeyPosition
     end_ = after;
     rows_.clear();
     first_ = 0;
+    last_ = 0;
     batch_ = 0;
 }
 
@@ -45,6 +46,10 @@ bool ReadWindow::Covers(int key, bool ascending, const KeyPosition& after) const
 }
 
 const WindowRow* ReadWindow::Next(const KeyPosition& after) {
+    // Deleted rows at the front are gone for every position to come.
+    while (first_ < rows_.size() && rows_[first_].erased) {
+        ++first_;
+    }
     auto begin = rows_.begin() + static_cast<std::ptrdiff_t>(first_);
     auto it = std::upper_bound(
         begin, rows_.end(), after,
@@ -61,6 +66,10 @@ const WindowRow* ReadWindow::Next(const KeyPosition& after) {
             rows_.begin(), rows_.end(), after,
             [this](const KeyPosition& p, const WindowRow& row) { return Compare(p, row.at) < 0; });
     }
+    while (it != rows_.end() && it->erased) {
+        ++it;
+    }
+    last_ = static_cast<std::size_t>(it - rows_.begin());
     return it == rows_.end() ? nullptr : &*it;
 }
 
@@ -78,9 +87,17 @@ void ReadWindow::Erase(std::int64_t rid) {
     if (key_ < 0) {
         return;
     }
-    auto gone = std::remove_if(rows_.begin() + static_cast<std::ptrdiff_t>(first_), rows_.end(),
-                               [rid](const WindowRow& row) { return row.at.rid == rid; });
-    rows_.erase(gone, rows_.end());
+    if (last_ < rows_.size() && rows_[last_].at.rid == rid) {
+        rows_[last_].erased = true;
+        return;
+    }
+    // A row id stands once in a key's order.
+    for (std::size_t i = first_; i < rows_.size(); ++i) {
+        if (rows_[i].at.rid == rid) {
+            rows_[i].erased = true;
+            return;
+        }
+    }
 }
 
 }  // namespace kv

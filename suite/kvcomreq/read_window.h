@@ -31,6 +31,7 @@ struct KeyPosition {
 struct WindowRow {
     KeyPosition at;
     std::vector<std::uint8_t> record;
+    bool erased = false;  // deleted by the transaction: passed over, never answered
 };
 
 class ReadWindow {
@@ -58,7 +59,9 @@ class ReadWindow {
     // Adds a batch fetched from End(); `complete` when it was the last.
     void Append(std::vector<WindowRow>&& rows, bool complete);
 
-    // Takes a row the transaction deleted out of the window.
+    // Takes a row the transaction deleted out of the window. The row stays
+    // in place, marked, so that a delete loop costs no moving of the rows
+    // after it; the row last answered is found at once.
     void Erase(std::int64_t rid);
 
     int key() const { return key_; }
@@ -79,6 +82,7 @@ class ReadWindow {
     KeyPosition end_;    // ... up to end_ (start_ before the first batch)
     std::vector<WindowRow> rows_;
     std::size_t first_ = 0;  // rows_ before it are let go
+    std::size_t last_ = 0;   // the row last answered
     int batch_ = 0;
 };
 

@@ -24,8 +24,9 @@ namespace kv {
 namespace {
 
 constexpr int kBusyTimeoutMs = 10000;
-// 1: the tables; 2: the readable views beside them.
-constexpr int kSchemaVersion = 2;
+// 1: the tables; 2: the readable views beside them; 3: the views show the
+// key bytes that name a file, for joins through the indexes.
+constexpr int kSchemaVersion = 3;
 
 // Resets a statement when a request is done with it.
 class Use {

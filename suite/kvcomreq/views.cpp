@@ -3,6 +3,11 @@
 // clients show an administrator texts, numbers, ISO dates and times,
 // attribute letters and link kinds. The packed record stays the only copy
 // of the data; a view costs nothing until it is read.
+//
+// Decoded numbers have no index. So that a query can join the large sets
+// through their indexes, the views of instances and links also show the
+// stored key bytes that name a file ("file_key", "item_key"): equal bytes
+// name the same file, and a join on them is an index look-up.
 #include <cstdio>
 #include <string>
 
@@ -20,6 +25,7 @@ enum class Kind : std::uint8_t {
     Attr,      // attribute byte: four letters, A R H S or "-"
     LinkKind,  // link TYPE: "file" or "vendor"
     Hex,       // raw bytes as hexadecimal digits
+    KeyBytes,  // bytes of a stored key column (offset and width within it)
 };
 
 struct Column {
@@ -27,6 +33,7 @@ struct Column {
     Kind kind;
     std::uint16_t offset;
     std::uint16_t width;
+    std::uint8_t key = 0;  // KeyBytes: the key whose column holds them
 };
 
 struct View {
@@ -72,13 +79,15 @@ constexpr View kViews[] = {
      "instances",
      {{"workstation", Kind::Number, 0, 4},
       {"path_id", Kind::Number, 4, 4},
-      {"file_id", Kind::Number, 8, 4}}},
+      {"file_id", Kind::Number, 8, 4},
+      {"file_key", Kind::KeyBytes, 0, 4, 3}}},
     {6,
      "links",
      {{"kind", Kind::LinkKind, 0, 1},
       {"item_id", Kind::Number, 1, 4},
       {"product_id", Kind::Number, 5, 4},
-      {"rule_id", Kind::Number, 9, 4}}},
+      {"rule_id", Kind::Number, 9, 4},
+      {"item_key", Kind::KeyBytes, 1, 4, 0}}},
     {11,
      "rules",
      {{"id", Kind::RowId, 0, 4},
@@ -145,6 +154,20 @@ class Dialect {
         std::string nul = "instr(" + field + ", X'00')";
         return "rtrim(CAST(substr(rec, " + o + ", CASE WHEN " + nul + " > 0 THEN " + nul +
                " - 1 ELSE " + w + " END) AS TEXT), ' ')";
+    }
+
+    // Bytes of a key column: the column itself when they are all of it,
+    // so that a comparison with it can use the key's index.
+    std::string KeyBytes(const std::string& column, int offset, int width) const {
+        if (offset == 0) {
+            return column;
+        }
+        std::string o = std::to_string(offset + 1);
+        std::string w = std::to_string(width);
+        if (postgres_) {
+            return "substring(" + column + " from " + o + " for " + w + ")";
+        }
+        return "substr(" + column + ", " + o + ", " + w + ")";
     }
 
     std::string Hex(int offset, int width) const {
@@ -245,6 +268,9 @@ std::string CreateViewSql(const SetDef& set, bool postgres) {
             case Kind::Hex:
                 raw = d.Hex(c.offset, c.width);
                 break;
+            case Kind::KeyBytes:
+                raw = d.KeyBytes(KeyColumn(set, c.key), c.offset, c.width);
+                break;
             case Kind::Date:
                 raw = d.Number(c.offset, c.width);
                 shown = DateText(d, name);
@@ -266,9 +292,13 @@ std::string CreateViewSql(const SetDef& set, bool postgres) {
         inner.append(comma).append(raw).append(" AS ").append(name);
         outer.append(comma).append(shown).append(" AS ").append(name);
     }
-    std::string create = postgres ? "CREATE OR REPLACE VIEW " : "CREATE VIEW IF NOT EXISTS ";
-    return create + view->name + " AS SELECT " + outer + " FROM (SELECT " + inner + " FROM " +
-           set.table + ") AS decoded;\n";
+    // An older store's view is replaced: PostgreSQL replaces a view whose
+    // new columns come after the old ones, SQLite only drops and creates.
+    std::string name = view->name;
+    std::string create = postgres ? "CREATE OR REPLACE VIEW " + name
+                                  : "DROP VIEW IF EXISTS " + name + ";\nCREATE VIEW " + name;
+    return create + " AS SELECT " + outer + " FROM (SELECT " + inner + " FROM " + set.table +
+           ") AS decoded;\n";
 }
 
 }  // namespace kv

@@ -1,6 +1,7 @@
 // Transactions of the store on both engines: levels that commit once at the
 // outermost, a failed request that undoes only itself, read transactions,
-// rows fetched ahead that follow the transaction's own writes, and a
+// rows fetched ahead that follow the transaction's own writes, many writes
+// of one set in the order they were made, and a
 // collision that KVRUNTRANS runs again.
 #include <string>
 #include <vector>
@@ -131,6 +132,63 @@ TEST_P(Transactions, AWalkInsideSeesTheTransactionsOwnWrites) {
     EXPECT_EQ(walk(false), expected);
 }
 
+// Many writes of one set in one transaction (the PostgreSQL engine sends
+// all but the first few together): reads, positions after an insert and
+// another connection after the commit see exactly what was written, in the
+// order it was written; a rolled-back transaction leaves none of it.
+TEST_P(Transactions, ManyWritesOfOneSetAreSeenInTheOrderMade) {
+    auto itemsOf = [](HANDLE comm, DWORD prod) {
+        std::vector<DWORD> items;
+        LINK_CURSOR links(comm, 1);
+        links.Rec() = Link('f', 0, prod);
+        for (WORD s = links.Call(KV_GETEQUAL); s == KV_OK && links.Rec().PROD_ID == prod;
+             s = links.Call(KV_GETNEXT)) {
+            items.push_back(DWORD{links.Rec().ITEM_ID});
+        }
+        return items;
+    };
+    HANDLE other = store_->Connect();
+    for (bool commit : {false, true}) {
+        ASSERT_EQ(KVBEGINTRANS(comm_, KV_TRANS_WRITE, nullptr), KV_OK);
+        LINK_CURSOR writer(comm_, 1);
+        std::vector<DWORD> expected;
+        for (DWORD i = 1; i <= 60; ++i) {
+            writer.Rec() = Link('f', 100 - i, 5);
+            ASSERT_EQ(writer.Call(KV_INSERT), KV_OK);
+            expected.push_back(100 - i);
+        }
+        // The cursor stands on the last insert: nothing of product 5 follows.
+        EXPECT_EQ(writer.Call(KV_GETNEXT), KV_EOF);
+        // Every third link goes again, then two more come after the rest.
+        LINK_CURSOR deleter(comm_, 2);
+        for (std::size_t i = 0; i < expected.size(); i += 3) {
+            deleter.Rec() = Link('f', expected[i], 5);
+            ASSERT_EQ(deleter.Call(KV_GETEQUAL), KV_OK);
+            ASSERT_EQ(deleter.Call(KV_DELETE), KV_OK);
+        }
+        std::vector<DWORD> kept;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            if (i % 3 != 0) {
+                kept.push_back(expected[i]);
+            }
+        }
+        for (DWORD item : {7u, 8u}) {
+            writer.Rec() = Link('f', item, 5);
+            ASSERT_EQ(writer.Call(KV_INSERT), KV_OK);
+            kept.push_back(item);
+        }
+        EXPECT_EQ(itemsOf(comm_, 5), kept);
+        EXPECT_TRUE(itemsOf(other, 5).empty());
+        if (commit) {
+            ASSERT_EQ(KVCOMMITTRANS(comm_), KV_OK);
+            EXPECT_EQ(itemsOf(other, 5), kept);
+        } else {
+            ASSERT_EQ(KVROLLBACKTRANS(comm_), KV_OK);
+            EXPECT_TRUE(itemsOf(other, 5).empty());
+        }
+    }
+}
+
 TEST_P(Transactions, DisconnectingRollsBackAnOpenTransaction) {
     HANDLE other = store_->Connect();
     ASSERT_EQ(KVBEGINTRANS(other, KV_TRANS_WRITE, nullptr), KV_OK);
@@ -181,6 +239,41 @@ TEST(TransactionRetry, ACollisionIsRunAgainAsAWhole) {
     EXPECT_EQ(runs, 2);
     EXPECT_EQ(firstRun, (std::vector<WORD>{KV_RETRY, KV_RETRY}));
     EXPECT_EQ(Titles(theirs), std::vector<std::string>{"mine"});
+}
+
+// PostgreSQL sends the writes of a set past its first few in a transaction
+// together, before the transaction's next statement or its commit. When
+// the server refuses them (here: row ids past the 32-bit range, which the
+// table's check refuses), that request or the commit fails, and nothing of
+// the transaction stays, the writes that went to the server at once
+// included.
+TEST(HeldWrites, WritesTheServerRefusesFailTheWholeTransaction) {
+    TestStore store(TestBackend::Postgres);
+    ASSERT_TRUE(store.ok()) << store.error();
+    HANDLE comm = store.Connect();
+    HANDLE other = store.Connect();
+    ASSERT_EQ((InsertRecord<LINK_CURSOR>(comm, Link('f', 1, 9))), KV_OK);  // makes the tables
+    // The first writes, sent at once, still get row ids in range.
+    ASSERT_EQ(
+        store.Execute("SELECT setval('" + store.schema() + ".inv_link_rid_seq', 4294967295 - 8)"),
+        "");
+    ASSERT_EQ(KVBEGINTRANS(comm, KV_TRANS_WRITE, nullptr), KV_OK);
+    LINK_CURSOR links(comm, 1);
+    WORD failed = KV_OK;
+    for (DWORD item = 100; item < 140 && failed == KV_OK; ++item) {
+        links.Rec() = Link('f', item, 5);
+        failed = links.Call(KV_INSERT);
+    }
+    WORD committed = KVCOMMITTRANS(comm);
+    EXPECT_TRUE(failed != KV_OK || committed != KV_OK);
+    EXPECT_NE(committed, KV_OK);
+    LINK_CURSOR all(other, 1);
+    all.Rec() = Link('f', 0, 0);
+    size_t stored = 0;
+    for (WORD s = all.Call(KV_GETFIRST); s == KV_OK; s = all.Call(KV_GETNEXT)) {
+        ++stored;
+    }
+    EXPECT_EQ(stored, 1u);
 }
 
 }  // namespace

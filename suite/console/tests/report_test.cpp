@@ -3,17 +3,23 @@
 // imported through the import driver) gives exactly these reports, and the
 // file list's lines tell its files apart.
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "inventory/ops/dbfunc.h"
 #include "inventory/ops/tests/store_fixture.h"
 #include "suite/console/console_store.h"
+#include "suite/console/holdings.h"
 #include "suite/console/product_list.h"
 #include "suite/console/report.h"
 #include "suite/console/store_census.h"
+#include "suite/console/views_query.h"
 #include "suite/utils/utils.h"
 
 namespace {
@@ -99,6 +105,59 @@ TEST_P(SampleReport, TheSampleInventorysReportsAreTheseRows) {
         "Windows 5.2; Tamarind Writer 3.0\r\n"
         "SALES-01,14,7,Brightslide Charts 3.0; Copperfield Toolkit 8.0; Dialtone Terminal 1.0; "
         "Northgate DOS 5.0; Northgate Windowing 3.1; Quadrant Spreadsheet 4.0; Quill 5.1\r\n");
+}
+
+using Pairs = std::set<std::pair<std::string, std::string>>;
+
+// The first two columns of a query's rows, asked as the sqlite3 and psql
+// clients ask.
+Pairs QueryPairs(const opstest::TestStore& store, const char* sql) {
+    Pairs pairs;
+    const std::string& text = store.CONNECTIONTEXT();
+    if (text.rfind("sqlite:", 0) == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_stmt* stmt = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(text.substr(7).c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+                  SQLITE_OK);
+        EXPECT_EQ(sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
+            pairs.emplace(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
+                          reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
+        }
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        return pairs;
+    }
+    PGconn* pg = PQconnectdb(store.PGCONNINFO().c_str());
+    PQclear(PQexec(pg, ("SET search_path = " + store.PGSCHEMA()).c_str()));
+    PGresult* res = PQexec(pg, sql);
+    EXPECT_EQ(PQresultStatus(res), PGRES_TUPLES_OK) << PQerrorMessage(pg);
+    for (int r = 0; r < PQntuples(res); ++r) {
+        pairs.emplace(PQgetvalue(res, r, 0), PQgetvalue(res, r, 1));
+    }
+    PQclear(res);
+    PQfinish(pg);
+    return pairs;
+}
+
+// The README's who-has-what query over the readable views answers the
+// pairs of the report's own walk.
+TEST_P(SampleReport, TheViewsQueryGivesTheReportsPairs) {
+    std::string error;
+    auto empty = opstest::TestStore::OPEN(GetParam(), error);
+    ASSERT_TRUE(empty) << error;
+    ConsoleStore store;
+    ASSERT_TRUE(store.Open({empty->CONNECTIONTEXT(), true})) << store.error();
+    Pairs walked;
+    ASSERT_EQ(WalkProductHolders(store.comm(),
+                                 [&](const ProductHolders& p) {
+                                     for (const std::string& w : p.workstations) {
+                                         walked.emplace(p.title, w);
+                                     }
+                                 }),
+              0);
+    ASSERT_GT(walked.size(), 20u);
+    EXPECT_EQ(QueryPairs(*empty, kWhoHasWhatOverViews), walked);
 }
 
 // The file list's lines: the two DOS versions' COMMAND.COM are one name and

@@ -26,6 +26,8 @@ class TestStore {
     const std::string& error() const { return error_; }
     // The connection text of this store.
     const std::string& text() const { return text_; }
+    // PostgreSQL: the schema that holds this store's tables.
+    const std::string& schema() const { return schema_; }
 
     // A new connection; 0 (with a test failure) when it cannot be opened.
     HANDLE Connect();
