@@ -7,6 +7,7 @@
 // SQLite in CORVANE_BENCH_DIR, TMPDIR or /dev/shm; PostgreSQL too when
 // CORVANE_TEST_PG names a server.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -61,9 +62,10 @@ std::string DataFile(int files) {
     importtest::KvdBytes kvd = importtest::KvdBytes().Header({1, 2, 3, 4, 5, 6, 7, 9}, "SIZES");
     const int directories = (files + kFilesPerDirectory - 1) / kFilesPerDirectory;
     for (int i = 0; i < files; ++i) {
-        std::string dir = "C:\\APPS\\PKG" + std::to_string(i % directories);
-        std::string name = "F" + std::to_string(i);
-        kvd.File(dir.c_str(), name.c_str(), "DLL", static_cast<DWORD>(i), 0xBEEF);
+        char dir[32], name[16];
+        std::snprintf(dir, sizeof dir, "C:\\APPS\\PKG%d", i % directories);
+        std::snprintf(name, sizeof name, "F%d", i);
+        kvd.File(dir, name, "DLL", static_cast<DWORD>(i), 0xBEEF);
     }
     kvd.Done(static_cast<DWORD>(files));
     std::string path =
@@ -72,6 +74,16 @@ std::string DataFile(int files) {
     kvd.WriteTo(path);
     made[files] = path;
     return path;
+}
+
+rusage Usage() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage;
+}
+
+double Seconds(const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
 }
 
 // The host that notes when each tenth of the blocks was reached (the driver
@@ -108,7 +120,7 @@ class TenthsHost : public bench::QuietImportHost {
 
 void BM_ImportSize(benchmark::State& state, Engine engine, int files) {
     const std::string path = DataFile(files);
-    double seconds = 0, first = 0, last = 0;
+    double seconds = 0, first = 0, last = 0, userSeconds = 0, systemSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         std::string error;
@@ -123,8 +135,12 @@ void BM_ImportSize(benchmark::State& state, Engine engine, int files) {
         static ImportBuffers buffers;
         state.ResumeTiming();
         Clock::time_point start = Clock::now();
+        rusage before = Usage();
         WORD status = ImportFile(host, exporter, buffers, path.c_str(), "sizes.kvd");
+        rusage after = Usage();
         seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        userSeconds = Seconds(after.ru_utime) - Seconds(before.ru_utime);
+        systemSeconds = Seconds(after.ru_stime) - Seconds(before.ru_stime);
         state.PauseTiming();
         first = host.FirstTenth();
         last = host.LastTenth();
@@ -139,6 +155,10 @@ void BM_ImportSize(benchmark::State& state, Engine engine, int files) {
     state.counters["us_per_block"] = seconds * 1e6 / files;
     state.counters["us_first_tenth"] = first;
     state.counters["us_last_tenth"] = last;
+    // The client's own processor time a block, in its code and libpq
+    // (user) and in the kernel's socket calls (system).
+    state.counters["user_us_per_block"] = userSeconds * 1e6 / files;
+    state.counters["sys_us_per_block"] = systemSeconds * 1e6 / files;
 }
 
 }  // namespace

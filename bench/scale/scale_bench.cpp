@@ -303,9 +303,11 @@ void BM_ReportByWorkstation(benchmark::State& state) {
     });
 }
 
-// The reports' floor: every file link and every instance once, in key order.
+// The reports' floor: every file link and every instance once, in key
+// order, in one read transaction as the reports read.
 void BM_BareReads(benchmark::State& state) {
     TimedOnce(state, "bare reads", [](HANDLE comm) {
+        KVBEGINTRANS(comm, KV_TRANS_READ, nullptr);
         std::size_t n = 0;
         LINK_CURSOR links(comm, 1);
         for (WORD s = links.Call(KV_GETFIRST); s == KV_OK; s = links.Call(KV_GETNEXT)) {
@@ -315,6 +317,7 @@ void BM_BareReads(benchmark::State& state) {
         for (WORD s = instances.Call(KV_GETFIRST); s == KV_OK; s = instances.Call(KV_GETNEXT)) {
             ++n;
         }
+        KVCOMMITTRANS(comm);
         benchmark::DoNotOptimize(n);
     });
 }
