@@ -17,6 +17,7 @@
 // 1,000 of the pool's names. Needs CORVANE_TEST_PG (./x bench starts it).
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -92,7 +93,8 @@ KVD_FILEFOUND PoolBlock(DWORD i) {
     f.SIZE = 1000 + i;
     f.ATTR = 0x20;
     f.CHECKSUM = 0xC0DE0000u + i;
-    std::snprintf(f.NAME, sizeof f.NAME, "F%u", i);
+    // Seven digits fit the eight letters of a name (pools are far smaller).
+    std::snprintf(f.NAME, sizeof f.NAME, "F%u", i % 10000000u);
     std::snprintf(f.EXT, sizeof f.EXT, "%s", i % 3 == 0 ? "EXE" : "DLL");
     std::snprintf(f.PATH, sizeof f.PATH, "C:\\APPS\\PKG%u", i / kFilesPerDirectory);
     return f;
@@ -104,11 +106,17 @@ std::string StationName(unsigned w) {
     return name;
 }
 
+// One folder a run, so that runs at once never share their data files.
+std::filesystem::path DataFolder() {
+    return std::filesystem::temp_directory_path() /
+           ("corvane_scale_bench_" + std::to_string(getpid()));
+}
+
 // The office's data files, written once by the collector's writer.
 const std::vector<std::string>& DataFiles() {
     static const std::vector<std::string> paths = [] {
         const Office& o = TheOffice();
-        auto folder = std::filesystem::temp_directory_path() / "corvane_scale_bench";
+        auto folder = DataFolder();
         std::filesystem::create_directories(folder);
         std::vector<std::string> made;
         for (unsigned w = 1; w <= o.workstations; ++w) {
@@ -453,8 +461,7 @@ int main(int argc, char** argv) {
     PrintSummary();
     Imported().reset();
     std::error_code ignored;
-    std::filesystem::remove_all(std::filesystem::temp_directory_path() / "corvane_scale_bench",
-                                ignored);
+    std::filesystem::remove_all(DataFolder(), ignored);
     benchmark::Shutdown();
     return 0;
 }
