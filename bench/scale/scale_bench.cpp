@@ -9,7 +9,10 @@
 //   import           bare ADD_INST calls of the same records, for the first
 //                    CORVANE_SCALE_FLOOR_WORKSTATIONS (default 20) of them,
 //                    compared by time per file
-//   reports          every file link and every instance read once in key order
+//   report by product  its pairs in one SQL query through the key indexes
+//   report by workstation  every file link and every instance read once in
+//                    key order
+//   views query      who has what over the readable views, beside the report
 //   census           SELECT count(*) of the five sets it counts
 //
 // The files are drawn from a pool twice a workstation's size, shared by every
@@ -30,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/bare_reads.h"
 #include "bench/common/help_option.h"
 #include "bench/common/quiet_import_host.h"
 #include "bench/common/store_folder.h"
@@ -40,6 +44,7 @@
 #include "suite/collect/scan_sink.h"
 #include "suite/console/holdings.h"
 #include "suite/console/store_census.h"
+#include "suite/console/views_query.h"
 #include "suite/console/workstation_list.h"
 #include "suite/export/file_records.h"
 #include "suite/export/station_record.h"
@@ -311,23 +316,10 @@ void BM_ReportByWorkstation(benchmark::State& state) {
     });
 }
 
-// The reports' floor: every file link and every instance once, in key
-// order, in one read transaction as the reports read.
+// The reports' floor.
 void BM_BareReads(benchmark::State& state) {
-    TimedOnce(state, "bare reads", [](HANDLE comm) {
-        KVBEGINTRANS(comm, KV_TRANS_READ, nullptr);
-        std::size_t n = 0;
-        LINK_CURSOR links(comm, 1);
-        for (WORD s = links.Call(KV_GETFIRST); s == KV_OK; s = links.Call(KV_GETNEXT)) {
-            ++n;
-        }
-        WKST_CURSOR instances(comm, 0);
-        for (WORD s = instances.Call(KV_GETFIRST); s == KV_OK; s = instances.Call(KV_GETNEXT)) {
-            ++n;
-        }
-        KVCOMMITTRANS(comm);
-        benchmark::DoNotOptimize(n);
-    });
+    TimedOnce(state, "bare reads",
+              [](HANDLE comm) { benchmark::DoNotOptimize(bench::ReadLinksAndInstances(comm)); });
 }
 
 void BM_StoreCensus(benchmark::State& state) {
@@ -341,28 +333,68 @@ void BM_StoreCensus(benchmark::State& state) {
     });
 }
 
-// The census's floor: the server counts the same sets itself.
-void BM_CountStar(benchmark::State& state) {
-    opstest::TestStore& store = ImportedStore();
-    PGconn* conn = PQconnectdb(store.PGCONNINFO().c_str());
-    if (PQstatus(conn) != CONNECTION_OK) {
-        Fail(std::string("cannot connect: ") + PQerrorMessage(conn));
+// A connection of its own to the office's schema, for the floors asked of
+// the server in SQL.
+class SqlSession {
+  public:
+    explicit SqlSession(const opstest::TestStore& store)
+        : conn_(PQconnectdb(store.PGCONNINFO().c_str())) {
+        if (PQstatus(conn_) != CONNECTION_OK) {
+            Fail(std::string("cannot connect: ") + PQerrorMessage(conn_));
+        }
+        Run("SET search_path = " + store.PGSCHEMA());
     }
-    std::string sql;
-    for (const char* table : {"inv_prod", "inv_vend", "inv_file", "inv_station", "inv_rule"}) {
-        sql += sql.empty() ? "SELECT " : ", ";
-        sql += "(SELECT count(*) FROM " + store.PGSCHEMA() + "." + table + ")";
+    ~SqlSession() { PQfinish(conn_); }
+    SqlSession(const SqlSession&) = delete;
+    SqlSession& operator=(const SqlSession&) = delete;
+
+    // The rows the statement answered.
+    int Run(const std::string& sql) {
+        PGresult* res = PQexec(conn_, sql.c_str());
+        ExecStatusType status = PQresultStatus(res);
+        int rows = status == PGRES_TUPLES_OK ? PQntuples(res) : 0;
+        PQclear(res);
+        if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+            Fail("the query failed: " + std::string(PQerrorMessage(conn_)) + sql);
+        }
+        return rows;
     }
+
+  private:
+    PGconn* conn_;
+};
+
+// Times one SQL statement on the office's schema.
+void TimedSql(benchmark::State& state, const char* what, const std::string& sql) {
+    SqlSession session(ImportedStore());
     for (auto _ : state) {
         Clock::time_point start = Clock::now();
-        PGresult* res = PQexec(conn, sql.c_str());
-        Seconds()["count(*)"] = Since(start);
-        if (PQresultStatus(res) != PGRES_TUPLES_OK) {
-            Fail(std::string("count(*) failed: ") + PQerrorMessage(conn));
-        }
-        PQclear(res);
+        int rows = session.Run(sql);
+        Seconds()[what] = Since(start);
+        state.counters["rows"] = rows;
     }
-    PQfinish(conn);
+}
+
+// The product report's floor: its pairs in one query on the tables, joined
+// through the key indexes (a file link's key is its type and the file's
+// identifier, an instance's key 3 the file's identifier).
+void BM_KeyIndexQuery(benchmark::State& state) {
+    TimedSql(state, "key-index query",
+             "SELECT l.k1, i.k0 FROM inv_link l JOIN inv_wkst i ON i.k3 = substring(l.k0 FROM 2 "
+             "FOR 4) WHERE substring(l.k0 FROM 1 FOR 1) = '\\x66'::bytea GROUP BY l.k1, i.k0");
+}
+
+// Who has what asked of the readable views, as the README shows it.
+void BM_ViewsQuery(benchmark::State& state) {
+    TimedSql(state, "views query", kWhoHasWhatOverViews);
+}
+
+// The census's floor: the server counts the same sets itself.
+void BM_CountStar(benchmark::State& state) {
+    TimedSql(state, "count(*)",
+             "SELECT (SELECT count(*) FROM inv_prod), (SELECT count(*) FROM inv_vend), "
+             "(SELECT count(*) FROM inv_file), (SELECT count(*) FROM inv_station), "
+             "(SELECT count(*) FROM inv_rule)");
 }
 
 void BM_WorkstationListPage(benchmark::State& state) {
@@ -410,7 +442,8 @@ void PrintSummary() {
         }
         std::printf("\n");
     }
-    PrintLine("report by product", "bare reads");
+    PrintLine("report by product", "key-index query");
+    PrintLine("views query", "report by product");
     PrintLine("report by workstation", "bare reads");
     PrintLine("store census", "count(*)");
     PrintLine("workstation list page", nullptr);
@@ -450,6 +483,8 @@ int main(int argc, char** argv) {
     once("scale/report_by_product", BM_ReportByProduct);
     once("scale/report_by_workstation", BM_ReportByWorkstation);
     once("scale/bare_reads", BM_BareReads);
+    once("scale/key_index_query", BM_KeyIndexQuery);
+    once("scale/views_query", BM_ViewsQuery);
     once("scale/store_census", BM_StoreCensus);
     once("scale/count_star", BM_CountStar);
     once("scale/workstation_list_page", BM_WorkstationListPage);
