@@ -13,7 +13,56 @@ namespace {
 constexpr std::size_t kPathBuffer = 128;
 
 bool IsFileStatusFault(WORD status) {
-    return status != IMPORT_CANCELLED && !ImportSucceeded(status);
+    return status != IMPORT_CANCELLED && !ImportSucceeded(status) && status != EXPORT_FUTURESCAN;
+}
+
+// The next block, with the open group of blocks committed first when the
+// read would wait (a pipe), so no write transaction waits on the input.
+WORD ReadNextBlock(EXPORT& exporter, BYTE* block, InputFile& in) {
+    if (in.WouldWait()) {
+        if (WORD flushed = exporter.FLUSH(); flushed != 0) {
+            return flushed;
+        }
+    }
+    return ReadBlock(block, in);
+}
+
+// What the file came to, when it is not simply stored: noted for MGMTLINK's
+// text and told to the host. The status after the file's last commit.
+WORD Conclude(ImportHost& host, EXPORT& exporter, InputFile& in, const char* path, const char* name,
+              DWORD wkstId, WORD status) {
+    if (WORD flushed = exporter.FLUSH(); flushed != 0 && status != EXPORT_FUTURESCAN &&
+                                         (status == IMPORT_CANCELLED || ImportSucceeded(status))) {
+        status = flushed;
+    }
+    EXPORTSCAN scan;
+    exporter.LASTSCAN(&scan);
+    MGMTOUTCOME outcome{};
+    std::snprintf(outcome.FILE, sizeof outcome.FILE, "%s", name);
+    outcome.SCAN = scan.STAMP;
+    outcome.STOREDSCAN = scan.OTHERSTAMP;
+    outcome.DONE = scan.FILES;
+    ImportNotice notice;
+    if (status == IMPORT_CANCELLED) {
+        outcome.KIND = MGMT_INTERRUPTED;
+        DWORD left = in.FileBlocksLeft();
+        outcome.TOTAL = left != 0 ? scan.FILES + left : 0;
+        notice = ImportNotice::Interrupted;
+    } else if (status == EXPORT_FUTURESCAN) {
+        outcome.KIND = MGMT_FUTURESCAN;
+        notice = ImportNotice::FutureScan;
+    } else if (status == EXPORT_OLDERSCAN && scan.OUTCOME == EXPORT_SCAN_OLDER) {
+        outcome.KIND = MGMT_OLDERSCAN;
+        notice = ImportNotice::OlderScan;
+    } else if (status == EXPORT_OLDERSCAN && scan.OUTCOME == EXPORT_SCAN_TAKENOVER) {
+        outcome.KIND = MGMT_TAKENOVER;
+        notice = ImportNotice::OlderScan;
+    } else {
+        return status;
+    }
+    MGMTNOTEOUTCOME(wkstId, &outcome);
+    host.Notify(notice, path);
+    return status;
 }
 
 }  // namespace
@@ -32,9 +81,12 @@ WORD ImportFile(ImportHost& host, EXPORT& exporter, ImportBuffers& buffers, cons
     WORD status = ImportHeader(host, exporter, buffers, in, &wkstId);
     while (!host.Cancelled() && status == 0) {
         if (host.DispatchWaitingMessage()) {
+            // No write transaction stays open while the program answers
+            // its user.
+            status = exporter.FLUSH();
             continue;
         }
-        status = ReadBlock(buffers.block, in);
+        status = ReadNextBlock(exporter, buffers.block, in);
         if (status != 0) {
             break;
         }
@@ -48,6 +100,10 @@ WORD ImportFile(ImportHost& host, EXPORT& exporter, ImportBuffers& buffers, cons
             lastPercent = percent;
         }
     }
+    if (host.Cancelled()) {
+        host.ShowScreenNow();
+    }
+    status = Conclude(host, exporter, in, path, name, wkstId, status);
     std::fclose(file);
     if (IsFileStatusFault(status)) {
         host.Notify(ImportNotice::InvalidFile, path);

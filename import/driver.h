@@ -16,6 +16,12 @@ enum class ImportNotice : BYTE {
     NoUniqueName,  // "Import": "Cannot find a unique name."
     CannotCreate,  // "Import": "Can not create workstation."
     InvalidFile,   // "Import": "Not a valid import file or import file is corrupt\n"
+    // The file's outcome is said by MGMTLINK's text (MGMTFORMATUPDATE) on
+    // the status line or standard error; these tell the host that it was
+    // not simply an update.
+    Interrupted,  // cancelled before its end
+    OlderScan,    // left out: an older scan than the one stored or held
+    FutureScan,   // refused: dated more than a day after this clock
 };
 
 class ImportHost {
@@ -29,6 +35,9 @@ class ImportHost {
     // reads the next block only when this is false.
     virtual bool DispatchWaitingMessage() = 0;
     virtual bool Cancelled() = 0;
+    // Brings the screen up to date at once (a window host paints what the
+    // dialog uncovered), before the file's end-of-file work after a Cancel.
+    virtual void ShowScreenNow() {}
     virtual void Notify(ImportNotice notice, const char* path) = 0;
     // Opens the file for reading, or null.
     virtual std::FILE* OpenInput(const char* path) = 0;
@@ -62,6 +71,11 @@ class InputFile {
     bool Read(void* buffer, std::size_t count);
     DWORD Length() const { return length_; }
     DWORD Position() const;
+    // Whether the next read would wait for its bytes (a pipe that holds
+    // none yet); a regular file never waits.
+    bool WouldWait() const;
+    // The file found blocks from here to the end (heads read, data skipped).
+    DWORD FileBlocksLeft();
 
   private:
     std::FILE* file_;

@@ -26,12 +26,18 @@ char* TerminatedName(BYTE* block) {
 }
 
 // Writes "base [counter]" into the name's place, the base shortened so
-// that the whole stays a name of at most 63 characters.
-void AlternativeName(char* name, const char* base, WORD counter) {
+// that the whole stays a name of at most 63 characters. The block's length
+// follows the name, so EXPORT, which reads a name within its block's
+// length, takes the whole of it.
+void AlternativeName(BYTE* block, const char* base, WORD counter) {
+    char* name = reinterpret_cast<char*>(block + KVD_HEADLENGTH);
     char suffix[16];
     int suffixLength = std::snprintf(suffix, sizeof suffix, " [%u]", counter);
     int room = KVD_NAMELENGTH - 1 - suffixLength;
-    std::snprintf(name, KVD_NAMELENGTH, "%.*s%s", room, base, suffix);
+    int length = std::snprintf(name, KVD_NAMELENGTH, "%.*s%s", room, base, suffix);
+    WORD withTerminator = static_cast<WORD>(length + 1);
+    block[10] = static_cast<BYTE>(withTerminator & 0xFF);
+    block[11] = static_cast<BYTE>(withTerminator >> 8);
 }
 
 }  // namespace
@@ -88,6 +94,9 @@ WORD ImportHeader(ImportHost& host, EXPORT& exporter, ImportBuffers& buffers, In
     DWORD w = exporter.IS_WKST_EXIST(buffers.key);
     *wkstId = w;
     char* name = TerminatedName(block);
+    if (*name == '\0') {
+        return IMPORT_BADHEADER;  // a workstation needs a name
+    }
     std::snprintf(buffers.baseName, sizeof buffers.baseName, "%s", name);
     WORD counter = 0;
     DWORD n = exporter.ID_FROM_NAME(name);
@@ -96,6 +105,14 @@ WORD ImportHeader(ImportHost& host, EXPORT& exporter, ImportBuffers& buffers, In
             w = exporter.CREATE_WKST(buffers.key, name);
             *wkstId = w;
             if (w == EXPORT_NOWKST) {
+                // Another import may have made the workstation just now:
+                // then this file updates it.
+                w = exporter.IS_WKST_EXIST(buffers.key);
+                *wkstId = w;
+                if (w != EXPORT_NOWKST) {
+                    n = exporter.ID_FROM_NAME(name);
+                    continue;
+                }
                 host.Notify(ImportNotice::CannotCreate, nullptr);
                 return IMPORT_BADHEADER;
             }
@@ -109,7 +126,7 @@ WORD ImportHeader(ImportHost& host, EXPORT& exporter, ImportBuffers& buffers, In
             host.Notify(ImportNotice::NoUniqueName, nullptr);
             return IMPORT_BADHEADER;
         }
-        AlternativeName(name, buffers.baseName, counter);
+        AlternativeName(block, buffers.baseName, counter);
         n = exporter.ID_FROM_NAME(name);
     }
 }

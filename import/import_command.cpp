@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "import/driver.h"
+#include "platform/dos/conio.h"
 #include "suite/cli/command_line.h"
 #include "suite/mgmtlink/mgmtlink.h"
 #include "suite/sampledata/sampledata.h"
@@ -19,6 +20,8 @@
 namespace {
 
 volatile std::sig_atomic_t interrupted = 0;
+
+constexpr int kExitOlderScan = 3;
 
 void OnInterrupt(int) {
     interrupted = 1;
@@ -33,10 +36,15 @@ const char* NoticeText(ImportNotice notice) {
         case ImportNotice::CannotCreate:
             return "Can not create workstation.";
         case ImportNotice::InvalidFile:
+        case ImportNotice::Interrupted:
+        case ImportNotice::OlderScan:
+        case ImportNotice::FutureScan:
             break;
     }
     return "Not a valid import file or import file is corrupt";
 }
+
+void Say(std::FILE* stream, const std::string& line);
 
 class TerminalHost : public ImportHost {
   public:
@@ -61,10 +69,19 @@ class TerminalHost : public ImportHost {
     bool Cancelled() override { return interrupted != 0; }
     void Notify(ImportNotice notice, const char* path) override {
         EndBar();
-        std::fprintf(stderr, "corvane import: %s: %s\n", path != nullptr ? path : name_.c_str(),
-                     NoticeText(notice));
+        if (notice == ImportNotice::OlderScan) {
+            leftOut_ = true;
+        }
+        if (notice == ImportNotice::Interrupted || notice == ImportNotice::OlderScan ||
+            notice == ImportNotice::FutureScan) {
+            return;  // PrintUpdate writes MGMTLINK's text of it on standard error
+        }
+        Say(stderr, "corvane import: " + std::string(path != nullptr ? path : name_.c_str()) +
+                        ": " + NoticeText(notice) + "\n");
     }
     std::FILE* OpenInput(const char* path) override { return std::fopen(path, "rb"); }
+
+    bool LeftOut() const { return leftOut_; }
 
     void EndBar() {
         if (shown_) {
@@ -76,14 +93,26 @@ class TerminalHost : public ImportHost {
   private:
     bool bar_;
     bool shown_ = false;
+    bool leftOut_ = false;
     std::string name_;
 };
 
+// A line whose names came from a data file: control bytes are shown as "."
+// on a terminal.
+void Say(std::FILE* stream, const std::string& line) {
+    fputdata(stream, line.data(), static_cast<unsigned>(line.size()));
+}
+
+// An update on standard output; a file interrupted, left out or refused on
+// standard error.
 void PrintUpdate(const MGMTUPDATE* update, void*) {
-    char text[128];
+    char text[320];
     MGMTFORMATUPDATE(update, text, sizeof text);
-    std::printf("%s\n", text);
-    std::fflush(stdout);
+    if (update != nullptr && update->OUTCOME.KIND != MGMT_UPDATED) {
+        Say(stderr, "corvane import: " + std::string(text) + "\n");
+        return;
+    }
+    Say(stdout, std::string(text) + "\n");
 }
 
 struct Options {
@@ -108,8 +137,9 @@ int Parse(int argc, char** argv, Options& o) {
         ->required();
     app.footer(
         "Exit code: 0 when every file was imported, 1 when one was not, 2 for bad\n"
-        "arguments. Ctrl+C stops the file being read after its current block; no further\n"
-        "file is opened.");
+        "arguments, 3 when every file was imported but a scan older than the one\n"
+        "stored was left out. Ctrl+C stops the file being read after its current block\n"
+        "(it is said how far it came); no further file is opened.");
     return ParseCommandLine(app, argc, argv);
 }
 
@@ -152,8 +182,14 @@ int RunImportCommand(int argc, char** argv) {
         host.EndBar();
         allImported = allImported && ImportSucceeded(status);
     }
+    if (host.Cancelled()) {
+        allImported = false;
+    }
     MGMTSETLISTENER(previousListener, nullptr);
     std::signal(SIGINT, previousInt);
     exporter.CLOSE_CONNECT();
-    return allImported ? 0 : 1;
+    if (!allImported) {
+        return 1;
+    }
+    return host.LeftOut() ? kExitOlderScan : 0;
 }

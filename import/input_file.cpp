@@ -1,5 +1,9 @@
 // The import's view of a data file: exact reads, its length, the bytes
 // taken so far, and the percentage those make.
+#include <poll.h>
+
+#include <cstring>
+
 #include "import/driver.h"
 
 InputFile::InputFile(std::FILE* file) : file_(file) {
@@ -17,6 +21,26 @@ bool InputFile::Read(void* buffer, std::size_t count) {
 DWORD InputFile::Position() const {
     long at = std::ftell(file_);
     return at > 0 ? static_cast<DWORD>(at) : 0;
+}
+
+bool InputFile::WouldWait() const {
+    pollfd ready = {fileno(file_), POLLIN, 0};
+    return poll(&ready, 1, 0) == 0;
+}
+
+DWORD InputFile::FileBlocksLeft() {
+    DWORD count = 0;
+    if (std::fseek(file_, 0, SEEK_CUR) != 0) {
+        return 0;  // a pipe: what is still to come is not known
+    }
+    KVD_HEAD head;
+    while (Read(&head, sizeof head)) {
+        count += std::memcmp(head.OID, KVD_OID_FILEFOUND, sizeof head.OID) == 0 ? 1 : 0;
+        if (std::fseek(file_, head.LENGTH, SEEK_CUR) != 0) {
+            break;
+        }
+    }
+    return count;
 }
 
 int ImportPercentage(DWORD position, DWORD length) {

@@ -27,6 +27,9 @@ NoticeText TextOf(ImportNotice notice) {
         case ImportNotice::CannotCreate:
             return {"Import", "Can not create workstation."};
         case ImportNotice::InvalidFile:
+        case ImportNotice::Interrupted:
+        case ImportNotice::OlderScan:
+        case ImportNotice::FutureScan:
             break;
     }
     return {"Import", "Not a valid import file or import file is corrupt\n"};
@@ -54,8 +57,13 @@ class WindowHost : public ImportHost {
         if (msg.message == WM_QUIT) {
             // The program is ending: stop after this file and leave the
             // quit for the program's own loop.
+            // The dialog goes, as a Cancel would take it, and gives the
+            // owner back.
             quit_ = true;
             quitCode_ = static_cast<int>(msg.wParam);
+            if (DialogUp()) {
+                SendMessage(dialog_, WM_COMMAND, IDCANCEL, 0);
+            }
             bImportCancelled = 1;
             return true;
         }
@@ -66,7 +74,19 @@ class WindowHost : public ImportHost {
         return true;
     }
     bool Cancelled() override { return bImportCancelled != 0; }
+    // The windows the dialog covered are painted now, not when the import
+    // returns to the program's loop: the dialog is seen to go at once.
+    void ShowScreenNow() override {
+        MSG msg;
+        while (PeekMessage(&msg, 0, WM_PAINT, WM_PAINT, PM_REMOVE)) {
+            DispatchMessage(&msg);
+        }
+    }
     void Notify(ImportNotice notice, const char*) override {
+        if (notice == ImportNotice::Interrupted || notice == ImportNotice::OlderScan ||
+            notice == ImportNotice::FutureScan) {
+            return;  // MGMTLINK's text on the status line says it
+        }
         NoticeText t = TextOf(notice);
         // The invalid-file box belongs to the progress dialog while it is up.
         HWND boxOwner = notice == ImportNotice::InvalidFile && DialogUp() ? dialog_ : owner_;

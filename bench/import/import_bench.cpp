@@ -1,13 +1,12 @@
-// Importing a 50,000-block workstation data file against its floor: the
-// same path, file and instance records added by bare ADD_INST calls. Both
-// store one record a transaction, as an import must (a crash keeps every
-// block before it). Beside the time, the import reports the longest gap
-// between two chances to dispatch a message (the driver offers one before
-// every block): how long the window could go without an answer.
+// Importing a 50,000-block workstation data file, and importing it again
+// unchanged, on SQLite in memory (/dev/shm), SQLite on a disk and
+// PostgreSQL, side by side. Blocks are committed in groups, so a disk adds
+// little to the in-memory time. Beside the time, the import reports the
+// longest gap between two chances to dispatch a message (the driver offers
+// one before every block): how long the window could go without an answer.
 //
-// The SQLite store is made in CORVANE_BENCH_DIR, else TMPDIR, else /dev/shm:
-// both forms commit once a record, so the disk would only scale both. When
-// CORVANE_TEST_PG names a PostgreSQL server, both run there too.
+// The disk store is made in CORVANE_BENCH_DIR, else /var/tmp. PostgreSQL
+// runs when CORVANE_TEST_PG names a server.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,11 +19,8 @@
 
 #include "bench/common/help_option.h"
 #include "bench/common/ratio_reporter.h"
-#include "bench/common/store_folder.h"
 #include "import/driver.h"
-#include "inventory/ops/dbfunc.h"
 #include "inventory/ops/tests/store_fixture.h"
-#include "suite/export/file_records.h"
 #include "suite/export/tests/kvd_bytes.h"
 
 namespace {
@@ -44,13 +40,13 @@ std::string Directory(int i) {
     return "C:\\APPS\\PKG" + std::to_string(i % kDirectories);
 }
 std::string Name(int i) {
-    return "F" + std::to_string(i);
+    std::string name = "F";  // appended, not added: GCC 12 warns falsely of an overlap
+    name += std::to_string(i);
+    return name;
 }
 
-// The records both forms store, and the data file that carries them.
+// The data file of the benchmark.
 struct Workload {
-    std::vector<PATH_RECORD> paths;
-    std::vector<FILE_RECORD> files;
     std::string kvdPath;
 };
 
@@ -60,13 +56,6 @@ const Workload& TheWorkload() {
         importtest::KvdBytes kvd = importtest::KvdBytes().Header({1, 2, 3, 4, 5, 6, 7, 8}, "BENCH");
         for (int i = 0; i < kBlocks; ++i) {
             kvd.File(Directory(i).c_str(), Name(i).c_str(), "DLL", static_cast<DWORD>(i), 0xBEEF);
-            KVD_FILEFOUND found;
-            std::memcpy(&found, kvd.bytes.data() + kvd.bytes.size() - sizeof found, sizeof found);
-            PATH_RECORD path;
-            FILE_RECORD file;
-            KVDFILERECORDS(found, path, file);
-            made.paths.push_back(path);
-            made.files.push_back(file);
         }
         kvd.Done(kBlocks);
         made.kvdPath = (std::filesystem::temp_directory_path() / "import_bench.kvd").string();
@@ -115,47 +104,52 @@ std::unique_ptr<opstest::TestStore> FreshStore(Engine engine) {
     return store;
 }
 
-void BM_Import(benchmark::State& state, Engine engine) {
+// Where the SQLite store of a benchmark lies; empty for PostgreSQL.
+struct Target {
+    Engine engine;
+    std::string folder;
+};
+
+// One import of the workload into `store`; the longest dispatch gap.
+double ImportOnce(opstest::TestStore& store) {
     const Workload& w = TheWorkload();
+    EXPORTSETSTORE(store.CONNECTIONTEXT().c_str());
+    EXPORT exporter;
+    exporter.INIT_CONNECT(0, 1);
+    TimingHost host;
+    static ImportBuffers buffers;
+    WORD status = ImportFile(host, exporter, buffers, w.kvdPath.c_str(), "bench.kvd");
+    exporter.CLOSE_CONNECT();
+    if (status != EXPORT_SCANDONE) {
+        Fail("the import ended with status " + std::to_string(status));
+    }
+    return host.LongestGapMicroseconds();
+}
+
+std::unique_ptr<opstest::TestStore> StoreAt(const Target& target) {
+    if (!target.folder.empty()) {
+        setenv("TMPDIR", target.folder.c_str(), 1);
+    }
+    return FreshStore(target.engine);
+}
+
+// `again`: the file is imported once untimed, then timed a second time.
+void BM_Import(benchmark::State& state, Target target, bool again) {
+    TheWorkload();
     double gap = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto store = FreshStore(engine);
-        EXPORTSETSTORE(store->CONNECTIONTEXT().c_str());
-        EXPORT exporter;
-        exporter.INIT_CONNECT(0, 1);
-        TimingHost host;
-        static ImportBuffers buffers;
-        state.ResumeTiming();
-        WORD status = ImportFile(host, exporter, buffers, w.kvdPath.c_str(), "bench.kvd");
-        state.PauseTiming();
-        if (status != EXPORT_SCANDONE) {
-            Fail("the import ended with status " + std::to_string(status));
+        auto store = StoreAt(target);
+        if (again) {
+            ImportOnce(*store);
         }
-        gap = std::max(gap, host.LongestGapMicroseconds());
-        exporter.CLOSE_CONNECT();
+        state.ResumeTiming();
+        gap = std::max(gap, ImportOnce(*store));
+        state.PauseTiming();
         store.reset();
         state.ResumeTiming();
     }
     state.counters["longest_gap_us"] = gap;
-    state.counters["blocks"] = kBlocks;
-}
-
-void BM_AddInstFloor(benchmark::State& state, Engine engine) {
-    const Workload& w = TheWorkload();
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto store = FreshStore(engine);  // points USMGTCOMMHANDLE at it
-        state.ResumeTiming();
-        for (int i = 0; i < kBlocks; ++i) {
-            if (WORD status = ADD_INST(1, w.paths[i], w.files[i]); status != KV_OK) {
-                Fail("ADD_INST answered " + std::to_string(status));
-            }
-        }
-        state.PauseTiming();
-        store.reset();
-        state.ResumeTiming();
-    }
     state.counters["blocks"] = kBlocks;
 }
 
@@ -165,33 +159,34 @@ int main(int argc, char** argv) {
     if (bench::HelpAsked(argc, argv)) {
         std::printf(
             "usage: import_bench [benchmark options]\n"
-            "Times the import of a 50,000-block workstation data file against the same\n"
-            "records added by bare ADD_INST calls, and reports the longest gap between two\n"
-            "chances to dispatch a message during the import. SQLite in CORVANE_BENCH_DIR,\n"
-            "TMPDIR or /dev/shm; PostgreSQL too when CORVANE_TEST_PG is set.\n\n");
+            "Times the import of a 50,000-block workstation data file, and its import again\n"
+            "unchanged, on SQLite in /dev/shm, SQLite on a disk (CORVANE_BENCH_DIR, else\n"
+            "/var/tmp) and PostgreSQL (when CORVANE_TEST_PG is set), and prints their\n"
+            "ratios. Each reports the longest gap between two chances to dispatch a message.\n\n");
         benchmark::Initialize(&argc, argv);
         return 0;
     }
-    bench::UseStoreFolder("/dev/shm");
-    std::vector<bench::RatioPair> pairs;
-    auto add = [&](Engine engine, const char* import, const char* floor) {
-        benchmark::RegisterBenchmark(import, BM_Import, engine)
+    const char* dir = std::getenv("CORVANE_BENCH_DIR");
+    std::string disk = dir != nullptr && *dir != '\0' ? dir : "/var/tmp";
+    auto add = [](const char* name, const Target& target, bool again) {
+        benchmark::RegisterBenchmark(name, BM_Import, target, again)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1)
             ->Repetitions(3)
             ->ReportAggregatesOnly(false);
-        benchmark::RegisterBenchmark(floor, BM_AddInstFloor, engine)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(1)
-            ->Repetitions(3);
-        pairs.push_back({import, floor});
     };
-    add(Engine::SQLITE, "import/sqlite", "add_inst/sqlite");
+    add("import/sqlite-memory", {Engine::SQLITE, "/dev/shm"}, false);
+    add("import/sqlite-disk", {Engine::SQLITE, disk}, false);
+    add("reimport/sqlite-disk", {Engine::SQLITE, disk}, true);
+    std::vector<bench::RatioPair> pairs = {{"import/sqlite-disk", "import/sqlite-memory"}};
     const char* pg = std::getenv("CORVANE_TEST_PG");
     if (pg != nullptr && *pg != '\0') {
-        add(Engine::POSTGRESQL, "import/postgresql", "add_inst/postgresql");
+        add("import/postgresql", {Engine::POSTGRESQL, ""}, false);
+        add("reimport/postgresql", {Engine::POSTGRESQL, ""}, true);
+        pairs.push_back({"import/postgresql", "import/sqlite-disk"});
     }
-    int status = bench::RunWithRatios(argc, argv, "Import / bare ADD_INST", pairs);
+    int status =
+        bench::RunWithRatios(argc, argv, "Import: disk / memory, PostgreSQL / disk", pairs);
     std::filesystem::remove(TheWorkload().kvdPath);
     return status;
 }

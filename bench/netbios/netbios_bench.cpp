@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <sched.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -34,15 +33,11 @@ constexpr std::uint32_t kAddrB = 0x7F000002;
 constexpr WORD kDatagram = 64;
 constexpr WORD kMessage = 16384;
 
-// Polls as a DOS program does: looks again and again for a while, then
-// gives the processor away between looks so that the engines' threads are
-// not kept from running.
-void Poll(const ncb& b) {
-    auto start = std::chrono::steady_clock::now();
+// Polls a no-wait command as a DOS program does, giving NetBIOS its idle
+// time between looks.
+void Poll(nbt::Engine& e, const ncb& b) {
     while (NcbCompletionCode(&b) == NRC_PENDING) {
-        if (std::chrono::steady_clock::now() - start > std::chrono::microseconds(50)) {
-            sched_yield();
-        }
+        e.WaitFor(&b, std::chrono::milliseconds(50));
     }
 }
 
@@ -77,7 +72,7 @@ struct Nodes {
         b->Submit(&listen);
         ncb call = Block(NCBCALL, &name_a, &name_b, nullptr, 0);
         a->Submit(&call);
-        Poll(listen);
+        Poll(*b, listen);
         lsn_a = call.ncb_lsn;
         lsn_b = listen.ncb_lsn;
         ok = call.ncb_retcode == 0 && listen.ncb_retcode == 0;
@@ -89,12 +84,13 @@ Nodes& TheNodes() {
     return nodes;
 }
 
-// Cancels a wait-mode command that has waited through a whole period of
-// the watch (1-2 ms), so that a program whose datagram was lost can send it
-// again. It wakes 1000 times a second, whatever the program does.
+// Cancels a receive that has waited through a whole PERIOD of the watch
+// (up to twice that in all), so that a program whose datagram was lost can
+// send it again. It wakes once a period, whatever the program does.
 class LostDatagramWatch {
   public:
-    explicit LostDatagramWatch(nbt::Engine& e) : engine_(e), thread_([this] { Watch(); }) {}
+    LostDatagramWatch(nbt::Engine& e, std::chrono::milliseconds period)
+        : engine_(e), period_(period), thread_([this] { Watch(); }) {}
     ~LostDatagramWatch() {
         {
             std::lock_guard<std::mutex> lock(mu_);
@@ -121,7 +117,7 @@ class LostDatagramWatch {
     void Watch() {
         std::unique_lock<std::mutex> lock(mu_);
         std::uint64_t seen = 0;
-        while (!cv_.wait_for(lock, std::chrono::milliseconds(1), [&] { return stop_; })) {
+        while (!cv_.wait_for(lock, period_, [&] { return stop_; })) {
             if (target_ != nullptr && armed_ == seen) {
                 ncb cancel = Block(NCBCANCEL, nullptr, nullptr, target_, 0);
                 engine_.Submit(&cancel);  // Disarm waits until it is done
@@ -133,6 +129,7 @@ class LostDatagramWatch {
     }
 
     nbt::Engine& engine_;
+    std::chrono::milliseconds period_;
     std::mutex mu_;
     std::condition_variable cv_;
     ncb* target_ = nullptr;
@@ -142,28 +139,39 @@ class LostDatagramWatch {
     std::thread thread_;
 };
 
-// A's Send Datagram of DATA to B's name, and A's Receive Datagram into IN.
+// A's Send Datagram of DATA to B's name.
 void SendToB(Nodes& n, char* data, WORD len) {
     ncb s = Block(NCBDGSEND, nullptr, &n.name_b, data, len);
     s.ncb_num = n.num_a;
     n.a->Submit(&s);
 }
 
-ncb ReceiveAtA(Nodes& n, BYTE command, char (&in)[kDatagram]) {
-    ncb r = Block(command, nullptr, nullptr, in, sizeof in);
-    r.ncb_num = n.num_a;
+// How a program waits for the datagram it expects.
+enum class Receiving {
+    // It sends, then waits in a wait-mode Receive Datagram: an answer that
+    // comes before it is back in the command is lost, and sent again.
+    kWaitMode,
+    // It posts its no-wait Receive Datagram before it sends and polls the
+    // completion code, as a NetBIOS program that expects an answer does.
+    kPosted,
+};
+
+ncb DatagramReceive(BYTE num, Receiving how, char* in) {
+    ncb r = Block(how == Receiving::kPosted ? NCBDGRECV | ASYNCH : NCBDGRECV, nullptr, nullptr, in,
+                  kDatagram);
+    r.ncb_num = num;
     return r;
 }
 
-// B's program waits in Receive Datagram and answers each datagram at once.
+// B's program answers each datagram at once, until it is told to stop.
 class Echo {
   public:
-    explicit Echo(Nodes& n) : n_(n), thread_([this] { Run(); }) {}
+    Echo(Nodes& n, Receiving how) : n_(n), how_(how), thread_([this] { Run(); }) {}
     ~Echo() {
         stop_ = true;
         char out[1] = {};
         while (!done_) {
-            SendToB(n_, out, 0);  // the empty datagram that ends it
+            SendToB(n_, out, 0);  // an empty datagram, not answered, lets it see the stop
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         thread_.join();
@@ -173,43 +181,66 @@ class Echo {
 
   private:
     void Run() {
-        char in[kDatagram];
+        char in[2][kDatagram];
+        int cur = 0;
+        ncb r[2];
+        Start(r[cur], in[cur]);
         while (!stop_.load()) {
-            ncb r = Block(NCBDGRECV, nullptr, nullptr, in, sizeof in);
-            r.ncb_num = n_.num_b;
-            n_.b->Submit(&r);
-            if (r.ncb_retcode != 0 || r.ncb_length == 0) {
-                continue;
+            Wait(r[cur]);
+            int next = 1 - cur;
+            Start(r[next], in[next]);  // posted before the answer leaves
+            if (r[cur].ncb_retcode == 0 && r[cur].ncb_length > 0) {
+                ncb s = Block(NCBDGSEND, nullptr, &n_.name_a, in[cur], r[cur].ncb_length);
+                s.ncb_num = n_.num_b;
+                n_.b->Submit(&s);
             }
-            ncb s = Block(NCBDGSEND, nullptr, &n_.name_a, in, r.ncb_length);
-            s.ncb_num = n_.num_b;
-            n_.b->Submit(&s);
+            cur = next;
+        }
+        if (how_ == Receiving::kPosted) {
+            ncb cancel = Block(NCBCANCEL, nullptr, nullptr, &r[cur], 0);
+            n_.b->Submit(&cancel);
+            Poll(*n_.b, r[cur]);
         }
         done_ = true;
     }
 
+    // A posted receive is submitted now; a wait-mode one when it is waited for.
+    void Start(ncb& r, char* in) {
+        r = DatagramReceive(n_.num_b, how_, in);
+        if (how_ == Receiving::kPosted) {
+            n_.b->Submit(&r);
+        }
+    }
+    void Wait(ncb& r) {
+        if (how_ == Receiving::kPosted) {
+            Poll(*n_.b, r);
+        } else {
+            n_.b->Submit(&r);
+        }
+    }
+
     Nodes& n_;
+    Receiving how_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> done_{false};
     std::thread thread_;
 };
 
 // A datagram from A to B and one back, each to the other's unique name,
-// between two programs. B waits in Receive Datagram and answers at once. A
-// either sends and then waits in Receive Datagram (POLLED false), or posts
-// its Receive Datagram first and polls the completion code as a DOS program
-// does, so that NetBIOS's own thread completes it (POLLED true). A datagram
-// that finds no Receive posted is lost, as NetBIOS has it (when a program
-// is not back in Receive Datagram yet): A's receive is then cancelled and A
-// sends again; late answers to earlier tries are skipped.
-void DatagramRoundTrips(benchmark::State& state, bool polled) {
+// between two programs that receive as HOW says. A datagram that finds no
+// Receive posted is lost, as NetBIOS has it: A's receive is then cancelled
+// and A sends again; late answers to earlier tries are skipped.
+void DatagramRoundTrips(benchmark::State& state, Receiving how) {
     Nodes& n = TheNodes();
     if (!n.ok) {
         state.SkipWithError("no nodes");
         return;
     }
-    Echo echo(n);
-    LostDatagramWatch watch(*n.a);
+    Echo echo(n, how);
+    // A wait-mode program loses answers as a rule, so they are sent again
+    // soon; with receives posted first only the network can lose one.
+    bool posted = how == Receiving::kPosted;
+    LostDatagramWatch watch(*n.a, std::chrono::milliseconds(posted ? 50 : 1));
     char out[kDatagram] = "ping";
     char in[kDatagram];
     std::uint32_t seq = 0;
@@ -219,16 +250,16 @@ void DatagramRoundTrips(benchmark::State& state, bool polled) {
         std::memcpy(out, &seq, sizeof seq);
         bool send = true;
         for (;;) {
-            ra = ReceiveAtA(n, polled ? NCBDGRECV | ASYNCH : NCBDGRECV, in);
-            if (polled) {
+            ra = DatagramReceive(n.num_a, how, in);
+            if (posted) {
                 n.a->Submit(&ra);
             }
             if (send) {
                 SendToB(n, out, sizeof out);
             }
             watch.Arm(&ra);
-            if (polled) {
-                Poll(ra);
+            if (posted) {
+                Poll(*n.a, ra);
             } else {
                 n.a->Submit(&ra);
             }
@@ -242,12 +273,12 @@ void DatagramRoundTrips(benchmark::State& state, bool polled) {
     state.counters["resent"] = static_cast<double>(watch.cancelled());
 }
 
-void BM_NetbiosDatagramRoundTrip(benchmark::State& state) {
-    DatagramRoundTrips(state, false);
+void BM_NetbiosDatagramRoundTripWaitMode(benchmark::State& state) {
+    DatagramRoundTrips(state, Receiving::kWaitMode);
 }
 
-void BM_NetbiosDatagramRoundTripPolled(benchmark::State& state) {
-    DatagramRoundTrips(state, true);
+void BM_NetbiosDatagramRoundTripPosted(benchmark::State& state) {
+    DatagramRoundTrips(state, Receiving::kPosted);
 }
 
 int UdpSocket(std::uint32_t addr) {
@@ -379,14 +410,14 @@ void BM_TcpThroughput(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_UdpRoundTrip);
-BENCHMARK(BM_NetbiosDatagramRoundTrip);
-BENCHMARK(BM_NetbiosDatagramRoundTripPolled);
+BENCHMARK(BM_NetbiosDatagramRoundTripWaitMode);
+BENCHMARK(BM_NetbiosDatagramRoundTripPosted);
 BENCHMARK(BM_TcpThroughput);
 BENCHMARK(BM_NetbiosSessionThroughput);
 
 int main(int argc, char** argv) {
     return bench::RunWithRatios(argc, argv, "Time per exchange, NetBIOS over the plain sockets",
-                                {{"BM_NetbiosDatagramRoundTrip", "BM_UdpRoundTrip"},
-                                 {"BM_NetbiosDatagramRoundTripPolled", "BM_UdpRoundTrip"},
+                                {{"BM_NetbiosDatagramRoundTripWaitMode", "BM_UdpRoundTrip"},
+                                 {"BM_NetbiosDatagramRoundTripPosted", "BM_UdpRoundTrip"},
                                  {"BM_NetbiosSessionThroughput", "BM_TcpThroughput"}});
 }

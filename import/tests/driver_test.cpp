@@ -154,6 +154,19 @@ TEST_P(DriverTest, ANameWithoutTerminatorIsCutTo63Characters) {
     EXPECT_EQ(Stations(), (std::vector<Station>{{1, std::string(63, 'N')}}));
 }
 
+// A name block among the data blocks is read within its length: the bytes
+// an earlier, longer block left in the buffer are not part of it.
+TEST_P(DriverTest, ANameBlockAmongTheDataIsTakenWithinItsLength) {
+    KvdBytes kvd = KvdBytes().Header(kKey, "WS01").Block(KVD_OID_NOTTAKEN, 8, std::string(80, 'Z'));
+    kvd.Block(KVD_OID_WKSTNAME, 0, "AB").Done(0);
+    EXPECT_EQ(Import(kvd), 1);
+    EXPECT_EQ(Stations(), (std::vector<Station>{{1, "AB"}}));
+    // An empty name in the header makes no workstation.
+    EXPECT_EQ(Import(KvdBytes().Magic().KeyBlock(kOtherKey).Block(KVD_OID_WKSTNAME, 0, "")), 10);
+    EXPECT_EQ(host.notices, std::vector<ImportNotice>{ImportNotice::InvalidFile});
+    EXPECT_EQ(Stations().size(), 1U);
+}
+
 TEST_P(DriverTest, AlternativeNamesOfALongNameStayWithin63Characters) {
     std::string name(63, 'L');
     AddStation(kOtherKey, name);
@@ -179,29 +192,48 @@ struct EndCase {
     const char* what;
     KvdBytes tail;  // after the header of a new workstation
     WORD status;
-    bool invalid;
+    std::vector<ImportNotice> notices;
     size_t instances;
 };
 
 TEST_P(DriverTest, ExportStatusesAndCutBlocksEndTheFile) {
+    const std::vector<ImportNotice> invalid = {ImportNotice::InvalidFile};
     std::vector<EndCase> cases = {
         {"scan complete ends the file; what follows is not read",
-         KvdBytes().File("C:\\", "A", "", 1).Done(1).File("C:\\", "B", "", 2), 1, false, 1},
-        {"an older scan ends it quietly", KvdBytes().Started(5), 2, false, 0},
+         KvdBytes().File("C:\\", "A", "", 1).Done(1).File("C:\\", "B", "", 2),
+         1,
+         {},
+         1},
+        {"an older scan ends it, and says so",
+         KvdBytes().Started(5),
+         2,
+         {ImportNotice::OlderScan},
+         0},
+        {"a scan dated more than a day ahead is refused, and says so",
+         KvdBytes().Started(0xFFFFFFFF).File("C:\\", "A", "", 1),
+         EXPORT_FUTURESCAN,
+         {ImportNotice::FutureScan},
+         0},
         {"counts that do not match make it invalid", KvdBytes().File("C:\\", "A", "", 1).Done(7),
-         EXPORT_BADCOUNT, true, 1},
+         EXPORT_BADCOUNT, invalid, 1},
         {"a file cut inside a block's object identifier ends as complete",
-         KvdBytes().File("C:\\", "A", "", 1).Raw("\3\2"), 2, false, 1},
+         KvdBytes().File("C:\\", "A", "", 1).Raw("\3\2"),
+         2,
+         {},
+         1},
         {"one cut inside the data is invalid, the blocks before it stored",
-         KvdBytes().File("C:\\", "A", "", 1).File("C:\\", "B", "", 2).Cut(1), 5, true, 1},
+         KvdBytes().File("C:\\", "A", "", 1).File("C:\\", "B", "", 2).Cut(1), 5, invalid, 1},
         {"a block longer than 2012 data bytes is invalid, nothing read past the buffer",
          KvdBytes()
              .File("C:\\", "A", "", 1)
              .Head(KVD_OID_FILEFOUND, 1, 4000)
              .Raw(std::string(4000, 'z')),
-         5, true, 1},
+         5, invalid, 1},
         {"an unknown data block is invalid", KvdBytes().Block({3, 9, 9, 0, 0, 0, 0, 0}, 1, "?"),
-         EXPORT_BADBLOCK, true, 0},
+         EXPORT_BADBLOCK, invalid, 0},
+        {"an empty name block among the data is invalid, the blocks before it stored",
+         KvdBytes().File("C:\\", "A", "", 1).Block(KVD_OID_WKSTNAME, 0, ""), EXPORT_BADBLOCK,
+         invalid, 1},
     };
     DWORD stationsBefore = 0;
     for (EndCase& c : cases) {
@@ -223,8 +255,7 @@ TEST_P(DriverTest, ExportStatusesAndCutBlocksEndTheFile) {
         KvdBytes kvd = KvdBytes().Header(key, "W" + std::to_string(stationsBefore));
         kvd.bytes += c.tail.bytes;
         EXPECT_EQ(Import(kvd), c.status);
-        EXPECT_EQ(host.notices, c.invalid ? std::vector<ImportNotice>{ImportNotice::InvalidFile}
-                                          : std::vector<ImportNotice>{});
+        EXPECT_EQ(host.notices, c.notices);
         ASSERT_EQ(updates.size(), 1U);
         size_t held = 0;
         for (const WKST_RECORD& i : ALLINSTANCES()) {

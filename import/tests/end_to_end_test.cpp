@@ -8,12 +8,15 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <thread>
 
 #include "inventory/ops/dbfunc.h"
 #include "suite/export/tests/export_fixture.h"
+#include "suite/mgmtlink/mgmtlink.h"
 
 extern char** environ;
 
@@ -24,6 +27,12 @@ using opstest::ALLFILES;
 using opstest::ALLINSTANCES;
 using opstest::ALLLINKS;
 using opstest::ALLPATHS;
+
+std::string ScanDate(std::time_t at) {
+    char text[32];
+    MGMTSCANDATE(static_cast<DWORD>(at), text, sizeof text);
+    return text;
+}
 
 struct Outcome {
     int code;
@@ -49,9 +58,11 @@ class EndToEndTest : public ImportStoreTest {
         ImportStoreTest::TearDown();
     }
 
-    // Starts a program with its output going to files; its process id.
-    pid_t Start(std::vector<std::string> args) {
-        std::string out = (folder_ / "out.txt").string(), err = (folder_ / "err.txt").string();
+    // Starts a program with its output going to files (or nowhere, when
+    // `quiet`); its process id.
+    pid_t Start(std::vector<std::string> args, bool quiet = false) {
+        std::string out = quiet ? "/dev/null" : (folder_ / "out.txt").string();
+        std::string err = quiet ? "/dev/null" : (folder_ / "err.txt").string();
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
@@ -242,6 +253,139 @@ TEST_P(EndToEndTest, TwoImportsAtOnceStoreEverySharedPathAndFileOnce) {
                                                "C:\\SHARED\\ODD"}));
     EXPECT_EQ(ALLFILES().size(), static_cast<size_t>(kShared + 1));  // OWN.EXE is one file
     EXPECT_EQ(ALLINSTANCES().size(), static_cast<size_t>(2 * (kShared + 1)));
+}
+
+// Four scans of one workstation, each with files of its own and files
+// they share, imported at once: whatever the interleaving, the store ends
+// with exactly the newest scan, and an older one is left out or replaced
+// whole.
+TEST_P(EndToEndTest, ImportsOfOneWorkstationAtOnceLeaveExactlyTheNewestScan) {
+    constexpr int kScans = 4, kOwn = 120, kShared = 60, kRounds = 20;
+    const Key key = {4, 4, 4, 4, 4, 4, 4, 4};
+    std::vector<std::string> scans;
+    for (int n = 0; n < kScans; ++n) {
+        KvdBytes kvd = KvdBytes().Header(key, "LAB-01").Started(1700000000 + 3600 * n);
+        for (int i = 0; i < kShared; ++i) {
+            kvd.File("C:\\SHARED", ("SH" + std::to_string(i)).c_str(), "DLL", 1);
+        }
+        for (int i = 0; i < kOwn; ++i) {
+            kvd.File("C:\\OWN", ("S" + std::to_string(n) + "F" + std::to_string(i)).c_str(), "DAT",
+                     static_cast<DWORD>(i));
+        }
+        scans.push_back(Write("scan" + std::to_string(n) + ".kvd", kvd.Done(kShared + kOwn)));
+    }
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        // Oldest first, newest first, alternating: the order they start in.
+        std::vector<pid_t> running;
+        for (int n = 0; n < kScans; ++n) {
+            int which = round % 2 == 0 ? n : kScans - 1 - n;
+            running.push_back(Start({CORVANE_PROGRAM, "import", scans[which]}, true));
+        }
+        for (pid_t pid : running) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_TRUE(WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 3)
+                << WEXITSTATUS(status);
+        }
+        std::map<DWORD, std::string> names;
+        for (const FILE_RECORD& f : ALLFILES()) {
+            DWORD id = f.ID;
+            names[id] = f.NAME;
+        }
+        int own = 0, shared = 0;
+        for (const WKST_RECORD& i : ALLINSTANCES()) {
+            DWORD fileId = i.FILE_ID;
+            const std::string& name = names[fileId];
+            own += name.rfind("S3F", 0) == 0 ? 1 : 0;
+            shared += name.rfind("SH", 0) == 0 ? 1 : 0;
+        }
+        EXPECT_EQ(own, kOwn);
+        EXPECT_EQ(shared, kShared);
+        EXPECT_EQ(ALLINSTANCES().size(), static_cast<size_t>(kOwn + kShared));
+        // Again, older scans after it are left out and say so.
+        if (round == 0) {
+            Outcome older = ImportFiles({scans[1]});
+            EXPECT_EQ(older.code, 3);
+            EXPECT_EQ(older.out, "");
+            EXPECT_EQ(older.err,
+                      "corvane import: LAB-01: this scan (2023-11-14 23:13) is older than the "
+                      "stored one (2023-11-15 01:13); nothing changed\n");
+        }
+    }
+}
+
+TEST_P(EndToEndTest, AScanDatedInTheFutureIsRefusedAndBlocksNoLaterScan) {
+    const Key key = {5, 5, 5, 5, 5, 5, 5, 5};
+    std::string future =
+        Write("future.kvd",
+              KvdBytes().Header(key, "AHEAD").Started(0xFFFFFFFF).File("C:\\", "A", "", 1).Done(1));
+    Outcome refused = ImportFiles({future});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_EQ(refused.err, "corvane import: " + future +
+                               ": the scan is dated 2106-02-07 06:28, more than a day after this "
+                               "machine's clock; not imported\n");
+    EXPECT_TRUE(ALLINSTANCES().empty());
+    std::string now = Write("now.kvd", KvdBytes()
+                                           .Header(key, "AHEAD")
+                                           .Started(static_cast<DWORD>(std::time(nullptr)))
+                                           .File("C:\\", "B", "", 1)
+                                           .Done(1));
+    Outcome later = ImportFiles({now});
+    EXPECT_EQ(later.code, 0) << later.err;
+    EXPECT_EQ(later.out, "Workstation AHEAD updated: 1 files\n");
+    // A future stamp that an older version stored as the last scan holds
+    // up no scan either, and the real scan's date replaces it.
+    STATION_CURSOR stations(store_->COMM(), STATION_KEY_ID);
+    stations.Rec().ID = Stations()[0].id;
+    ASSERT_EQ(stations.Call(KV_GETEQUAL), KV_OK);
+    stations.Rec().SCANNED = 0xFFFFFFFF;
+    ASSERT_EQ(stations.Call(KV_UPDATE), KV_OK);
+    Outcome again = ImportFiles({now});
+    EXPECT_EQ(again.code, 0) << again.err;
+    EXPECT_EQ(again.out, "Workstation AHEAD updated: 1 files\n");
+    ASSERT_EQ(stations.Call(KV_GETEQUAL), KV_OK);
+    DWORD scanned = stations.Rec().SCANNED;
+    EXPECT_LT(scanned, 0xFFFFFFFFU);
+}
+
+// Ctrl+C in the middle of a long file: it says how far it came, on
+// standard error, and the exit code is not 0.
+TEST_P(EndToEndTest, AnInterruptedImportSaysHowFarItCame) {
+    constexpr int kFiles = 20000;
+    KvdBytes kvd = KvdBytes().Header({6, 6, 6, 6, 6, 6, 6, 6}, "WS-BIG");
+    for (int i = 0; i < kFiles; ++i) {
+        kvd.File("C:\\DATA", ("F" + std::to_string(i)).c_str(), "DAT", static_cast<DWORD>(i));
+    }
+    std::string big = Write("big.kvd", kvd.Done(kFiles));
+    pid_t pid = Start({CORVANE_PROGRAM, "import", big});
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (ALLINSTANCES().empty() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    kill(pid, SIGINT);
+    Outcome run = Wait(pid);
+    size_t stored = ALLINSTANCES().size();
+    ASSERT_LT(stored, static_cast<size_t>(kFiles)) << "the import ended before the interrupt";
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "corvane import: import of " + big + " interrupted after " +
+                           std::to_string(stored) + " of " + std::to_string(kFiles) +
+                           " files; import it again to complete it\n");
+    // The report marks the workstation whose last scan is incomplete, with
+    // the scan's date (its import began just now: the file has no stamp).
+    Outcome report = Wait(Start(
+        {CORVANE_PROGRAM, "report", "--store", store_->CONNECTIONTEXT(), "--by-workstation"}));
+    EXPECT_EQ(report.code, 0) << report.err;
+    EXPECT_NE(
+        report.out.find("WS-BIG (incomplete scan " + ScanDate(std::time(nullptr)).substr(0, 10)),
+        std::string::npos)
+        << report.out;
+    ASSERT_EQ(ImportFiles({big}).code, 0);
+    report = Wait(Start(
+        {CORVANE_PROGRAM, "report", "--store", store_->CONNECTIONTEXT(), "--by-workstation"}));
+    EXPECT_EQ(report.out.find("incomplete"), std::string::npos) << report.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, EndToEndTest,

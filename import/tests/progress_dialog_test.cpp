@@ -149,9 +149,14 @@ TEST_P(ProgressDialogTest, CancelByButtonOrEscEnablesTheOwnerAtOnceAndStopsAfter
         updates.clear();
         EXPORT exporter;
         exporter.INIT_CONNECT(owner_, 1);
+        static RECT dialogRect;
+        static COLORREF uncovered;
         wintest::Script script;
         script.WaitUntil([] { return wintest::FindTopWindow("Non-Networked Workstation Import"); },
                          "the progress dialog");
+        script.Check([] {
+            GetWindowRect(wintest::FindTopWindow("Non-Networked Workstation Import"), &dialogRect);
+        });
         if (byEsc) {
             script.Key(VK_ESCAPE);
         } else {
@@ -159,15 +164,19 @@ TEST_P(ProgressDialogTest, CancelByButtonOrEscEnablesTheOwnerAtOnceAndStopsAfter
         }
         // The first file's end-of-file calls still come after the Cancel:
         // by then the owner is enabled again and the dialog gone.
+        // ... and the screen shows the owner where the dialog was.
         static bool ownerEnabled, dialogGone;
         static HWND watched;
         ownerEnabled = dialogGone = false;
         watched = owner_;
+        uncovered = kRed;
         MGMTSETLISTENER(
             [](const MGMTUPDATE* u, void*) {
                 updates.push_back(u->WKST_ID);
                 ownerEnabled = IsWindowEnabled(watched) != 0;
                 dialogGone = wintest::FindTopWindow("Non-Networked Workstation Import") == 0;
+                uncovered = wintest::ScreenPixel((dialogRect.left + dialogRect.right) / 2,
+                                                 dialogRect.top + 4);
             },
             nullptr);
         char list[] = "a.kvd b.kvd";
@@ -177,6 +186,7 @@ TEST_P(ProgressDialogTest, CancelByButtonOrEscEnablesTheOwnerAtOnceAndStopsAfter
         EXPECT_EQ(updates.size(), 1U);
         EXPECT_TRUE(ownerEnabled);
         EXPECT_TRUE(dialogGone);
+        EXPECT_EQ(uncovered, kWhite);
         EXPECT_EQ(bImportCancelled, 1);
         EXPECT_EQ(std::count(calls.begin(), calls.end(), "IS_WKST_EXIST -> none") +
                       std::count(calls.begin(), calls.end(), "IS_WKST_EXIST -> 1"),
@@ -198,6 +208,9 @@ TEST_P(ProgressDialogTest, AQuitDuringTheImportStopsItAndIsLeftForTheProgramsLoo
     wintest::RunScript(script, [&] { return ImportFiles(owner_, exporter, "c:", list); });
     exporter.CLOSE_CONNECT();
     EXPECT_EQ(updates.size(), 1U);  // the second file was never opened
+    // The dialog went with the quit, and the owner is the user's again.
+    EXPECT_EQ(wintest::FindTopWindow("Non-Networked Workstation Import"), 0);
+    EXPECT_TRUE(IsWindowEnabled(owner_));
     MSG msg;
     ASSERT_TRUE(PeekMessage(&msg, 0, WM_QUIT, WM_QUIT, PM_REMOVE));
     EXPECT_EQ(msg.wParam, 3);

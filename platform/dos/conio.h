@@ -5,6 +5,8 @@
 // be scripted through their standard input.
 #pragma once
 
+#include <cstdio>
+
 // Reads one key from standard input without echo; waits until one arrives.
 // At the end of the input (a closed pipe) it answers ESC (0x1B), so a
 // scripted program leaves its loops instead of waiting forever.
@@ -35,3 +37,7 @@ void cputbytes(const char* bytes, unsigned len);
 // C0 controls except line feed, carriage return and tab; DEL; the C1
 // controls 0x80-0x9F) are shown as ".", so that no sender can drive it.
 void cputdata(const char* bytes, unsigned len);
+
+// As cputdata, to a stream of the program's (standard output or error),
+// judged by whether that stream is a terminal.
+void fputdata(std::FILE* stream, const char* bytes, unsigned len);

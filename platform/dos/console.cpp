@@ -197,13 +197,18 @@ bool IsTerminalControl(unsigned char c) {
 }  // namespace
 
 void cputdata(const char* bytes, unsigned len) {
-    if (isatty(STDOUT_FILENO) == 0) {
-        cputbytes(bytes, len);
+    fputdata(stdout, bytes, len);
+}
+
+void fputdata(std::FILE* stream, const char* bytes, unsigned len) {
+    if (isatty(fileno(stream)) == 0) {
+        std::fwrite(bytes, 1, len, stream);
+        std::fflush(stream);
         return;
     }
     for (unsigned i = 0; i < len; ++i) {
         auto c = static_cast<unsigned char>(bytes[i]);
-        std::putchar(IsTerminalControl(c) ? '.' : c);
+        std::fputc(IsTerminalControl(c) ? '.' : c, stream);
     }
-    std::fflush(stdout);
+    std::fflush(stream);
 }

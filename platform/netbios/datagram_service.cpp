@@ -17,7 +17,14 @@ BYTE Engine::SendDatagram(const Request& r) {
     if (r.length > kMaxDatagramData) {
         return NRC_BUFLEN;
     }
+    // One look at the tables: the source name, the destination's address
+    // when it is known already, and the datagram's id. The packet is made
+    // and sent outside the lock (a UDP send is one whole packet).
     NbName source{};
+    std::uint32_t addr = 0;
+    bool group = false;
+    bool known = false;
+    WORD id = 0;
     {
         std::lock_guard<std::mutex> lock(mu_);
         if (r.num == 1) {
@@ -29,18 +36,17 @@ BYTE Engine::SendDatagram(const Request& r) {
             }
             source = n->name;
         }
+        known = LookUp(r.callname, addr, group);
+        id = next_dgm_id_++;
     }
-    std::uint32_t addr = 0;
-    bool group = false;
-    if (!Resolve(r.callname, addr, group)) {
+    if (!known && !Resolve(r.callname, addr, group)) {
         return NRC_GOODRET;
     }
-    std::lock_guard<std::mutex> lock(mu_);
     std::vector<BYTE> packet =
-        BuildDatagram(group ? kDirectGroup : kDirectUnique, next_dgm_id_++, config_.address,
-                      config_.dgram_port, source, r.callname, config_.scope, r.buffer, r.length);
+        BuildDatagram(group ? kDirectGroup : kDirectUnique, id, config_.address, config_.dgram_port,
+                      source, r.callname, config_.scope, r.buffer, r.length);
     SendUdp(dg_ucast_, packet, group ? config_.broadcast : addr, config_.dgram_port);
-    ++xmit_success_;
+    xmit_success_.fetch_add(1, std::memory_order_relaxed);
     return NRC_GOODRET;
 }
 

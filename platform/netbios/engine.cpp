@@ -128,8 +128,9 @@ Request Engine::Capture(ncb* b) {
     return r;
 }
 
-void Engine::Submit(ncb* b) {
+void Engine::Submit(ncb* b, std::uint32_t owner) {
     Request r = Capture(b);
+    r.owner = owner;
     NcbPublish(b, NRC_PENDING);
     if (b->ncb_lana_num != 0) {
         Finish(b, NRC_BRIDGE);
@@ -173,6 +174,11 @@ void Engine::Completed(ncb* b, BYTE rc) {
     NcbPublish(b, rc);
     ++completions_;
     completion_cv_.notify_all();
+    // A program running the loop while it waits sits in poll: a command
+    // completed by another thread (Cancel, Hang Up, a worker, ...) must wake it.
+    if (runner_ == LoopRunner::kWaitingCaller && runner_id_ != std::this_thread::get_id()) {
+        Wake();
+    }
 }
 
 std::uint64_t Engine::WaitForCompletion(std::uint64_t seen, std::chrono::milliseconds timeout) {
@@ -209,13 +215,12 @@ BYTE Engine::Execute(const Request& r) {
 void Engine::RunBlocking(const Request& r) {
     {
         std::lock_guard<std::mutex> lock(mu_);
-        running_.insert(r.block);
-        ReapWorkers();
+        running_.push_back(r.block);
     }
     auto run = [this, r] {
         BYTE rc = Execute(r);
         std::lock_guard<std::mutex> lock(mu_);
-        running_.erase(r.block);
+        running_.erase(std::find(running_.begin(), running_.end(), r.block));
         Completed(r.block, rc);
     };
     if (!r.nowait) {
@@ -223,6 +228,7 @@ void Engine::RunBlocking(const Request& r) {
         return;
     }
     std::lock_guard<std::mutex> lock(mu_);
+    ReapWorkers();
     auto done = std::make_shared<bool>(false);
     workers_.push_back(Worker{std::thread([run, done, this] {
                                   run();
@@ -253,7 +259,7 @@ void Engine::Post(const Request& r) {
         LocalName* n = FindName(r.name);
         if (n == nullptr || n->state != kNameRegistered) {
             CompletePending(p, NRC_NOWILD);
-        } else if (sessions_.size() + listens_.size() >= kMaxSessions) {
+        } else if (SessionSlotsTaken() >= kMaxSessions) {
             CompletePending(p, NRC_LOCTFUL);
         } else {
             listens_.push_back(p);
@@ -288,11 +294,6 @@ void Engine::CompletePending(const PendingPtr& p, BYTE rc) {
     p->done = true;
     Completed(p->req.block, rc);
     cv_.notify_all();
-    // A program running the loop while it waits sits in poll: a command
-    // completed by another thread (Cancel, Hang Up, ...) must wake it.
-    if (runner_ == LoopRunner::kWaitingCaller && runner_id_ != std::this_thread::get_id()) {
-        Wake();
-    }
 }
 
 bool Engine::RemovePending(std::deque<PendingPtr>& q, const ncb* target) {
@@ -324,7 +325,7 @@ BYTE Engine::Cancel(const Request& r) {
             return 0;
         }
     }
-    if (running_.count(target) != 0) {
+    if (std::find(running_.begin(), running_.end(), target) != running_.end()) {
         return NRC_CANCEL;
     }
     return NRC_CANOCCR;

@@ -10,6 +10,7 @@
 // after all its other results (see NcbCompletionCode).
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -18,7 +19,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -46,6 +46,7 @@ struct Request {
     NbName name{};
     BYTE rto = 0;
     BYTE sto = 0;
+    std::uint32_t owner = 0;  // the program that issued it to a resident engine; 0: none named
 };
 
 // A command that waits in a queue for the network: Listen, Receive, Receive Datagram.
@@ -75,6 +76,7 @@ struct Session {
     NbName remote{};
     BYTE rto = 0;
     BYTE sto = 0;
+    std::uint32_t owner = 0;  // of the Call or Listen that set it up
     // Bytes read and not yet taken apart into packets; only the thread that
     // runs the network loop touches them.
     std::vector<BYTE> inbuf;
@@ -99,14 +101,26 @@ class Engine {
     // Opens the sockets and starts the network thread; false with a message.
     bool Start(std::string& error);
 
-    // Carries out BLOCK as interrupt 5Ch does.
-    void Submit(ncb* block);
+    // Carries out BLOCK as interrupt 5Ch does, for the program OWNER (a
+    // resident engine names each of its programs; 0 names none).
+    void Submit(ncb* block, std::uint32_t owner = 0);
+
+    // Hangs up every session that a Call or Listen of OWNER set up, as Hang
+    // Up does: the partner sees the session end. For a program that has gone.
+    void HangUpSessionsOf(std::uint32_t owner);
 
     // Waits until some command has completed since the count was SEEN, or
     // TIMEOUT has passed; returns the count now (start with SEEN 0). For
     // whoever watches many no-wait commands at once, as the resident engine
     // does for its programs.
     std::uint64_t WaitForCompletion(std::uint64_t seen, std::chrono::milliseconds timeout);
+
+    // Waits until the no-wait command BLOCK has completed, or MOST has
+    // passed, lending this thread to the network loop meanwhile: as a DOS
+    // program that polls its NCB gives NetBIOS its idle time, so that the
+    // packet that completes the command is read by the thread that polls
+    // for it, without a hand-over between threads.
+    void WaitFor(const ncb* block, std::chrono::milliseconds most);
 
     const Config& config() const { return config_; }
 
@@ -163,8 +177,11 @@ class Engine {
     void Loop();                      // the network thread
     void RunNetwork(int timeout_ms);  // one round: waits, serves what is ready, runs the timers
     void WaitAndRunNetwork(const PendingPtr& p, std::unique_lock<std::mutex>& lock);
+    template <typename Done>
+    void RunNetworkUntil(Done done, Clock::time_point deadline, std::unique_lock<std::mutex>& lock);
     void ReadUdp(int fd, bool name_service);
     void AcceptConnections();
+    bool MakeRoomForIncoming(std::uint32_t peer);  // mu_ held
     void ReadIncoming(Incoming& in);
     void ReadSession(const SessionPtr& s);
     bool HasWholePacket(const Session& s) const;
@@ -177,6 +194,7 @@ class Engine {
     BYTE AddName(const Request& r, bool group);
     BYTE DeleteName(const Request& r);
     bool Resolve(const NbName& name, std::uint32_t& addr, bool& group);
+    bool LookUp(const NbName& name, std::uint32_t& addr, bool& group);  // mu_ held
     bool Query(const NbName& name, WORD type, std::uint32_t addr, bool broadcast,
                QueryWait& result);
     void OnNamePacket(const BYTE* data, std::size_t len, std::uint32_t src, WORD sport);
@@ -195,14 +213,17 @@ class Engine {
 
     // session_service.cpp
     BYTE Call(const Request& r);
+    BYTE SetUpCall(const Request& r, const LocalName& local);
+    std::size_t SessionSlotsTaken() const;  // mu_ held: sessions, Listens and Calls under way
     BYTE Send(const Request& r);
     BYTE HangUp(const Request& r);
     void OnSessionRequest(Incoming& in, const WireName& called, const WireName& calling);
-    BYTE AddSession(int fd, const LocalName& local, const NbName& remote, BYTE rto, BYTE sto);
+    BYTE AddSession(int fd, const LocalName& local, const NbName& remote, const Request& r);
     void DeliverMessages(const SessionPtr& s);                                   // mu_ held
     bool DeliverAtOnce(const SessionPtr& s, const BYTE* data, std::size_t len);  // mu_ held
     std::size_t CompleteReceive(Session& s, const BYTE* data, std::size_t len);  // mu_ held
     void EndSession(const SessionPtr& s, BYTE code);                             // mu_ held
+    void CloseSession(const SessionPtr& s);                                      // mu_ held
     void DropSession(const SessionPtr& s);                                       // mu_ held
     void FinishDeletion(BYTE name_num);                                          // mu_ held
 
@@ -246,17 +267,18 @@ class Engine {
     WORD next_trn_id_ = 0;  // 0: not yet drawn
     WORD next_dgm_id_ = 1;
     std::map<BYTE, SessionPtr> sessions_;
+    std::size_t calls_under_way_ = 0;  // Calls that hold a place in the session table
     BYTE next_lsn_ = 1;
     std::deque<PendingPtr> listens_;
     std::deque<PendingPtr> dgram_receives_;
     std::list<Incoming> incoming_;  // the loop's runner only
     std::list<Closing> closing_;
     std::vector<ScheduledSend> scheduled_;
-    std::set<const ncb*> running_;  // blocking commands under way, for Cancel
+    std::vector<const ncb*> running_;  // blocking commands under way, for Cancel
     std::vector<Worker> workers_;
 
     // Counters shown by Adapter Status.
-    DWORD xmit_success_ = 0;
+    std::atomic<DWORD> xmit_success_{0};  // counted by sends outside the lock too
     DWORD recv_success_ = 0;
     WORD malformed_ = 0;    // packets dropped as malformed (iframe_recv_err)
     WORD no_receive_ = 0;   // datagrams that found no Receive posted (recv_buff_unavail)
@@ -274,7 +296,8 @@ Engine* DefaultEngine();
 constexpr std::size_t kMaxNames = 253;  // name numbers 2-254; 1 is the permanent node name
 constexpr std::size_t kMaxSessions = 64;
 // Connections that have not yet sent their session request: in all, and
-// from one address, so that one host cannot keep the others' calls out.
+// the share of one address once all places are taken, so that one host
+// cannot keep the others' calls out.
 constexpr std::size_t kMaxIncoming = 32;
 constexpr std::size_t kMaxIncomingPerPeer = 4;
 constexpr auto kHandshakeTimeout = std::chrono::seconds(3);

@@ -5,10 +5,13 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <map>
+#include <memory>
 #include <thread>
 
 #include "platform/netbios/engine.h"
@@ -22,6 +25,7 @@ constexpr int kTickMs = 50;  // timers are checked at least this often
 // other network work waits longer than this for it.
 constexpr auto kLoopLent = std::chrono::microseconds(500);
 constexpr std::size_t kUdpMax = 2048;
+constexpr std::size_t kUdpBatch = 16;
 
 enum class Source {
     kWake,
@@ -88,16 +92,40 @@ void Engine::Loop() {
 // aside and the command waits for the loop or its completion, whichever
 // comes first.
 void Engine::WaitAndRunNetwork(const PendingPtr& p, std::unique_lock<std::mutex>& lock) {
-    if (p->done) {
+    RunNetworkUntil([&] { return p->done; }, Clock::time_point::max(), lock);
+}
+
+void Engine::WaitFor(const ncb* block, std::chrono::milliseconds most) {
+    std::unique_lock<std::mutex> lock(mu_);
+    RunNetworkUntil([&] { return NcbCompletionCode(block) != NRC_PENDING; }, Clock::now() + most,
+                    lock);
+}
+
+// Runs the loop on this thread (or waits while another program's thread
+// does) until DONE or DEADLINE.
+template <typename Done>
+void Engine::RunNetworkUntil(Done done, Clock::time_point deadline,
+                             std::unique_lock<std::mutex>& lock) {
+    if (done()) {
         return;  // completed at once (a message was waiting): nobody need step aside
     }
+    bool bounded = deadline != Clock::time_point::max();
     ++callers_waiting_;
-    while (!p->done) {
+    while (!done()) {
+        auto now = Clock::now();
+        if (bounded && now >= deadline) {
+            break;
+        }
         if (runner_ == LoopRunner::kNobody) {
+            int ms = kTickMs;
+            if (bounded) {
+                auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+                ms = static_cast<int>(std::min<long long>(left.count(), kTickMs));
+            }
             runner_ = LoopRunner::kWaitingCaller;
             runner_id_ = std::this_thread::get_id();
             lock.unlock();
-            RunNetwork(kTickMs);
+            RunNetwork(ms);
             lock.lock();
             runner_ = LoopRunner::kNobody;
             continue;
@@ -105,7 +133,11 @@ void Engine::WaitAndRunNetwork(const PendingPtr& p, std::unique_lock<std::mutex>
         if (runner_ == LoopRunner::kNetworkThread) {
             Wake();
         }
-        cv_.wait(lock);
+        if (bounded) {
+            cv_.wait_until(lock, deadline);
+        } else {
+            cv_.wait(lock);
+        }
     }
     if (--callers_waiting_ == 0) {
         if (!loop_lent_) {
@@ -204,32 +236,92 @@ void Engine::RunNetwork(int timeout_ms) {
     ready.clear();
 }
 
+// Reads what is queued on a UDP socket in batches, one call for up to
+// kUdpBatch packets: the lone datagram of an exchange costs one call, a
+// flood a call per batch.
 void Engine::ReadUdp(int fd, bool name_service) {
-    BYTE buf[kUdpMax];
+    struct Batch {
+        BYTE data[kUdpBatch][kUdpMax];
+        sockaddr_in from[kUdpBatch];
+        iovec iov[kUdpBatch];
+        mmsghdr msgs[kUdpBatch];
+    };
+    thread_local std::unique_ptr<Batch> batch;  // made for the threads that run the loop
+    if (!batch) {
+        batch = std::make_unique<Batch>();
+    }
+    Batch& b = *batch;
     for (;;) {
-        sockaddr_in from{};
-        socklen_t fromlen = sizeof from;
-        ssize_t n =
-            recvfrom(fd, buf, sizeof buf, MSG_TRUNC, reinterpret_cast<sockaddr*>(&from), &fromlen);
-        if (n < 0) {
+        for (std::size_t i = 0; i < kUdpBatch; ++i) {
+            b.iov[i] = iovec{b.data[i], kUdpMax};
+            b.msgs[i] = mmsghdr{};
+            b.msgs[i].msg_hdr.msg_name = &b.from[i];
+            b.msgs[i].msg_hdr.msg_namelen = sizeof b.from[i];
+            b.msgs[i].msg_hdr.msg_iov = &b.iov[i];
+            b.msgs[i].msg_hdr.msg_iovlen = 1;
+        }
+        int n = recvmmsg(fd, b.msgs, kUdpBatch, MSG_DONTWAIT, nullptr);
+        if (n <= 0) {
             return;
         }
         std::lock_guard<std::mutex> lock(mu_);
-        if (static_cast<std::size_t>(n) > sizeof buf) {
-            ++malformed_;  // larger than any packet of these services
-            continue;
+        for (int i = 0; i < n; ++i) {
+            if ((b.msgs[i].msg_hdr.msg_flags & MSG_TRUNC) != 0) {
+                ++malformed_;  // larger than any packet of these services
+                continue;
+            }
+            std::size_t len = b.msgs[i].msg_len;
+            if (name_service) {
+                OnNamePacket(b.data[i], len, ntohl(b.from[i].sin_addr.s_addr),
+                             ntohs(b.from[i].sin_port));
+            } else {
+                OnDatagramPacket(b.data[i], len);
+            }
         }
-        auto len = static_cast<std::size_t>(n);
-        if (name_service) {
-            OnNamePacket(buf, len, ntohl(from.sin_addr.s_addr), ntohs(from.sin_port));
-        } else {
-            OnDatagramPacket(buf, len);
+        if (static_cast<std::size_t>(n) < kUdpBatch) {
+            return;  // the queue is empty
         }
     }
 }
 
-// A new connection has a short time to send its session request; one that
-// would take more than its address's share of the waiting places is closed.
+// A connection waiting for its session request takes one of kMaxIncoming
+// places. While places are free a host may hold more than its share (a
+// node whose programs call at once sends many requests together); once all
+// are taken, a connection from a host within its share takes the place of
+// the oldest connection of the host furthest over its share, so that one
+// host cannot keep the others' calls out. False: no place for PEER.
+bool Engine::MakeRoomForIncoming(std::uint32_t peer) {
+    std::map<std::uint32_t, std::size_t> held;
+    std::size_t waiting = 0;
+    for (const Incoming& in : incoming_) {
+        if (in.fd >= 0) {
+            ++held[in.peer];
+            ++waiting;
+        }
+    }
+    if (waiting < kMaxIncoming) {
+        return true;
+    }
+    if (held[peer] >= kMaxIncomingPerPeer) {
+        return false;
+    }
+    auto most = std::max_element(held.begin(), held.end(),
+                                 [](const auto& x, const auto& y) { return x.second < y.second; });
+    if (most->second <= kMaxIncomingPerPeer) {
+        return false;
+    }
+    for (Incoming& in : incoming_) {
+        if (in.fd >= 0 && in.peer == most->first) {
+            close(in.fd);
+            in.fd = -1;
+            in.deadline = Clock::time_point{};  // removed by the timers
+            return true;
+        }
+    }
+    return false;
+}
+
+// A new connection has a short time to send its session request.
 void Engine::AcceptConnections() {
     for (;;) {
         sockaddr_in from{};
@@ -241,11 +333,7 @@ void Engine::AcceptConnections() {
         }
         std::uint32_t peer = ntohl(from.sin_addr.s_addr);
         std::lock_guard<std::mutex> lock(mu_);
-        auto same_peer = std::count_if(incoming_.begin(), incoming_.end(), [&](const Incoming& in) {
-            return in.fd >= 0 && in.peer == peer;
-        });
-        if (incoming_.size() >= kMaxIncoming ||
-            static_cast<std::size_t>(same_peer) >= kMaxIncomingPerPeer) {
+        if (!MakeRoomForIncoming(peer)) {
             close(fd);
             continue;
         }

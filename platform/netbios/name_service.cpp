@@ -181,23 +181,32 @@ void Engine::Forget(const NbName& name) {
                  cache_.end());
 }
 
+// The address of NAME from our own table or a recent answer; false when
+// neither has it.
+bool Engine::LookUp(const NbName& name, std::uint32_t& addr, bool& group) {
+    LocalName* n = FindName(name);
+    if (n != nullptr && n->state != kNameRegistering) {
+        addr = config_.address;
+        group = n->group;
+        return true;
+    }
+    for (const CacheEntry& e : cache_) {
+        if (SameName(e.name, name)) {
+            addr = e.addr;
+            group = e.group;
+            return true;
+        }
+    }
+    return false;
+}
+
 // The address of NAME: a name of our own table, a recent answer, or a
 // broadcast query (three tries 250 ms apart).
 bool Engine::Resolve(const NbName& name, std::uint32_t& addr, bool& group) {
     {
         std::lock_guard<std::mutex> lock(mu_);
-        LocalName* n = FindName(name);
-        if (n != nullptr && n->state != kNameRegistering) {
-            addr = config_.address;
-            group = n->group;
+        if (LookUp(name, addr, group)) {
             return true;
-        }
-        for (const CacheEntry& e : cache_) {
-            if (SameName(e.name, name)) {
-                addr = e.addr;
-                group = e.group;
-                return true;
-            }
         }
     }
     QueryWait result;

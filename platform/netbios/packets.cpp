@@ -1,5 +1,7 @@
 #include "platform/netbios/packets.h"
 
+#include <cstring>
+
 namespace nbt {
 
 void Put16(std::vector<BYTE>& out, WORD v) {
@@ -215,19 +217,32 @@ bool ParseDgmPacket(const BYTE* d, std::size_t len, DgmPacket& out) {
 std::vector<BYTE> BuildDatagram(BYTE type, WORD id, std::uint32_t src_ip, WORD src_port,
                                 const NbName& source, const NbName& destination,
                                 std::string_view scope, const BYTE* data, std::size_t len) {
-    std::vector<BYTE> names;
-    EncodeName(source, scope, names);
-    EncodeName(destination, scope, names);
-    std::vector<BYTE> out;
-    out.push_back(type);
-    out.push_back(kDgmFirst);  // a whole datagram: first fragment, no more to come
-    Put16(out, id);
-    Put32(out, src_ip);
-    Put16(out, src_port);
-    Put16(out, static_cast<WORD>(names.size() + len));
-    Put16(out, 0);
-    out.insert(out.end(), names.begin(), names.end());
-    out.insert(out.end(), data, data + len);
+    // Made in one piece: a node sends many datagrams, so this is its hot path.
+    std::size_t names = 2 * EncodedNameSize(scope);
+    std::vector<BYTE> out(kDgmHeader + names + len);
+    BYTE* p = out.data();
+    const BYTE header[kDgmHeader] = {
+        type,
+        kDgmFirst,  // a whole datagram: first fragment, no more to come
+        static_cast<BYTE>(id >> 8),
+        static_cast<BYTE>(id),
+        static_cast<BYTE>(src_ip >> 24),
+        static_cast<BYTE>(src_ip >> 16),
+        static_cast<BYTE>(src_ip >> 8),
+        static_cast<BYTE>(src_ip),
+        static_cast<BYTE>(src_port >> 8),
+        static_cast<BYTE>(src_port),
+        static_cast<BYTE>((names + len) >> 8),
+        static_cast<BYTE>(names + len),
+        0,
+        0,
+    };
+    std::memcpy(p, header, kDgmHeader);
+    p = EncodeNameAt(source, scope, p + kDgmHeader);
+    p = EncodeNameAt(destination, scope, p);
+    if (len > 0) {
+        std::memcpy(p, data, len);
+    }
     return out;
 }
 

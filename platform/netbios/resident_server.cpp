@@ -2,12 +2,15 @@
 // its requests and submits them to the engine (always as no-wait commands,
 // so that a program's Cancel can reach a command it is waiting for), and
 // one thread per program sends back each command as it completes. When a
-// program goes away, its pending commands are cancelled.
+// program goes away (killed, or ended without Hang Up), its pending
+// commands are cancelled and the sessions it set up are hung up; its names
+// stay, as on DOS, until a program deletes them.
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <map>
@@ -34,9 +37,17 @@ struct Op {
     std::vector<BYTE> buffer;
 };
 
+// Each program's commands are submitted under a number of its own, so that
+// its sessions can be found when it goes.
+std::uint32_t NextProgram() {
+    static std::atomic<std::uint32_t> next{0};
+    std::uint32_t n = ++next;
+    return n != 0 ? n : ++next;
+}
+
 class Client {
   public:
-    Client(Engine& engine, int fd) : engine_(engine), fd_(fd) {}
+    Client(Engine& engine, int fd) : engine_(engine), fd_(fd), program_(NextProgram()) {}
 
     void Run() {
         std::thread replies([this] { SendCompletions(); });
@@ -48,7 +59,12 @@ class Client {
             closing_ = true;
         }
         CancelAll();
+        // Hung up before the last commands are awaited, so that a Send
+        // waiting for room on one of them ends too; and again after, for a
+        // session that a Call under way set up meanwhile.
+        engine_.HangUpSessionsOf(program_);
         replies.join();
+        engine_.HangUpSessionsOf(program_);
         close(fd_);
     }
 
@@ -90,7 +106,7 @@ class Client {
         ops_[f.id] = std::move(op);
         // Submitted with the lock held, so that the completion thread sees the
         // block only after the engine has taken it.
-        engine_.Submit(&raw->block);
+        engine_.Submit(&raw->block, program_);
         return true;
     }
 
@@ -158,6 +174,7 @@ class Client {
 
     Engine& engine_;
     int fd_;
+    std::uint32_t program_;
     std::mutex mu_;
     std::mutex write_mu_;
     std::map<std::uint32_t, std::unique_ptr<Op>> ops_;

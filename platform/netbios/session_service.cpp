@@ -43,7 +43,8 @@ std::chrono::milliseconds HalfSeconds(BYTE n) {
 
 }  // namespace
 
-BYTE Engine::AddSession(int fd, const LocalName& local, const NbName& remote, BYTE rto, BYTE sto) {
+// A session for the Call or Listen R, with its time-outs and its program.
+BYTE Engine::AddSession(int fd, const LocalName& local, const NbName& remote, const Request& r) {
     if (sessions_.size() >= kMaxSessions) {
         close(fd);
         return 0;
@@ -59,13 +60,21 @@ BYTE Engine::AddSession(int fd, const LocalName& local, const NbName& remote, BY
     s->name_num = local.number;
     s->local = local.name;
     s->remote = remote;
-    s->rto = rto;
-    s->sto = sto;
+    s->rto = r.rto;
+    s->sto = r.sto;
+    s->owner = r.owner;
     sessions_[lsn] = s;
     Wake();
     return lsn;
 }
 
+std::size_t Engine::SessionSlotsTaken() const {
+    return sessions_.size() + listens_.size() + calls_under_way_;
+}
+
+// A Call takes its place in the session table before any packet leaves, so
+// that a full table is answered at once and the called node never sets up
+// a session that this side would have to drop.
 BYTE Engine::Call(const Request& r) {
     LocalName local;
     {
@@ -74,8 +83,23 @@ BYTE Engine::Call(const Request& r) {
         if (n == nullptr || n->state != kNameRegistered) {
             return NRC_NOWILD;
         }
+        if (SessionSlotsTaken() >= kMaxSessions) {
+            return NRC_LOCTFUL;
+        }
+        ++calls_under_way_;
         local = *n;
     }
+    BYTE rc = SetUpCall(r, local);
+    if (rc != NRC_GOODRET) {
+        std::lock_guard<std::mutex> lock(mu_);
+        --calls_under_way_;
+    }
+    return rc;
+}
+
+// The network part of a Call whose place is taken; on success the session
+// takes the place.
+BYTE Engine::SetUpCall(const Request& r, const LocalName& local) {
     std::uint32_t addr = 0;
     bool group = false;
     if (!Resolve(r.callname, addr, group)) {
@@ -116,8 +140,10 @@ BYTE Engine::Call(const Request& r) {
         }
         if (h.type == kPositiveResponse && h.length == 0) {
             std::lock_guard<std::mutex> lock(mu_);
-            BYTE lsn = AddSession(fd, local, r.callname, r.rto, r.sto);
+            --calls_under_way_;
+            BYTE lsn = AddSession(fd, local, r.callname, r);
             if (lsn == 0) {
+                ++calls_under_way_;  // given back by Call
                 return NRC_LOCTFUL;
             }
             r.block->ncb_lsn = lsn;
@@ -176,7 +202,7 @@ void Engine::OnSessionRequest(Incoming& in, const WireName& called, const WireNa
         return;
     }
     const Request& lr = listen->req;
-    BYTE lsn = AddSession(fd, *n, calling.name, lr.rto, lr.sto);
+    BYTE lsn = AddSession(fd, *n, calling.name, lr);
     if (lsn == 0) {
         CompletePending(listen, NRC_LOCTFUL);
         return;
@@ -232,6 +258,30 @@ BYTE Engine::HangUp(const Request& r) {
         DropSession(s);  // the partner ended it first
         return s->end_code;
     }
+    CloseSession(s);
+    return NRC_GOODRET;
+}
+
+void Engine::HangUpSessionsOf(std::uint32_t owner) {
+    std::lock_guard<std::mutex> lock(mu_);
+    std::vector<SessionPtr> theirs;
+    for (const auto& [lsn, s] : sessions_) {
+        if (s->owner == owner) {
+            theirs.push_back(s);
+        }
+    }
+    for (const SessionPtr& s : theirs) {
+        if (s->end_code != 0) {
+            DropSession(s);  // over already; nobody is left to hear of it
+        } else {
+            CloseSession(s);
+        }
+    }
+}
+
+// Ends a live session from this side: its Receives end with 0x0A, its
+// number is free at once, and the connection closes in order.
+void Engine::CloseSession(const SessionPtr& s) {
     while (!s->receives.empty()) {
         PendingPtr p = s->receives.front();
         s->receives.pop_front();
@@ -244,7 +294,6 @@ BYTE Engine::HangUp(const Request& r) {
     shutdown(s->fd, SHUT_WR);
     closing_.push_back(Closing{s, Clock::now() + std::chrono::seconds(2)});
     Wake();
-    return NRC_GOODRET;
 }
 
 // Takes a session out of the table; a name waiting for its sessions to end

@@ -17,15 +17,16 @@ BYTE Upper(BYTE c) {
 // The 32 letters of the first label back into 16 bytes; false for a letter
 // outside 'A'..'P' (either case, as some peers send lower case).
 bool DecodeFirstLevel(const BYTE* label, NbName& name) {
+    unsigned bad = 0;
     for (std::size_t i = 0; i < 16; ++i) {
-        int hi = Upper(label[2 * i]) - 'A';
-        int lo = Upper(label[2 * i + 1]) - 'A';
-        if (hi < 0 || hi > 15 || lo < 0 || lo > 15) {
-            return false;
-        }
-        name[i] = static_cast<BYTE>((hi << 4) | lo);
+        // Clearing bit 5 makes 'a'..'p' 'A'..'P' and leaves every other
+        // byte outside 'A'..'P'; as unsigned, anything but 0..15 is refused.
+        unsigned hi = (label[2 * i] & 0xDFu) - 'A';
+        unsigned lo = (label[2 * i + 1] & 0xDFu) - 'A';
+        bad |= (hi | lo) & ~0x0Fu;
+        name[i] = static_cast<BYTE>((hi << 4) | (lo & 0x0F));
     }
-    return true;
+    return bad == 0;
 }
 
 }  // namespace
@@ -52,11 +53,17 @@ bool ValidScope(std::string_view scope) {
     return true;
 }
 
-void EncodeName(const NbName& name, std::string_view scope, std::vector<BYTE>& out) {
-    out.push_back(32);
+std::size_t EncodedNameSize(std::string_view scope) {
+    // The 32-byte label and its length byte, the scope's labels each with
+    // its length byte (one more than the scope has dots), the zero byte.
+    return 1 + 32 + (scope.empty() ? 0 : scope.size() + 1) + 1;
+}
+
+BYTE* EncodeNameAt(const NbName& name, std::string_view scope, BYTE* out) {
+    *out++ = 32;
     for (BYTE b : name) {
-        out.push_back(static_cast<BYTE>('A' + (b >> 4)));
-        out.push_back(static_cast<BYTE>('A' + (b & 0x0F)));
+        *out++ = static_cast<BYTE>('A' + (b >> 4));
+        *out++ = static_cast<BYTE>('A' + (b & 0x0F));
     }
     std::size_t start = 0;
     while (start < scope.size()) {
@@ -64,12 +71,19 @@ void EncodeName(const NbName& name, std::string_view scope, std::vector<BYTE>& o
         if (dot == std::string_view::npos) {
             dot = scope.size();
         }
-        out.push_back(static_cast<BYTE>(dot - start));
-        out.insert(out.end(), scope.begin() + static_cast<std::ptrdiff_t>(start),
-                   scope.begin() + static_cast<std::ptrdiff_t>(dot));
+        *out++ = static_cast<BYTE>(dot - start);
+        std::memcpy(out, scope.data() + start, dot - start);
+        out += dot - start;
         start = dot + 1;
     }
-    out.push_back(0);
+    *out++ = 0;
+    return out;
+}
+
+void EncodeName(const NbName& name, std::string_view scope, std::vector<BYTE>& out) {
+    std::size_t at = out.size();
+    out.resize(at + EncodedNameSize(scope));
+    EncodeNameAt(name, scope, out.data() + at);
 }
 
 bool DecodeName(const BYTE* packet, std::size_t len, std::size_t& pos, WireName& out,

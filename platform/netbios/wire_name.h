@@ -27,6 +27,10 @@ bool ValidScope(std::string_view scope);
 
 // Appends the encoded NAME with SCOPE (already validated) to OUT.
 void EncodeName(const NbName& name, std::string_view scope, std::vector<BYTE>& out);
+// The same written at OUT, which has room for EncodedNameSize(SCOPE) bytes;
+// returns the end of what was written.
+std::size_t EncodedNameSize(std::string_view scope);
+BYTE* EncodeNameAt(const NbName& name, std::string_view scope, BYTE* out);
 
 // Reads a name at POS of the packet and moves POS past it. Compression
 // pointers are followed only when ALLOW_POINTERS is set, and only backwards,

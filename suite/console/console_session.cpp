@@ -70,7 +70,7 @@ void OnWorkstationUpdate(const MGMTUPDATE* update, void* /*context*/) {
     if (main == 0 || update == nullptr) {
         return;
     }
-    char text[128] = "";
+    char text[320] = "";
     MGMTFORMATUPDATE(update, text, sizeof text);
     ShowWorkstationUpdate(main, text);
 }

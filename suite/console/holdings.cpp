@@ -1,6 +1,7 @@
 #include "suite/console/holdings.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string_view>
 #include <unordered_map>
@@ -60,6 +61,7 @@ class HoldingsReader {
   public:
     explicit HoldingsReader(HANDLE comm)
         : snapshot_(comm),
+          comm_(comm),
           links_(comm, kLinkByProduct),
           fileLinks_(comm, kLinkByItem),
           byFile_(comm, kInstByFile),
@@ -67,7 +69,19 @@ class HoldingsReader {
           titles_(comm, kId),
           names_(comm) {}
 
-    WORD Name(DWORD workstationId, std::string& name) { return names_.Of(workstationId, name); }
+    // The name with its last scan's state, as the reports show it.
+    WORD Name(DWORD workstationId, std::string& name) {
+        WORD s = names_.Of(workstationId, name);
+        if (s == KV_OK) {
+            auto mark = marks_.find(workstationId);
+            if (mark == marks_.end()) {
+                mark =
+                    marks_.emplace(workstationId, IncompleteScanText(comm_, workstationId)).first;
+            }
+            name = MarkedName(name, mark->second);
+        }
+        return s;
+    }
 
     // The workstations holding one of the product's files.
     WORD Holders(DWORD productId, std::set<DWORD>& workstations) {
@@ -172,12 +186,14 @@ class HoldingsReader {
     }
 
     ReadSnapshot snapshot_;  // first: it opens before and ends after every read
+    HANDLE comm_;
     LINK_CURSOR links_;
     LINK_CURSOR fileLinks_;
     WKST_CURSOR byFile_;
     WKST_CURSOR byWorkstation_;
     PROD_CURSOR titles_;
     WorkstationNames names_;
+    std::map<DWORD, std::string> marks_;  // IncompleteScanText by workstation
     std::unordered_map<DWORD, std::string> titlesKnown_;
     static constexpr size_t kFilesRemembered = 16384;
     std::unordered_map<DWORD, std::vector<DWORD>> productsOfFile_;
@@ -205,7 +221,7 @@ WORD WorkstationRowOf(HoldingsReader& reader, const WorkstationEntry& ws,
                       const WorkstationRow& row) {
     WorkstationHoldings holdings;
     holdings.workstationId = ws.id;
-    holdings.name = ws.name;
+    holdings.name = MarkedName(ws.name, ws.incomplete);
     std::set<DWORD> ids;
     WORD s = reader.Holdings(ws.id, holdings.files, ids);
     for (auto id = ids.begin(); s == KV_OK && id != ids.end(); ++id) {
@@ -302,7 +318,8 @@ WORD FindWorkstationHoldings(HANDLE comm, const std::string& name, const Worksta
 
 WORD ReadWorkstationHoldings(HANDLE comm, DWORD workstationId, WorkstationHoldings& out) {
     HoldingsReader reader(comm);
-    WorkstationEntry ws{workstationId, "", 0};
+    WorkstationEntry ws;
+    ws.id = workstationId;
     if (WORD s = reader.Name(workstationId, ws.name); s != KV_OK) {
         return s;
     }

@@ -4,8 +4,10 @@
 
 #include "inventory/ops/scan.h"
 #include "inventory/store/fieldtext.h"
+#include "suite/export/export.h"
 
-WorkstationDirectory::WorkstationDirectory(HANDLE comm) : stations_(comm, STATION_KEY_NAME) {}
+WorkstationDirectory::WorkstationDirectory(HANDLE comm)
+    : comm_(comm), stations_(comm, STATION_KEY_NAME) {}
 
 WORD WorkstationDirectory::Deliver(WORD status, WorkstationEntry& entry) {
     if (status != KV_OK) {
@@ -15,6 +17,7 @@ WORD WorkstationDirectory::Deliver(WORD status, WorkstationEntry& entry) {
     entry.id = rec.ID;
     entry.name = FIELDTEXT(rec.NAME);
     entry.scanned = rec.SCANNED;
+    entry.incomplete = IncompleteScanText(comm_, rec.ID);
     return KV_OK;
 }
 
@@ -91,4 +94,17 @@ std::string ScanTimeText(DWORD stamp) {
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &utc);
     return text;
+}
+
+std::string IncompleteScanText(HANDLE comm, DWORD workstationId) {
+    EXPORTSCANSTATE scan;
+    if (EXPORTSCANOF(comm, workstationId, &scan) != EXPORT_OK || scan.COMPLETE) {
+        return "";
+    }
+    std::string date = ScanTimeText(scan.STARTED);
+    return date.empty() ? "incomplete scan" : "incomplete scan " + date;
+}
+
+std::string MarkedName(const std::string& name, const std::string& incomplete) {
+    return incomplete.empty() ? name : name + " (" + incomplete + ")";
 }

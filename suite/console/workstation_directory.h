@@ -11,7 +11,8 @@
 struct WorkstationEntry {
     DWORD id = 0;
     std::string name;
-    DWORD scanned = 0;  // seconds since 1970 of its last complete scan; 0 none
+    DWORD scanned = 0;       // seconds since 1970 of its last complete scan; 0 none
+    std::string incomplete;  // "incomplete scan 2026-03-01 09:00" when its last scan is
 };
 
 class WorkstationDirectory {
@@ -31,6 +32,7 @@ class WorkstationDirectory {
   private:
     WORD Deliver(WORD status, WorkstationEntry& entry);
 
+    HANDLE comm_;
     STATION_CURSOR stations_;
 };
 
@@ -49,3 +51,12 @@ class WorkstationNames {
 
 // "1994-05-20 14:02" in UTC, "" for 0.
 std::string ScanTimeText(DWORD stamp);
+
+// "incomplete scan 1994-05-20 14:02" when the workstation's last scan was
+// begun and not completed (an import interrupted, or still under way);
+// "" when it was completed, or when the store cannot tell.
+std::string IncompleteScanText(HANDLE comm, DWORD workstationId);
+
+// The workstation's name as the reports show it: with "(incomplete scan
+// ...)" after it when its last scan is incomplete.
+std::string MarkedName(const std::string& name, const std::string& incomplete);

@@ -62,8 +62,10 @@ WORD WorkstationList::Deliver(WORD status, const WorkstationEntry& entry, VLBITE
         }
         known = counts_.emplace(entry.id, Counts{holdings.files, holdings.products.size()}).first;
     }
-    std::snprintf(item.text, sizeof item.text, "%s\t%u files\t%zu products\t%s", entry.name.c_str(),
-                  known->second.files, known->second.products, ScanTimeText(entry.scanned).c_str());
+    std::snprintf(
+        item.text, sizeof item.text, "%s\t%u files\t%zu products\t%s", entry.name.c_str(),
+        known->second.files, known->second.products,
+        (entry.incomplete.empty() ? ScanTimeText(entry.scanned) : entry.incomplete).c_str());
     item.data = entry.id;
     return KV_OK;
 }

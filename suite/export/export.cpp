@@ -53,15 +53,12 @@ bool TakeData(const KVD_HEAD& head, const BYTE* data, BLOCK& out) {
 }
 
 // Whether the workstation is stored; asked once per file.
-WORD CheckWorkstation(Session& session, DWORD wkstId) {
-    if (session.scan.wkst != wkstId) {
-        session.scan.Restart(wkstId);
-    }
+WORD CheckWorkstation(Session& session) {
     if (session.scan.wkstChecked) {
         return EXPORT_OK;
     }
     STATION_CURSOR stations(session.comm, STATION_KEY_ID);
-    WORD status = FindStationById(stations, wkstId);
+    WORD status = FindStationById(stations, session.scan.wkst);
     if (status == KV_NOTFOUND) {
         return EXPORT_NOWORKSTATION;
     }
@@ -72,14 +69,9 @@ WORD CheckWorkstation(Session& session, DWORD wkstId) {
     return EXPORT_OK;
 }
 
-WORD Dispatch(const Session& session, const KVD_HEAD& head, const BYTE* data, BlockEffect& effect) {
+WORD Dispatch(Session& session, const KVD_HEAD& head, const BYTE* data, BlockEffect& effect) {
     if (IsOid(head, KVD_OID_WKSTNAME)) {
-        return StoreName(session, reinterpret_cast<const char*>(data));
-    }
-    if (IsOid(head, KVD_OID_FILEFOUND)) {
-        KVD_FILEFOUND block;
-        return TakeData(head, data, block) ? StoreFileFound(session, block, effect)
-                                           : EXPORT_BADBLOCK;
+        return StoreName(session, reinterpret_cast<const char*>(data), head.LENGTH);
     }
     if (IsOid(head, KVD_OID_SCANSTART)) {
         KVD_SCANSTART block;
@@ -88,7 +80,8 @@ WORD Dispatch(const Session& session, const KVD_HEAD& head, const BYTE* data, Bl
     }
     if (IsOid(head, KVD_OID_SCANDONE)) {
         KVD_SCANDONE block;
-        return TakeData(head, data, block) ? StoreScanDone(session, block) : EXPORT_BADBLOCK;
+        return TakeData(head, data, block) ? StoreScanDone(session, block, effect)
+                                           : EXPORT_BADBLOCK;
     }
     if (IsOid(head, KVD_OID_NOTTAKEN)) {
         return EXPORT_OK;  // a note for people; nothing to store
@@ -97,6 +90,37 @@ WORD Dispatch(const Session& session, const KVD_HEAD& head, const BYTE* data, Bl
 }
 
 }  // namespace
+
+namespace exportdb {
+
+WORD CheckBlock(Session& session, const BYTE* block) {
+    WORD status = CheckWorkstation(session);
+    if (status == EXPORT_OK && IsFileFoundBlock(block)) {
+        PATH_RECORD path;
+        FILE_RECORD file;
+        status = CheckFileFound(block, path, file);
+    }
+    return status;
+}
+
+WORD RunBlock(Session& session, const BYTE* block) {
+    if (IsFileFoundBlock(block)) {
+        WORD checked = CheckBlock(session, block);
+        return checked != EXPORT_OK ? checked : StoreFileBatch(session, {block});
+    }
+    KVD_HEAD head = HeadOf(block);
+    BlockEffect effect;
+    WORD status = CheckWorkstation(session);
+    if (status == EXPORT_OK) {
+        status = Dispatch(session, head, block + KVD_HEADLENGTH, effect);
+    }
+    if (status == EXPORT_OK || status == EXPORT_SCANDONE) {
+        session.group.undo.push_back(ApplyEffect(effect, session.scan));
+    }
+    return status;
+}
+
+}  // namespace exportdb
 
 void EXPORTSETTRACE(EXPORTTRACEPROC proc) {
     exportdb::traceProc = proc;
@@ -122,6 +146,7 @@ WORD EXPORT::INIT_CONNECT(HWND, WORD) {
 }
 
 void EXPORT::Disconnect() {
+    FLUSH();
     if (session_->comm != 0) {
         KVDISCONNECT(session_->comm);
     }
@@ -146,21 +171,21 @@ WORD EXPORT::Store(DWORD wkstId, const BYTE* block) {
     if (block == nullptr || wkstId == EXPORT_NOWKST) {
         return EXPORT_NOWORKSTATION;
     }
-    KVD_HEAD head;
-    std::memcpy(&head, block, sizeof head);
-    if (head.LENGTH > KVD_MAXDATA) {
+    if (HeadOf(block).LENGTH > KVD_MAXDATA) {
         return EXPORT_BADBLOCK;
     }
-    Session& session = *session_;
-    BlockEffect effect;
-    WORD status = InTransaction(session.comm, [&]() -> WORD {
-        effect = BlockEffect{};
-        WORD checked = CheckWorkstation(session, wkstId);
-        return checked != EXPORT_OK ? checked
-                                    : Dispatch(session, head, block + KVD_HEADLENGTH, effect);
-    });
-    if (status == EXPORT_OK) {
-        effect.ApplyTo(session.scan);
+    if (session_->scan.wkst != wkstId) {
+        FLUSH();
+        session_->scan.Restart(wkstId);
     }
-    return status;
+    return InGroup(block);
+}
+
+void EXPORT::LASTSCAN(EXPORTSCAN* scan) const {
+    if (scan != nullptr) {
+        *scan = session_->scan.note;
+        scan->STAMP = session_->scan.note.OUTCOME != EXPORT_SCAN_STORED ? session_->scan.note.STAMP
+                                                                        : session_->scan.stamp;
+        scan->FILES = session_->scan.filesFound;
+    }
 }

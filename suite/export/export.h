@@ -10,13 +10,24 @@
 // already stored. A scan complete block removes the workstation's instances
 // that the file did not name, so importing a scan makes the workstation's
 // instances exactly those of the scan, and importing it twice changes
-// nothing. Each block is stored whole or not at all (one store transaction).
+// nothing. Each block is stored whole or not at all; blocks are committed
+// in groups (every few hundred, or every 100 ms), so a crash keeps whole
+// blocks and importing the file again completes it.
+//
+// Imports of one workstation at once come out as if run one after the
+// other: the scan that begins takes the workstation's scan record
+// (scan_record.h) unless a newer one holds it, and an import that lost it
+// stores nothing more. A scan older than the one stored or held is left
+// out (status 2, with EXPORT::LASTSCAN telling why); a scan dated more than
+// a day after this machine's clock is refused.
 //
 // Which store: the connection text given to EXPORTSETSTORE (the console
 // gives the text of the store it has open), else the environment variable
 // CORVANE_STORE. Connection texts are those of KVCONNECT (kvcomreq.h). The
 // text is never shown or logged: it may hold a password.
 #pragma once
+
+#include <cstddef>
 
 #include "platform/base/win16types.h"
 
@@ -37,8 +48,9 @@ constexpr WORD EXPORT_NOSTORE = 16;        // no connection (none chosen, or it 
 constexpr WORD EXPORT_NOWORKSTATION = 17;  // the identifier names no stored workstation
 constexpr WORD EXPORT_BADBLOCK =
     18;  // unknown object identifier, or data of the wrong length or form
-constexpr WORD EXPORT_BADCOUNT = 19;   // scan complete counts other blocks than this file held
-constexpr WORD EXPORT_NAMETAKEN = 20;  // a name block names another workstation's name
+constexpr WORD EXPORT_BADCOUNT = 19;    // scan complete counts other blocks than this file held
+constexpr WORD EXPORT_NAMETAKEN = 20;   // a name block names another workstation's name
+constexpr WORD EXPORT_FUTURESCAN = 21;  // the scan is dated more than a day after this clock
 // A store request failed: EXPORT_STOREFAILED + the store's status (kvcomreq.h).
 constexpr WORD EXPORT_STOREFAILED = 0x100;
 
@@ -51,6 +63,30 @@ extern "C" EXPORT_API void EXPORTSETSTORE(LPCSTR connectionText);
 // EXPORT_NOWORKSTATION, EXPORT_STOREFAILED + status.
 extern "C" EXPORT_API WORD EXPORTDESCRIBE(DWORD wkstId, LPSTR name, WORD nameLength,
                                           DWORD* instances);
+
+// What became of the scan of the file in hand (EXPORT::LASTSCAN).
+constexpr BYTE EXPORT_SCAN_STORED = 0;     // stored, or still being stored
+constexpr BYTE EXPORT_SCAN_OLDER = 1;      // older than the stored or held one: left out
+constexpr BYTE EXPORT_SCAN_TAKENOVER = 2;  // another import of a scan as new took it over
+constexpr BYTE EXPORT_SCAN_FUTURE = 3;     // dated more than a day after this clock
+struct EXPORTSCAN {
+    BYTE OUTCOME;      // EXPORT_SCAN_...
+    DWORD STAMP;       // the scan's start (seconds since 1970 UTC), 0 unknown
+    DWORD OTHERSTAMP;  // OLDER, TAKENOVER: the scan stored or held instead
+    DWORD FILES;       // file found blocks of this file stored
+};
+
+// The workstation's last scan as the store records it: whether it was
+// completed, its start (its file's stamp, else when its import began) and
+// the file found blocks stored. 0, EXPORT_NOWORKSTATION when no scan was
+// recorded for it, EXPORT_STOREFAILED + status. Reads on `comm`, a
+// connection the caller holds.
+struct EXPORTSCANSTATE {
+    BOOL COMPLETE;
+    DWORD STARTED;
+    DWORD FILES;
+};
+extern "C" EXPORT_API WORD EXPORTSCANOF(HANDLE comm, DWORD wkstId, EXPORTSCANSTATE* state);
 
 // Watches the members of every EXPORT object: after each call the procedure
 // gets its name ("INIT_CONNECT", "IS_WKST_EXIST", "ID_FROM_NAME",
@@ -87,18 +123,30 @@ class EXPORT_API EXPORT {
     // characters.
     DWORD CREATE_WKST(const BYTE* key, LPCSTR name);
     // Stores one block (head and data) for the workstation; a status above.
-    // The block lies in a buffer of KVD_BLOCKBUFFER bytes; the data of a
-    // name block are read up to their terminator within 64 bytes, whatever
-    // the length field says. Other blocks are read within their length.
+    // Every block is read within its length; a name ends at its terminator
+    // or at the end of the data, and an empty one is a bad block. A block
+    // answered 0 may still be in the open group: FLUSH commits it.
     WORD IMPORT(DWORD wkstId, const BYTE* block);
-    // Closes the connection; an unfinished scan is forgotten (what it stored
-    // stays). Always 0.
+    // Commits the open group of blocks, if any: 0, or the status of the
+    // store's failure (the group is then lost, and the scan not stored).
+    // The import calls it at the end of each file and before it waits.
+    WORD FLUSH();
+    // What became of the current file's scan so far.
+    void LASTSCAN(EXPORTSCAN* scan) const;
+    // Commits the open group and closes the connection; an unfinished scan
+    // stays recorded as incomplete (what it stored stays). Always 0.
     WORD CLOSE_CONNECT();
 
   private:
     void INIT();
     void Disconnect();
     WORD Store(DWORD wkstId, const BYTE* block);
+    WORD InGroup(const BYTE* block);
+    WORD RunKept(std::size_t offset);
+    WORD RunPending();
+    WORD RunGroup(std::size_t blocks);
+    WORD CommitGroup();
+    void RollBackGroup();
     struct SESSION;
     SESSION* session_ = nullptr;
 };

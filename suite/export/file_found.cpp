@@ -1,6 +1,13 @@
 // A file found block: the path, the file and the workstation's instance of
 // it, and, for a file the store did not hold, its links by rule.
-#include "inventory/ops/dbfunc.h"
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "inventory/store/fieldtext.h"
 #include "suite/export/blocks.h"
 #include "suite/export/file_records.h"
 #include "suite/kvcomreq/kvcomreq.h"
@@ -23,54 +30,205 @@ WORD Lookup(CURSOR& cursor, const RECORD& record, DWORD* id) {
     return status == KV_OK || status == KV_NOTFOUND || status == KV_EOF ? KV_OK : status;
 }
 
-bool HasInstance(HANDLE comm, DWORD wkst, DWORD pathId, DWORD fileId, WORD* status) {
-    WKST_CURSOR instances(comm, kInstanceKey);
+// The path's ID (0 when it is not stored), looked up once per group.
+WORD PathId(Session& session, const PATH_RECORD& path, DWORD* id) {
+    std::string text(FIELDTEXT(path.PATH));
+    auto known = session.group.paths.find(text);
+    if (known != session.group.paths.end()) {
+        *id = known->second;
+        return KV_OK;
+    }
+    PATH_CURSOR paths(session.comm, kPathKeyText);
+    WORD status = Lookup(paths, path, id);
+    if (status == KV_OK && *id != 0) {
+        session.group.paths.emplace(std::move(text), *id);
+    }
+    return status;
+}
+
+// The workstation's instances as stored, read once per scan.
+WORD ReadStoredInstances(Session& session) {
+    Scan& scan = session.scan;
+    if (scan.storedRead) {
+        return KV_OK;
+    }
+    WKST_CURSOR instances(session.comm, 0);
     instances.Rec() = {};
-    instances.Rec().WKST_ID = wkst;
+    instances.Rec().WKST_ID = scan.wkst;
+    WORD status = instances.Call(KV_GETEQUAL);
+    while (status == KV_OK && instances.Rec().WKST_ID == scan.wkst) {
+        scan.stored.insert(InstanceKey(instances.Rec().PATH_ID, instances.Rec().FILE_ID));
+        status = instances.Call(KV_GETNEXT);
+    }
+    if (status != KV_OK && status != KV_NOTFOUND && status != KV_EOF) {
+        scan.stored.clear();
+        return status;
+    }
+    scan.storedRead = true;
+    return KV_OK;
+}
+
+template <typename CURSOR, typename RECORD>
+WORD Insert(CURSOR& cursor, const RECORD& record, DWORD* id) {
+    cursor.Rec() = record;
+    cursor.Rec().ID = 0;
+    WORD status = cursor.Call(KV_INSERT);
+    *id = cursor.Rec().ID;
+    return status;
+}
+
+// The file's value of the identity key, in the store's order: its texts up
+// to their terminators, then its numbers big-endian.
+std::string IdentityKey(const FILE_RECORD& file) {
+    std::string key(FIELDTEXT(file.NAME));
+    key += '\0';
+    key += FIELDTEXT(file.EXT);
+    key += '\0';
+    auto number = [&key](DWORD value, int bytes) {
+        for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8) {
+            key += static_cast<char>(value >> shift & 0xFF);
+        }
+    };
+    number(file.DATE, 4);
+    number(file.TIME, 4);
+    number(file.SIZE, 4);
+    number(file.ATTR, 1);
+    number(file.CHECKSUM, 4);
+    return key;
+}
+
+// The stored IDs of the batch's files (0 for a file not stored), looked up
+// in the key's order so the store answers them from read-ahead batches.
+WORD LookUpFiles(const Session& session, const std::vector<FILE_RECORD>& files,
+                 std::vector<DWORD>& ids) {
+    std::vector<std::pair<std::string, std::size_t>> order;
+    order.reserve(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        order.emplace_back(IdentityKey(files[i]), i);
+    }
+    std::sort(order.begin(), order.end());
+    ids.assign(files.size(), 0);
+    FILE_CURSOR cursor(session.comm, kFileKeyIdentity);
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        std::size_t i = order[k].second;
+        if (k > 0 && order[k].first == order[k - 1].first) {
+            ids[i] = ids[order[k - 1].second];
+            continue;
+        }
+        cursor.Rec() = files[i];
+        WORD status = cursor.Call(KV_GETGE);
+        if (status == KV_OK && IdentityKey(cursor.Rec()) == order[k].first) {
+            ids[i] = cursor.Rec().ID;
+        } else if (status != KV_OK && status != KV_NOTFOUND && status != KV_EOF) {
+            return status;
+        }
+    }
+    return KV_OK;
+}
+
+// One file found block of the batch, its file's stored ID known (0: new):
+// the path and file added when the store lacks them, then the instance,
+// unless the workstation has it.
+WORD StoreOneFile(Session& session, const PATH_RECORD& path, FILE_RECORD file, DWORD fileId,
+                  std::unordered_map<std::string, DWORD>& added, BlockEffect& effect) {
+    effect.fileFound = true;
+    effect.hasInstance = true;
+    std::string identity = IdentityKey(file);
+    if (fileId == 0) {
+        auto earlier = added.find(identity);
+        fileId = earlier != added.end() ? earlier->second : 0;
+    }
+    DWORD pathId = 0;
+    WORD status = PathId(session, path, &pathId);
+    if (status != KV_OK) {
+        return StoreFailed(status);
+    }
+    std::uint64_t key = InstanceKey(pathId, fileId);
+    if (pathId != 0 && fileId != 0 &&
+        (session.scan.stored.count(key) != 0 || session.scan.instances.count(key) != 0)) {
+        effect.instance = key;
+        return EXPORT_OK;
+    }
+    if (pathId == 0) {
+        PATH_CURSOR paths(session.comm, kPathKeyText);
+        if (status = Insert(paths, path, &pathId); status != KV_OK) {
+            return StoreFailed(status);
+        }
+        session.group.paths.emplace(std::string(FIELDTEXT(path.PATH)), pathId);
+    }
+    const bool newFile = fileId == 0;
+    if (newFile) {
+        FILE_CURSOR files(session.comm, kFileKeyIdentity);
+        if (status = Insert(files, file, &fileId); status != KV_OK) {
+            return StoreFailed(status);
+        }
+        added.emplace(std::move(identity), fileId);
+    }
+    WKST_CURSOR instances(session.comm, kInstanceKey);
+    instances.Rec() = {};
+    instances.Rec().WKST_ID = session.scan.wkst;
     instances.Rec().PATH_ID = pathId;
     instances.Rec().FILE_ID = fileId;
-    WORD found = instances.Call(KV_GETEQUAL);
-    *status = found == KV_NOTFOUND || found == KV_EOF ? KV_OK : found;
-    return found == KV_OK;
+    if (status = instances.Call(KV_INSERT); status != KV_OK) {
+        return StoreFailed(status);
+    }
+    effect.instance = InstanceKey(pathId, fileId);
+    if (newFile) {
+        file.ID = fileId;
+        return LinkByRules(session, file);
+    }
+    return EXPORT_OK;
 }
 
 }  // namespace
 
-WORD StoreFileFound(const Session& session, const KVD_FILEFOUND& block, BlockEffect& effect) {
-    PATH_RECORD path;
-    FILE_RECORD file;
-    if (!KVDFILERECORDS(block, path, file)) {
+bool IsFileFoundBlock(const BYTE* block) {
+    return std::memcmp(block, KVD_OID_FILEFOUND, sizeof(KVD_OID)) == 0;
+}
+
+WORD CheckFileFound(const BYTE* block, PATH_RECORD& path, FILE_RECORD& file) {
+    KVD_HEAD head = HeadOf(block);
+    KVD_FILEFOUND found;
+    if (head.KIND != KVD_KIND_DATA || head.LENGTH != sizeof found) {
         return EXPORT_BADBLOCK;
     }
-    effect.fileFound = true;
-    PATH_CURSOR paths(session.comm, kPathKeyText);
-    FILE_CURSOR files(session.comm, kFileKeyIdentity);
-    // The file first: a file the store does not hold has no instance yet,
-    // so its path need not be looked up before it is added.
-    DWORD pathId = 0, fileId = 0;
-    WORD status = Lookup(files, file, &fileId);
-    const bool newFile = fileId == 0;
-    if (status == KV_OK && !newFile) {
-        status = Lookup(paths, path, &pathId);
+    std::memcpy(&found, block + KVD_HEADLENGTH, sizeof found);
+    return KVDFILERECORDS(found, path, file) ? EXPORT_OK : EXPORT_BADBLOCK;
+}
+
+// The file found blocks of a batch: their files looked up together, then
+// each block stored in its order, its effect applied as it is.
+WORD StoreFileBatch(Session& session, const std::vector<const BYTE*>& blocks) {
+    std::vector<PATH_RECORD> paths(blocks.size());
+    std::vector<FILE_RECORD> files(blocks.size());
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        if (WORD checked = CheckFileFound(blocks[i], paths[i], files[i]); checked != EXPORT_OK) {
+            return checked;
+        }
     }
-    if (status == KV_OK && pathId != 0 &&
-        HasInstance(session.comm, session.scan.wkst, pathId, fileId, &status)) {
-        effect.hasInstance = true;
-        effect.instance = InstanceKey(pathId, fileId);
-        return EXPORT_OK;
+    BlockEffect first;
+    if (!session.scan.claimed) {
+        // A file without a scan started block: its scan begins here.
+        if (WORD claimed = ClaimScan(session, 0, first); claimed != EXPORT_OK) {
+            return claimed;
+        }
+    }
+    std::vector<DWORD> ids;
+    WORD status = ReadStoredInstances(session);
+    if (status == KV_OK) {
+        status = LookUpFiles(session, files, ids);
     }
     if (status != KV_OK) {
         return StoreFailed(status);
     }
-    status = ADD_INST(session.scan.wkst, path, file, &pathId, &fileId);
-    if (status != KV_OK) {
-        return StoreFailed(status);
-    }
-    effect.hasInstance = true;
-    effect.instance = InstanceKey(pathId, fileId);
-    if (newFile) {
-        file.ID = fileId;
-        return LinkByRules(session.comm, file);
+    std::unordered_map<std::string, DWORD> added;  // files this batch stored
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        BlockEffect effect = i == 0 ? first : BlockEffect{};
+        status = StoreOneFile(session, paths[i], files[i], ids[i], added, effect);
+        if (status != EXPORT_OK) {
+            return status;
+        }
+        session.group.undo.push_back(ApplyEffect(effect, session.scan));
     }
     return EXPORT_OK;
 }

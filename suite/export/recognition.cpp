@@ -19,32 +19,50 @@ bool SameNameAndExt(const RULE_RECORD& rule, const FILE_RECORD& file) {
            FIELDTEXT(rule.EXT) == FIELDTEXT(file.EXT);
 }
 
+// The store's rules, read once per group in the order of their name and
+// extension.
+WORD ReadRules(Session& session) {
+    Group& group = session.group;
+    if (group.rulesRead) {
+        return KV_OK;
+    }
+    group.rules.clear();
+    DBRULE rules(session.comm);
+    rules.Rec() = {};
+    rules.SETKEY(kRuleKeyNameExt);
+    WORD status = rules.Call(KV_GETFIRST);
+    for (; status == KV_OK; status = rules.Call(KV_GETNEXT)) {
+        group.rules.push_back(rules.Rec());
+    }
+    if (status != KV_NOTFOUND && status != KV_EOF) {
+        group.rules.clear();
+        return status;
+    }
+    group.rulesRead = true;
+    return KV_OK;
+}
+
 }  // namespace
 
-WORD LinkByRules(HANDLE comm, const FILE_RECORD& file) {
-    DBRULE rules(comm);
-    LINK_CURSOR links(comm, 0);
-    rules.Rec() = {};
-    SETFIELDTEXT(rules.Rec().NAME, FIELDTEXT(file.NAME));
-    SETFIELDTEXT(rules.Rec().EXT, FIELDTEXT(file.EXT));
-    rules.SETKEY(kRuleKeyNameExt);
-    WORD status = rules.Call(KV_GETEQUAL);
-    while (status == KV_OK && SameNameAndExt(rules.Rec(), file)) {
-        if (RULECMP(&rules.Rec(), &file) == 0) {
-            links.Rec() = {};
-            links.Rec().TYPE = LINK_TYPE_FILE;
-            links.Rec().ITEM_ID = file.ID;
-            links.Rec().PROD_ID = rules.Rec().PROD_ID;
-            links.Rec().RULE_ID = rules.Rec().ID;
-            WORD inserted = links.Call(KV_INSERT);
-            if (inserted != KV_OK) {
-                return StoreFailed(inserted);
-            }
-        }
-        status = rules.Call(KV_GETNEXT);
+WORD LinkByRules(Session& session, const FILE_RECORD& file) {
+    if (WORD status = ReadRules(session); status != KV_OK) {
+        return StoreFailed(status);
     }
-    return status == KV_OK || status == KV_NOTFOUND || status == KV_EOF ? EXPORT_OK
-                                                                        : StoreFailed(status);
+    LINK_CURSOR links(session.comm, 0);
+    for (RULE_RECORD& rule : session.group.rules) {
+        if (!SameNameAndExt(rule, file) || RULECMP(&rule, &file) != 0) {
+            continue;
+        }
+        links.Rec() = {};
+        links.Rec().TYPE = LINK_TYPE_FILE;
+        links.Rec().ITEM_ID = file.ID;
+        links.Rec().PROD_ID = rule.PROD_ID;
+        links.Rec().RULE_ID = rule.ID;
+        if (WORD inserted = links.Call(KV_INSERT); inserted != KV_OK) {
+            return StoreFailed(inserted);
+        }
+    }
+    return EXPORT_OK;
 }
 
 }  // namespace exportdb

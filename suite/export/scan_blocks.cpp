@@ -1,6 +1,8 @@
 // The blocks that frame a scan: the workstation's name, when the scan was
 // made, and its end, which makes the workstation's instances exactly those
 // the file named.
+#include <cstring>
+
 #include "inventory/store/fieldtext.h"
 #include "suite/export/blocks.h"
 #include "suite/export/stations.h"
@@ -32,13 +34,18 @@ WORD RemoveUnnamedInstances(const Session& session) {
 
 }  // namespace
 
-WORD StoreName(const Session& session, const char* name) {
+WORD StoreName(Session& session, const char* data, std::size_t length) {
+    // The name ends at its terminator or at the end of the block's data.
+    std::string_view wanted(data, strnlen(data, length < KVD_NAMELENGTH ? length : KVD_NAMELENGTH));
+    if (wanted.empty()) {
+        return EXPORT_BADBLOCK;
+    }
+    wanted = wanted.substr(0, KVD_NAMELENGTH - 1);
     STATION_CURSOR stations(session.comm, STATION_KEY_ID);
     WORD status = FindStationById(stations, session.scan.wkst);
     if (status != KV_OK) {
         return StoreFailed(status);
     }
-    std::string_view wanted = BoundedName(name);
     if (FIELDTEXT(stations.Rec().NAME) == wanted) {
         return EXPORT_OK;
     }
@@ -50,23 +57,22 @@ WORD StoreName(const Session& session, const char* name) {
     return status == KV_OK ? EXPORT_OK : StoreFailed(status);
 }
 
-WORD StoreScanStart(const Session& session, const KVD_SCANSTART& block, BlockEffect& effect) {
-    STATION_CURSOR stations(session.comm, STATION_KEY_ID);
-    WORD status = FindStationById(stations, session.scan.wkst);
-    if (status != KV_OK) {
-        return StoreFailed(status);
+WORD StoreScanStart(Session& session, const KVD_SCANSTART& block, BlockEffect& effect) {
+    if (session.scan.claimed) {
+        return EXPORT_OK;  // a second start of the same scan says nothing new
     }
-    if (block.STAMP != 0 && block.STAMP < stations.Rec().SCANNED) {
-        return EXPORT_OLDERSCAN;
-    }
-    effect.hasStamp = true;
-    effect.stamp = block.STAMP;
-    return EXPORT_OK;
+    return ClaimScan(session, block.STAMP, effect);
 }
 
-WORD StoreScanDone(const Session& session, const KVD_SCANDONE& block) {
+WORD StoreScanDone(Session& session, const KVD_SCANDONE& block, BlockEffect& effect) {
     if (block.FILES != session.scan.filesFound) {
         return EXPORT_BADCOUNT;
+    }
+    if (!session.scan.claimed) {
+        // A scan of no files: it begins and ends here.
+        if (WORD claimed = ClaimScan(session, 0, effect); claimed != EXPORT_OK) {
+            return claimed;
+        }
     }
     WORD status = RemoveUnnamedInstances(session);
     if (status != EXPORT_OK) {
@@ -77,14 +83,16 @@ WORD StoreScanDone(const Session& session, const KVD_SCANDONE& block) {
     if (found != KV_OK) {
         return StoreFailed(found);
     }
-    if (session.scan.stamp > stations.Rec().SCANNED) {
+    DWORD stored = stations.Rec().SCANNED;
+    if (session.scan.stamp > stored || (session.scan.stamp != 0 && IsFutureStamp(stored))) {
         stations.Rec().SCANNED = session.scan.stamp;
         WORD updated = stations.Call(KV_UPDATE);
         if (updated != KV_OK) {
             return StoreFailed(updated);
         }
     }
-    return EXPORT_SCANDONE;
+    status = FinishScan(session);
+    return status != EXPORT_OK ? status : EXPORT_SCANDONE;
 }
 
 }  // namespace exportdb

@@ -7,6 +7,7 @@
 #include "inventory/store/fieldtext.h"
 #include "suite/export/kvd.h"
 #include "suite/export/session.h"
+#include "suite/export/transaction.h"
 #include "suite/kvcomreq/kvcomreq.h"
 
 namespace exportdb {
@@ -89,6 +90,7 @@ DWORD NewStation(HANDLE comm, const BYTE* key, LPCSTR name) {
 
 DWORD EXPORT::IS_WKST_EXIST(const BYTE* key) {
     // Every file asks for its workstation first: a new file's scan starts.
+    FLUSH();
     session_->scan.Restart(EXPORT_NOWKST);
     return Traced("IS_WKST_EXIST", EXPORT_NOWKST, key, nullptr, StationByKey(session_->comm, key));
 }
@@ -99,6 +101,7 @@ DWORD EXPORT::ID_FROM_NAME(LPCSTR name) {
 }
 
 DWORD EXPORT::CREATE_WKST(const BYTE* key, LPCSTR name) {
+    FLUSH();
     DWORD id = NewStation(session_->comm, key, name);
     session_->scan.Restart(id);
     return Traced("CREATE_WKST", EXPORT_NOWKST, key, name, id);

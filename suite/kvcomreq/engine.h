@@ -123,5 +123,8 @@ std::string CreateTableSql(const SetDef& set, bool postgres);
 // The SQL that creates the set's readable view (views.cpp), and its name.
 std::string CreateViewSql(const SetDef& set, bool postgres);
 const char* ViewName(const SetDef& set);
+// The last column of the set's view: a view without it is of an older
+// layout, brought up to date when the store is opened.
+const char* ViewLastColumn(const SetDef& set);
 
 }  // namespace kv

@@ -13,7 +13,10 @@
 //       at the same moment wait for one another. A file that holds tables of
 //       another application is refused (91) before anything in it changes.
 //       A file the program cannot write opens read-only: it can be browsed,
-//       and every write answers 93.
+//       and every write answers 93. So does every write once the file at the
+//       path is no longer the one opened (deleted, or replaced by another
+//       file): what is open can still be read, KVLASTERROR names the file,
+//       and nothing is written into a file that took its place.
 //   postgresql://..., postgres://..., or keyword=value pairs ("host=... dbname=...")
 //       A PostgreSQL server, reached through libpq. The tables are created
 //       in the connection's first schema on first use. A password comes from
@@ -21,7 +24,12 @@
 //       or from PGPASSWORD; it is never printed, logged or stored, and a
 //       text libpq cannot read is refused (90) without being quoted. A
 //       request waits for a lock at most the connection's lock_timeout, 10 s
-//       unless the text sets one, and then answers 2.
+//       unless the text sets one, and then answers 2. It waits for the
+//       server's answer at most answer_timeout=SECONDS of the text (30 s
+//       unless set; 0 for no limit): then the statement is cancelled, the
+//       connection dropped and the request answers 2; the next request
+//       connects again. Programs starting together on a schema without
+//       tables wait while one of them creates them.
 //
 // Waiting is local: a request that waits for the database holds up only
 // the requests of its own connection, never those of other connections or
@@ -30,7 +38,7 @@
 // Readable views
 //   Beside each set's table the store keeps a read-only view that decodes
 //   its records for administrators: paths, files, products, vendors,
-//   instances, links, rules and workstations, with texts without their padding, numbers,
+//   instances, links, rules, workstations and scans, with texts without their padding, numbers,
 //   dates and times as ISO text (NULL where the stored value is none),
 //   attribute letters ("A-H-") and link kinds ("file", "vendor"). They are
 //   plain SQL, readable with the sqlite3 and psql clients; the packed
@@ -114,10 +122,10 @@
 //     names, extensions, paths, rule names) compares exact bytes.
 //   - Records with the same key value follow one another in insertion order.
 //     Key 0 of the sets with an ID field (paths, files, products,
-//     vendors, rules, stations) is unique, and so are keys 1 (the 8-byte
-//     key) and 2 (the name) of the station set 12; every other key accepts
-//     duplicates. An insert or update that would repeat a unique value
-//     answers 5.
+//     vendors, rules, stations, scans) is unique, and so are keys 1 (the
+//     8-byte key) and 2 (the name) of the station set 12 and key 1 (the
+//     workstation) of the scan set 13; every other key accepts duplicates.
+//     An insert or update that would repeat a unique value answers 5.
 //   - So all records sharing a value of a key's leading fields are adjacent,
 //     and get greater or equal with trailing number fields 0 and trailing
 //     text fields empty lands on the first of them.
@@ -211,8 +219,9 @@ WORD KVCONNECT(LPCSTR connectionText, HANDLE* commHandle, LPSTR errorText, WORD 
 // Closes the connection and every set still open on it.
 WORD KVDISCONNECT(HANDLE commHandle);
 
-// The message of the last database failure (status 2) on a connection, at
-// most textLength - 1 characters; empty when there was none.
+// The message of the last database failure (status 2) or refused write
+// (status 93) on a connection, at most textLength - 1 characters; empty
+// when there was none.
 WORD KVLASTERROR(HANDLE commHandle, LPSTR text, WORD textLength);
 
 // Transactions, see above. *level (when given) receives the level the call

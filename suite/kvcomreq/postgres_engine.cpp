@@ -34,6 +34,8 @@
 #include <vector>
 
 #include "suite/kvcomreq/engine.h"
+#include "suite/kvcomreq/pg_link.h"
+#include "suite/kvcomreq/pg_text.h"
 #include "suite/kvcomreq/pg_write_queue.h"
 #include "suite/kvcomreq/read_window.h"
 
@@ -206,17 +208,13 @@ struct LoggedWrite {
 
 class PostgresEngine final : public Engine {
   public:
-    ~PostgresEngine() override { PQfinish(conn_); }
+    explicit PostgresEngine(PgText text) : link_(std::move(text)) {}
 
-    bool Open(const std::string& conninfo, std::string& error) {
-        conn_ = PQconnectdb(conninfo.c_str());
-        if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
-            error = conn_ ? TrimmedMessage() : "out of memory";
+    bool Open(std::string& error) {
+        if (!link_.Connect()) {
+            error = TrimmedMessage();
             return false;
         }
-        // Quiet "relation already exists" notices of the schema statements.
-        PQsetNoticeProcessor(
-            conn_, [](void*, const char*) {}, nullptr);
         if (!Command(kDefaultLockTimeout) || !CreateSchema()) {
             error = lastError_;
             return false;
@@ -322,7 +320,7 @@ class PostgresEngine final : public Engine {
             Rollback();
             return outcome;
         }
-        Result res(PQexec(conn_, "COMMIT"));
+        Result res(link_.Exec("COMMIT"));
         // COMMIT of a transaction that failed answers ROLLBACK.
         bool ok =
             res.status() == PGRES_COMMAND_OK && std::strcmp(PQcmdStatus(res.get()), "COMMIT") == 0;
@@ -340,7 +338,7 @@ class PostgresEngine final : public Engine {
     }
 
     void Rollback() override {
-        if (PQstatus(conn_) == CONNECTION_OK) {
+        if (PQstatus(link_.conn()) == CONNECTION_OK) {
             Command("ROLLBACK");
         }
         EndTransaction();
@@ -363,7 +361,7 @@ class PostgresEngine final : public Engine {
         for (ReadWindow& window : windows_) {
             window.Clear();
         }
-        if (writer_ && PQstatus(conn_) == CONNECTION_OK) {
+        if (writer_ && PQstatus(link_.conn()) == CONNECTION_OK) {
             Command(kWriterUnlock);
         }
         writer_ = false;
@@ -388,11 +386,11 @@ class PostgresEngine final : public Engine {
         if (!inTxn_ || outcome == Outcome::Ok || outcome == Outcome::NotFound) {
             return outcome;
         }
-        if (PQstatus(conn_) != CONNECTION_OK) {
+        if (PQstatus(link_.conn()) != CONNECTION_OK) {
             EndTransaction();
             return Outcome::Lost;
         }
-        if (PQtransactionStatus(conn_) != PQTRANS_INERROR) {
+        if (PQtransactionStatus(link_.conn()) != PQTRANS_INERROR) {
             return outcome;  // the server still holds the transaction
         }
         if (IsConflictState(lastState_.c_str())) {
@@ -784,16 +782,10 @@ class PostgresEngine final : public Engine {
         }
     }
 
-    std::string TrimmedMessage() const {
-        std::string message = PQerrorMessage(conn_);
-        while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) {
-            message.pop_back();
-        }
-        return message;
-    }
+    std::string TrimmedMessage() const { return link_.Message(); }
 
     bool Command(const char* sql) {
-        Result res(PQexec(conn_, sql));
+        Result res(link_.Exec(sql));
         if (res.status() == PGRES_COMMAND_OK || res.status() == PGRES_TUPLES_OK) {
             return true;
         }
@@ -803,59 +795,112 @@ class PostgresEngine final : public Engine {
         return false;
     }
 
-    // True when every table and view is there already, the usual case,
-    // which needs neither the lock nor any DDL.
-    bool SchemaPresent(const SetDef* const* sets, int count) {
-        std::string sql = "SELECT count(*) FROM (VALUES ";
+    // Which of the tables and views are in the schema: present[2 * i] for
+    // set i's table, present[2 * i + 1] for its view. False when the server
+    // fails. The catalog is read as a table, with the statement's snapshot:
+    // a name lookup (to_regclass) may answer from the session's cache, which
+    // a wait for an advisory lock leaves as it was before the wait.
+    bool SchemaObjects(const SetDef* const* sets, int count, std::vector<bool>& present) {
+        std::vector<std::string> names;
+        // A view counts only with its last column: an older store's view
+        // lacks the columns added since, and is replaced.
+        std::string lastColumns = "CASE c.relname";
         for (int i = 0; i < count; ++i) {
-            sql.append(i ? ", ('" : "('").append(sets[i]->table).append("')");
-            sql.append(", ('").append(ViewName(*sets[i])).append("')");
+            names.push_back(sets[i]->table);
+            names.push_back(ViewName(*sets[i]));
+            lastColumns.append(" WHEN '").append(ViewName(*sets[i])).append("' THEN '");
+            lastColumns.append(ViewLastColumn(*sets[i])).append("'");
         }
-        sql += ") AS t(name) WHERE to_regclass(name) IS NOT NULL";
-        Result res(PQexec(conn_, sql.c_str()));
-        return res.status() == PGRES_TUPLES_OK && PQntuples(res.get()) == 1 &&
-               std::atoi(PQgetvalue(res.get(), 0, 0)) == 2 * count;
+        lastColumns += " END";
+        std::string sql =
+            "SELECT c.relname FROM pg_class c WHERE c.relnamespace = (SELECT oid FROM "
+            "pg_namespace WHERE nspname = current_schema()) AND (c.relkind <> 'v' OR EXISTS "
+            "(SELECT 1 FROM pg_attribute a WHERE a.attrelid = c.oid AND a.attname = " +
+            lastColumns + ")) AND c.relname IN (";
+        for (std::size_t n = 0; n < names.size(); ++n) {
+            sql.append(n ? ", '" : "'").append(names[n]).append("'");
+        }
+        sql += ")";
+        Result res(link_.Exec(sql.c_str()));
+        if (res.status() != PGRES_TUPLES_OK) {
+            lastError_ = TrimmedMessage();
+            return false;
+        }
+        present.assign(names.size(), false);
+        for (int r = 0; r < PQntuples(res.get()); ++r) {
+            auto at = std::find(names.begin(), names.end(), PQgetvalue(res.get(), r, 0));
+            if (at != names.end()) {
+                present[at - names.begin()] = true;
+            }
+        }
+        return true;
     }
 
+    // Creates what is missing of the schema. The usual case, everything
+    // there, needs neither a lock nor any DDL. Otherwise the creation runs
+    // under a lock on the schema, and what is there is looked at again once
+    // the lock is held: programs that waited behind the one creating the
+    // tables find them and create nothing, for even an IF NOT EXISTS
+    // statement locks a table that the first programs already work on.
     bool CreateSchema() {
         int count = 0;
         const SetDef* const* sets = AllSets(&count);
-        if (SchemaPresent(sets, count)) {
+        std::vector<bool> present;
+        if (!SchemaObjects(sets, count, present)) {
+            return false;
+        }
+        if (std::find(present.begin(), present.end(), false) == present.end()) {
             return true;
         }
-        std::string sql = std::string("BEGIN; ") + kSchemaLock + ";\n";
+        std::string lock = std::string("BEGIN; ") + kSchemaLock;
+        if (!Command(lock.c_str()) || !SchemaObjects(sets, count, present)) {
+            Command("ROLLBACK");
+            return false;
+        }
+        std::string sql;
         for (int i = 0; i < count; ++i) {
-            sql += CreateTableSql(*sets[i], true) + CreateViewSql(*sets[i], true);
+            if (!present[2 * i]) {
+                sql += CreateTableSql(*sets[i], true);
+            }
+            if (!present[2 * i + 1]) {
+                sql += CreateViewSql(*sets[i], true);
+            }
         }
         sql += "COMMIT;";
         if (Command(sql.c_str())) {
             return true;
         }
+        std::string failure = lastError_;
         Command("ROLLBACK");
+        lastError_ = failure;
         return false;
     }
 
     // True (freeing the result) when a read outside a transaction failed
     // because the server dropped the connection: such a read can safely be
     // tried again on a new one. Writes are not retried, since the lost one
-    // may have been committed.
+    // may have been committed, and neither is a read the server did not
+    // answer in time, nor one whose new connection could not be made: it
+    // answers 2, and the next request connects again.
     bool Lost(PGresult* res) {
-        if (PQresultStatus(res) != PGRES_FATAL_ERROR || PQstatus(conn_) != CONNECTION_BAD ||
-            inTxn_) {
+        if (PQresultStatus(res) != PGRES_FATAL_ERROR || PQstatus(link_.conn()) != CONNECTION_BAD ||
+            inTxn_ || link_.timedOut() || reconnectFailed_) {
             return false;
         }
         PQclear(res);
         return true;
     }
 
-    // A connection the server dropped is re-established before the next
-    // request outside a transaction; the prepared statements went with it.
+    // A connection the server dropped, or this side gave up on, is
+    // re-established before the next request outside a transaction; the
+    // prepared statements went with it.
     void Reconnect() {
-        if (PQstatus(conn_) != CONNECTION_BAD || inTxn_) {
+        reconnectFailed_ = false;
+        if (PQstatus(link_.conn()) != CONNECTION_BAD || inTxn_) {
             return;
         }
-        PQreset(conn_);
-        if (PQstatus(conn_) != CONNECTION_OK) {
+        if (!link_.Connect()) {
+            reconnectFailed_ = true;
             return;
         }
         Command(kDefaultLockTimeout);
@@ -884,15 +929,18 @@ class PostgresEngine final : public Engine {
             for (std::size_t i = 0; i < types.size() && i < 8; ++i) {
                 oids[i] = OidOf(types[i]);
             }
-            Result prep(
-                PQprepare(conn_, name.c_str(), sql.c_str(), static_cast<int>(types.size()), oids));
-            if (prep.status() != PGRES_COMMAND_OK) {
-                return PQmakeEmptyPGresult(conn_, PGRES_FATAL_ERROR);
+            // A failed prepare answers its own result, which carries the
+            // server's SQLSTATE: a deadlock while preparing is a collision.
+            PGresult* prep =
+                link_.Prepare(name.c_str(), sql.c_str(), static_cast<int>(types.size()), oids);
+            if (PQresultStatus(prep) != PGRES_COMMAND_OK) {
+                return prep;
             }
+            PQclear(prep);
             ready = true;
         }
-        return PQexecPrepared(conn_, name.c_str(), params.count(), params.values(),
-                              params.lengths(), params.formats(), 1);
+        return link_.ExecPrepared(name.c_str(), params.count(), params.values(), params.lengths(),
+                                  params.formats());
     }
 
     Outcome Classify(const Result& res) {
@@ -944,7 +992,8 @@ class PostgresEngine final : public Engine {
         return Outcome::Ok;
     }
 
-    PGconn* conn_ = nullptr;
+    PgLink link_;
+    bool reconnectFailed_ = false;  // the last request could not connect again
     std::string lastError_;
     std::string lastState_;  // SQLSTATE of the last failed statement
     bool inTxn_ = false;
@@ -974,8 +1023,12 @@ class PostgresEngine final : public Engine {
 }  // namespace
 
 bool CheckPostgresText(const std::string& conninfo, std::string& error) {
+    PgText text;
+    if (!ReadPgText(conninfo, text, error)) {
+        return false;
+    }
     char* message = nullptr;
-    PQconninfoOption* options = PQconninfoParse(conninfo.c_str(), &message);
+    PQconninfoOption* options = PQconninfoParse(text.libpq.c_str(), &message);
     // libpq's message quotes the text it could not read, password and all.
     PQfreemem(message);
     if (!options) {
@@ -987,12 +1040,16 @@ bool CheckPostgresText(const std::string& conninfo, std::string& error) {
 }
 
 std::unique_ptr<Engine> OpenPostgresEngine(const std::string& conninfo, std::string& error) {
-    auto engine = std::make_unique<PostgresEngine>();
-    if (engine->Open(conninfo, error)) {
+    PgText text;
+    if (!ReadPgText(conninfo, text, error)) {
+        return nullptr;
+    }
+    auto engine = std::make_unique<PostgresEngine>(text);
+    if (engine->Open(error)) {
         return engine;
     }
     // Whatever libpq said, the password it was given does not go out.
-    PQconninfoOption* options = PQconninfoParse(conninfo.c_str(), nullptr);
+    PQconninfoOption* options = PQconninfoParse(text.libpq.c_str(), nullptr);
     for (PQconninfoOption* o = options; o && o->keyword; ++o) {
         if (std::strcmp(o->keyword, "password") == 0 && o->val && *o->val) {
             for (std::size_t at; (at = error.find(o->val)) != std::string::npos;) {

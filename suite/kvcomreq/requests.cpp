@@ -74,6 +74,7 @@ class RecordRequest {
             case Outcome::OutOfRange:
                 return KV_IDSEXHAUSTED;
             case Outcome::ReadOnly:
+                conn_.lastError = conn_.engine->LastError();
                 return KV_READONLY;
             case Outcome::Conflict:
             case Outcome::Lost:

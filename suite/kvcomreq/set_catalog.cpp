@@ -79,8 +79,14 @@ constexpr SetDef kStation = {
     146, true,
     3,   {kIdKey, {{Num(4, 4), Num(8, 4)}, 2, false, true}, {{Text(12, 64)}, 1, false, true}}};
 
-constexpr const SetDef* kAll[] = {&kPath, &kFile, &kProd, &kVend,
-                                  &kWkst, &kLink, &kRule, &kStation};
+// The scan of each workstation that an import holds or last held (the
+// export component's): ID, the workstation's identifier (unique), and what
+// the scan stored so far.
+constexpr SetDef kScan = {13, "inv_scan", 32, 4,
+                          38, true,       2,  {kIdKey, {{Num(4, 4)}, 1, false, true}}};
+
+constexpr const SetDef* kAll[] = {&kPath, &kFile, &kProd,    &kVend, &kWkst,
+                                  &kLink, &kRule, &kStation, &kScan};
 
 constexpr bool NumbersInRange() {
     for (const SetDef* set : kAll) {

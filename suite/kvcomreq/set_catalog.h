@@ -24,7 +24,7 @@ struct KeyField {
 constexpr int kMaxKeyFields = 7;
 constexpr int kMaxKeys = 5;
 // The highest set number; the engines keep their statements per set number.
-constexpr int kMaxSetNumber = 12;
+constexpr int kMaxSetNumber = 13;
 
 struct KeyDef {
     KeyField fields[kMaxKeyFields];

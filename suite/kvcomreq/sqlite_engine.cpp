@@ -10,6 +10,7 @@
 // a transaction no read transaction (and no WAL snapshot) outlives a
 // request.
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdio>
@@ -133,6 +134,15 @@ class SqliteEngine final : public Engine {
         sqlite3_extended_result_codes(db_, 1);
         sqlite3_busy_timeout(db_, kBusyTimeoutMs);
         readOnly_ = sqlite3_db_readonly(db_, "main") == 1;
+        // The full name SQLite opened, so that a change of the program's
+        // folder does not look like a file gone.
+        const char* full = sqlite3_db_filename(db_, "main");
+        path_ = full && *full ? full : path;
+        struct stat st;
+        if (stat(path.c_str(), &st) == 0) {
+            device_ = st.st_dev;
+            inode_ = st.st_ino;
+        }
         auto deadline =
             std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
         Layout layout = Layout::Foreign;
@@ -207,6 +217,9 @@ class SqliteEngine final : public Engine {
 
     Outcome Insert(const SetDef& set, std::int64_t wantedRid, const std::uint8_t* record,
                    const KeyValue* keys, std::int64_t* rid) override {
+        if (!inTxn_ && !StillOurs()) {
+            return Outcome::ReadOnly;
+        }
         windows_[set.number].Clear();
         int count = 0;
         sqlite3_stmt* stmt = nullptr;
@@ -242,6 +255,9 @@ class SqliteEngine final : public Engine {
 
     Outcome Update(const SetDef& set, std::int64_t rid, const std::uint8_t* record,
                    const KeyValue* keys) override {
+        if (!inTxn_ && !StillOurs()) {
+            return Outcome::ReadOnly;
+        }
         windows_[set.number].Clear();
         sqlite3_stmt* stmt = Cached(update_[set.number], [&] {
             int count = 0;
@@ -270,6 +286,9 @@ class SqliteEngine final : public Engine {
     }
 
     Outcome Delete(const SetDef& set, std::int64_t rid) override {
+        if (!inTxn_ && !StillOurs()) {
+            return Outcome::ReadOnly;
+        }
         sqlite3_stmt* stmt = Cached(delete_[set.number], [&] {
             return "DELETE FROM " + std::string(set.table) + " WHERE rid = ?1";
         });
@@ -299,6 +318,10 @@ class SqliteEngine final : public Engine {
             lastError_ = "the store file cannot be written";
             return Outcome::ReadOnly;
         }
+        if (write && !StillOurs()) {
+            return Outcome::ReadOnly;
+        }
+        writeTxn_ = write;
         auto start = std::chrono::steady_clock::now();
         if (Exec(write ? "BEGIN IMMEDIATE" : "BEGIN")) {
             inTxn_ = true;
@@ -310,9 +333,16 @@ class SqliteEngine final : public Engine {
         return IsBusy(lastCode_) && !waited ? Outcome::Conflict : Outcome::Error;
     }
 
+    // A write transaction whose file went away meanwhile is not committed:
+    // its writes would land in a file that is no longer at the path.
     Outcome Commit() override {
         inTxn_ = false;
         ClearWindows();
+        if (writeTxn_ && !StillOurs()) {
+            Exec("ROLLBACK");
+            lastError_ = MovedMessage();
+            return Outcome::ReadOnly;
+        }
         if (Exec("COMMIT")) {
             return Outcome::Ok;
         }
@@ -334,6 +364,28 @@ class SqliteEngine final : public Engine {
     const std::string& LastError() const override { return lastError_; }
 
   private:
+    // False, with the message, once the file at the store's path is no
+    // longer the one this connection opened (deleted, or replaced by
+    // another file): writes would go to a file nobody will ever open again,
+    // and SQLite could later carry them into the file that took its place.
+    // Checked before every write transaction; reads of what is open go on.
+    bool StillOurs() {
+        if (!moved_) {
+            struct stat st;
+            moved_ = stat(path_.c_str(), &st) != 0 || st.st_dev != device_ || st.st_ino != inode_;
+        }
+        if (moved_) {
+            lastError_ = MovedMessage();
+        }
+        return !moved_;
+    }
+
+    std::string MovedMessage() const {
+        return path_ +
+               " is no longer the store file this program opened (it was deleted or replaced); "
+               "changes are refused until the store is opened again";
+    }
+
     void ClearWindows() {
         for (ReadWindow& window : windows_) {
             window.Clear();
@@ -397,8 +449,7 @@ class SqliteEngine final : public Engine {
     // it cannot make the WAL's shared-memory file, cannot be read the usual
     // way.
     bool CannotReadInPlace() const {
-        int code = sqlite3_extended_errcode(db_);
-        return (code & 0xFF) == SQLITE_READONLY || (code & 0xFF) == SQLITE_CANTOPEN;
+        return (lastCode_ & 0xFF) == SQLITE_READONLY || (lastCode_ & 0xFF) == SQLITE_CANTOPEN;
     }
 
     // Opens the file again as one that nobody changes while it is open:
@@ -436,7 +487,28 @@ class SqliteEngine final : public Engine {
         Foreign,  // tables of another application (lastError_ names one)
     };
 
+    // The version and the table names are read in one read transaction:
+    // read apart, a program could see the version of a file still empty and
+    // then the tables another program has just created in it.
     bool Inspect(Layout& layout) {
+        if (!sqlite3_get_autocommit(db_)) {
+            return InspectNow(layout);
+        }
+        if (!Exec("BEGIN")) {
+            return false;
+        }
+        bool ok = InspectNow(layout);
+        int code = sqlite3_extended_errcode(db_);
+        std::string message = lastError_;
+        Exec(ok ? "COMMIT" : "ROLLBACK");
+        if (!ok) {
+            lastError_ = message;
+            lastCode_ = code;
+        }
+        return ok;
+    }
+
+    bool InspectNow(Layout& layout) {
         int version = UserVersion();
         if (version < 0) {
             return false;
@@ -463,7 +535,9 @@ class SqliteEngine final : public Engine {
         }
         int count = 0;
         AllSets(&count);
-        if (others > 0 || (version == 0 && ours > 0)) {
+        // A file whose tables are all ours is a store, whatever its version
+        // says; an older one is brought up to date.
+        if (others > 0) {
             layout = Layout::Foreign;
         } else if (version > kSchemaVersion) {
             layout = Layout::Newer;
@@ -488,14 +562,14 @@ class SqliteEngine final : public Engine {
 
     // Runs `step` again while the file is busy (a busy WAL switch does not
     // wait by itself), until it succeeds, fails otherwise, or the deadline.
+    // Every step leaves the code of its failure in lastCode_.
     template <typename STEP>
     bool WhileBusy(std::chrono::steady_clock::time_point deadline, STEP step) {
         for (;;) {
             if (step()) {
                 return true;
             }
-            int code = sqlite3_extended_errcode(db_);
-            if (!IsBusy(code) || std::chrono::steady_clock::now() >= deadline) {
+            if (!IsBusy(lastCode_) || std::chrono::steady_clock::now() >= deadline) {
                 return false;
             }
             sqlite3_sleep(5);
@@ -636,6 +710,11 @@ class SqliteEngine final : public Engine {
     int lastCode_ = SQLITE_OK;
     bool inTxn_ = false;
     bool readOnly_ = false;
+    bool writeTxn_ = false;
+    std::string path_;
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
+    bool moved_ = false;  // the file at path_ is no longer ours
     sqlite3_stmt* seek_[kMaxSetNumber + 1][kMaxKeys][kSeekKinds] = {};
     sqlite3_stmt* batch_[kMaxSetNumber + 1][kMaxKeys][2] = {};
     ReadWindow windows_[kMaxSetNumber + 1];

@@ -14,6 +14,7 @@ WORD Answer(Connection& conn, Outcome outcome) {
             conn.lastError = conn.engine->LastError();
             return KV_RETRY;
         case Outcome::ReadOnly:
+            conn.lastError = conn.engine->LastError();
             return KV_READONLY;
         default:
             conn.lastError = conn.engine->LastError();

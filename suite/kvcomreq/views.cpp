@@ -110,6 +110,15 @@ constexpr View kViews[] = {
       {"data_file_key", Kind::Hex, 4, 8},
       {"name", Kind::Text, 12, 64},
       {"scanned", Kind::Number, 76, 4}}},
+    {13,
+     "scans",
+     {{"id", Kind::RowId, 0, 4},
+      {"workstation_id", Kind::Number, 4, 4},
+      {"serial", Kind::Number, 8, 4},
+      {"started", Kind::Number, 12, 4},
+      {"begun", Kind::Number, 16, 4},
+      {"files", Kind::Number, 20, 4},
+      {"complete", Kind::Number, 24, 1}}},
 };
 
 // The SQL of one engine for reading bytes out of the record column.
@@ -237,6 +246,21 @@ const View* FindView(const SetDef& set) {
 const char* ViewName(const SetDef& set) {
     const View* view = FindView(set);
     return view ? view->name : nullptr;
+}
+
+const char* ViewLastColumn(const SetDef& set) {
+    const View* view = FindView(set);
+    if (!view) {
+        return nullptr;
+    }
+    const char* last = nullptr;
+    for (const Column& c : view->columns) {
+        if (!c.name) {
+            break;
+        }
+        last = c.name;
+    }
+    return last;
 }
 
 std::string CreateViewSql(const SetDef& set, bool postgres) {

@@ -151,3 +151,48 @@ TEST_F(DatagramTest, NoWaitCompletionsArePublishedWithoutRaces) {
 
 }  // namespace
 }  // namespace nbtest
+
+namespace nbtest {
+namespace {
+
+// A program that polls its posted receive through WaitFor runs the network
+// loop meanwhile: the datagram completes it, a Cancel from another thread
+// ends the wait too, and with nothing coming the wait ends when its time is up.
+TEST_F(DatagramTest, WaitForEndsWithTheCompletionOrItsTime) {
+    BYTE rnum = 0;
+    BYTE snum = 0;
+    ASSERT_EQ(AddName(*b_, "Poller", false, &rnum), 0);
+    ASSERT_EQ(AddName(*a_, "Sender", false, &snum), 0);
+    nbt::NbName poller = Name("Poller");
+    char in[16] = {};
+    ncb recv = Block(NCBDGRECV | ASYNCH, nullptr, nullptr, in, sizeof in);
+    recv.ncb_num = rnum;
+    ASSERT_EQ(Run(*b_, recv), NRC_PENDING);
+    b_->WaitFor(&recv, std::chrono::milliseconds(100));
+    EXPECT_EQ(NcbCompletionCode(&recv), NRC_PENDING);
+    std::thread sender([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        char text[5] = "ping";
+        ncb s = Block(NCBDGSEND, nullptr, &poller, text, sizeof text);
+        s.ncb_num = snum;
+        Run(*a_, s);
+    });
+    b_->WaitFor(&recv, std::chrono::seconds(10));
+    sender.join();
+    EXPECT_EQ(NcbCompletionCode(&recv), 0);
+    EXPECT_STREQ(in, "ping");
+    recv = Block(NCBDGRECV | ASYNCH, nullptr, nullptr, in, sizeof in);
+    recv.ncb_num = rnum;
+    ASSERT_EQ(Run(*b_, recv), NRC_PENDING);
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ncb cancel = Block(NCBCANCEL, nullptr, nullptr, &recv, 0);
+        Run(*b_, cancel);
+    });
+    b_->WaitFor(&recv, std::chrono::seconds(10));
+    canceller.join();
+    EXPECT_EQ(NcbCompletionCode(&recv), NRC_CMDCAN);
+}
+
+}  // namespace
+}  // namespace nbtest

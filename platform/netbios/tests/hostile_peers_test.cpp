@@ -158,9 +158,9 @@ TEST_F(HostilePeerTest, FloodsOfTinyMessagesKeepMemoryBounded) {
     }
 }
 
-// One host holds far more half-open connections than it may; a call from
-// another host still gets through, and the connections over its share are
-// closed at once.
+// One host holds far more half-open connections than there are places; a
+// call from another host still gets through, in the place of the oldest of
+// them, and the connections beyond the places are closed at once.
 TEST_F(HostilePeerTest, HalfOpenConnectionsOfOneHostLeaveOthersCallsThrough) {
     std::vector<int> held;
     for (std::size_t i = 0; i < nbt::kMaxIncoming + 8; ++i) {
@@ -171,17 +171,20 @@ TEST_F(HostilePeerTest, HalfOpenConnectionsOfOneHostLeaveOthersCallsThrough) {
         ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
         held.push_back(fd);
     }
-    // The node keeps the first ones it accepted, its share, and closes the
-    // others at once.
+    auto closed = [](int fd, int ms) {
+        pollfd p = {fd, POLLIN, 0};
+        return poll(&p, 1, ms) == 1;
+    };
     for (std::size_t i = 0; i < held.size(); ++i) {
-        bool kept = i < nbt::kMaxIncomingPerPeer;
-        pollfd p = {held[i], POLLIN, 0};
-        EXPECT_EQ(poll(&p, 1, kept ? 0 : 5000), kept ? 0 : 1) << i;
+        bool kept = i < nbt::kMaxIncoming;
+        EXPECT_EQ(closed(held[i], kept ? 0 : 5000), !kept) << i;
     }
     BYTE la = 0;
     BYTE lb = 0;
     Connect("Corvane Server", "Sender Test", la, lb);
     EXPECT_NE(lb, 0);
+    EXPECT_TRUE(closed(held[0], 5000));
+    EXPECT_FALSE(closed(held[1], 0));
     for (int fd : held) {
         close(fd);
     }

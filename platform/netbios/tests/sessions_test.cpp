@@ -158,6 +158,65 @@ TEST_F(SessionTest, ReceiveTimesOutAfterTheSessionsTimeOut) {
     EXPECT_EQ(WaitDone(r), 0);
 }
 
+// The programs of one node (sharing a resident engine) call at once: every
+// call gets through, though more of them wait for their answer together
+// than one host's share of the places for connections being set up.
+TEST_F(SessionTest, ManyCallsFromOneHostAtOnceAllGetThrough) {
+    ASSERT_EQ(AddName(*a_, "Server", false), 0);
+    ASSERT_EQ(AddName(*b_, "Caller", false), 0);
+    nbt::NbName server = Name("Server");
+    nbt::NbName caller = Name("Caller");
+    std::vector<ncb> listens(16);
+    std::vector<ncb> calls(16);
+    for (ncb& l : listens) {
+        l = Block(NCBLISTEN | ASYNCH, &server, &caller);
+        ASSERT_EQ(Run(*a_, l), NRC_PENDING);
+    }
+    for (ncb& c : calls) {
+        c = Block(NCBCALL | ASYNCH, &caller, &server);
+        Run(*b_, c);
+    }
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        EXPECT_EQ(WaitDone(calls[i], 15000), 0) << i;
+        EXPECT_EQ(WaitDone(listens[i]), 0) << i;
+    }
+}
+
+// With its session table full, a Call is answered 0x11 before anything
+// reaches the called node, whose Listen stays pending; once a session ends
+// the same Call gets through to it.
+TEST_F(SessionTest, CallWithFullSessionTableLeavesTheRemoteListenPending) {
+    ASSERT_EQ(AddName(*a_, "Caller", false), 0);
+    ASSERT_EQ(AddName(*b_, "Server", false), 0);
+    nbt::NbName caller = Name("Caller");
+    nbt::NbName server = Name("Server");
+    nbt::NbName any = Name("*");
+    std::vector<int> peers;
+    BYTE first = 0;
+    for (std::size_t i = 0; i < nbt::kMaxSessions; ++i) {
+        ncb listen = Block(NCBLISTEN | ASYNCH, &caller, &any);
+        ASSERT_EQ(Run(*a_, listen), NRC_PENDING);
+        peers.push_back(ConnectRaw("Caller", "raw peer"));
+        ASSERT_EQ(WaitDone(listen), 0);
+        first = first == 0 ? listen.ncb_lsn : first;
+    }
+    ncb remote = Block(NCBLISTEN | ASYNCH, &server, &caller);
+    ASSERT_EQ(Run(*b_, remote), NRC_PENDING);
+    ncb call = Block(NCBCALL, &caller, &server);
+    EXPECT_EQ(Run(*a_, call), NRC_LOCTFUL);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(NcbCompletionCode(&remote), NRC_PENDING);
+    ncb hang = Block(NCBHANGUP);
+    hang.ncb_lsn = first;
+    ASSERT_EQ(Run(*a_, hang), 0);
+    call = Block(NCBCALL, &caller, &server);
+    EXPECT_EQ(Run(*a_, call), 0);
+    EXPECT_EQ(WaitDone(remote), 0);
+    for (int fd : peers) {
+        close(fd);
+    }
+}
+
 // A raw peer: calls node A, sends keep-alives around a message, then resets.
 using RawPeerTest = TwoNodes;
 

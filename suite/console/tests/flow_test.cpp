@@ -28,6 +28,7 @@
 #include "suite/console/holdings.h"
 #include "suite/console/quick_help.h"
 #include "suite/console/sample_import.h"
+#include "suite/export/tests/kvd_bytes.h"
 #include "suite/kvcomreq/kvcomreq.h"
 #include "suite/sampledata/sampledata.h"
 
@@ -110,6 +111,21 @@ class ConsoleFlow : public ::testing::Test {
         char text[128] = "";
         GetWindowText(hwnd, text, sizeof text);
         return text;
+    }
+
+    static std::string Message(HWND main) {
+        char text[320] = "";
+        GetDlgItemText(main, IDC_MESSAGE, text, sizeof text);
+        return text;
+    }
+
+    static std::string FirstLine(HWND main) {
+        HWND lines = GetDlgItem(GetDlgItem(main, IDC_WORKSTATIONS), VLB_IDLIST);
+        char line[256] = "";
+        if (SendMessage(lines, LB_GETCOUNT, 0, 0) > 0) {
+            SendMessage(lines, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(line));
+        }
+        return line;
     }
 
     unsigned HoldersOf(const std::string& title) {
@@ -305,6 +321,46 @@ TEST_F(ConsoleFlow, AnImportedWorkstationsSoftwareAndARuleThatCountsIt) {
         .Check([this, main] {
             EXPECT_EQ(GetActiveWindow(), main);
             EXPECT_EQ(HoldersOf("Quill 5.1"), 2u) << "the rule recognises QUILLWIN.EXE";
+        });
+    Run(script);
+}
+
+// Cancel during a long import: the status line says how far it came, and
+// the list marks the workstation's scan as incomplete.
+TEST_F(ConsoleFlow, ACancelledImportSaysHowFarItCameAndTheListMarksTheScan) {
+    importtest::KvdBytes kvd = importtest::KvdBytes().Header({9, 8, 7, 6, 5, 4, 3, 2}, "WS-BIG");
+    constexpr int kFiles = 5000;
+    for (int i = 0; i < kFiles; ++i) {
+        kvd.File("C:\\DATA", ("F" + std::to_string(i)).c_str(), "DAT", static_cast<DWORD>(i));
+    }
+    std::string path = (folder_ / "big.kvd").string();
+    kvd.Done(kFiles).WriteTo(path);
+    HWND main = main_;
+    wintest::Script script;
+    Press(script, IDM_IMPORT)
+        .Type(path)
+        .Key(VK_RETURN)
+        .WaitUntil(
+            [this] {
+                WKST_CURSOR instances(store_.comm(), 0);
+                return instances.Call(KV_GETFIRST) == KV_OK;
+            },
+            "the first blocks stored")
+        .Click(IDCANCEL)
+        .WaitUntil([main] { return Message(main).find("interrupted") != std::string::npos; },
+                   "the import's end")
+        .Check([main] {
+            std::string said = Message(main);
+            EXPECT_EQ(said.rfind("import of big.kvd interrupted after ", 0), 0U) << said;
+            EXPECT_NE(said.find(" of 5000 files; import it again to complete it"),
+                      std::string::npos)
+                << said;
+        })
+        .WaitUntil([main] { return FirstLine(main).find("WS-BIG") != std::string::npos; },
+                   "the workstation in the list")
+        .Check([main] {
+            EXPECT_NE(FirstLine(main).find("incomplete scan "), std::string::npos)
+                << FirstLine(main);
         });
     Run(script);
 }

@@ -37,9 +37,12 @@ class ExportTest : public ImportStoreTest {
         exporter_.CLOSE_CONNECT();
         ImportStoreTest::TearDown();
     }
+    // One block, committed at once, so the test's own connection sees it.
     WORD Store(DWORD wkst, const KvdBytes& block) {
         BlockBuffer buffer(block);
-        return exporter_.IMPORT(wkst, buffer.bytes);
+        WORD status = exporter_.IMPORT(wkst, buffer.bytes);
+        WORD flushed = exporter_.FLUSH();
+        return status != EXPORT_OK ? status : flushed;
     }
     DWORD NewWorkstation(const BYTE* key, const char* name) {
         exporter_.IS_WKST_EXIST(key);
@@ -105,6 +108,24 @@ TEST_P(ExportTest, BlocksItCannotTakeAreRefusedAndStoreNothing) {
     EXPECT_TRUE(opstest::ALLFILES().empty());
 }
 
+// DOS tells no case apart and drops a trailing dot: blocks of one DOS path
+// in other spellings are one path, one file and one instance.
+TEST_P(ExportTest, APathAndNameAreStoredOnceWhateverTheirCase) {
+    DWORD wkst = NewWorkstation(kKey, "WS01");
+    EXPECT_EQ(Store(wkst, KvdBytes().File("C:\\DOS", "EDIT", "COM", 10)), 0);
+    EXPECT_EQ(Store(wkst, KvdBytes().File("c:\\dos", "edit", "com", 10)), 0);
+    EXPECT_EQ(Store(wkst, KvdBytes().File("C:\\Dos", "Readme", "", 20)), 0);
+    EXPECT_EQ(Store(wkst, KvdBytes().File("C:\\DOS", "README.", "", 20)), 0);
+    EXPECT_EQ(Store(wkst, KvdBytes().File("C:\\DOS", "...", "", 20)), EXPORT_BADBLOCK);
+    EXPECT_EQ(opstest::ALLPATHS().size(), 1U);
+    EXPECT_EQ(std::string(opstest::ALLPATHS()[0].PATH), "C:\\DOS");
+    auto files = opstest::ALLFILES();
+    ASSERT_EQ(files.size(), 2U);
+    EXPECT_EQ(std::string(files[0].NAME) + "." + files[0].EXT, "EDIT.COM");
+    EXPECT_EQ(std::string(files[1].NAME), "README");
+    EXPECT_EQ(ALLINSTANCES().size(), 2U);
+}
+
 TEST_P(ExportTest, WithoutAStoreEveryCallFailsSoftly) {
     exporter_.CLOSE_CONNECT();
     EXPORTSETSTORE(nullptr);
@@ -168,6 +189,12 @@ TEST_P(ExportTest, MgmtLinkTellsTheWorkstationsNameAndFiles) {
     }
     MGMTFORMATUPDATE(&got, text, 5);
     EXPECT_STREQ(text, "Work");
+    // A name from a data file drives no terminal that shows the text.
+    Store(wkst, KvdBytes().NameBlock("WS\x1b[2J\x9b"
+                                     "01"));
+    SENDUPDATEMESSAGE(wkst, 0);
+    MGMTFORMATUPDATE(&got, text, sizeof text);
+    EXPECT_STREQ(text, "Workstation WS.[2J.01 updated: 2 files");
     MGMTSETLISTENER(nullptr, nullptr);
     EXPECT_EQ(SENDUPDATEMESSAGE(wkst, 0), 1);
 }

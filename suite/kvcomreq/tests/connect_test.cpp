@@ -1,15 +1,18 @@
 // Opening connections: the two kinds of connection text and their errors.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "suite/kvcomreq/connection_text.h"
 #include "suite/kvcomreq/kvcomreq.h"
+#include "suite/kvcomreq/pg_text.h"
 #include "suite/kvcomreq/tests/test_store.h"
 
 namespace {
@@ -49,6 +52,69 @@ TEST(ConnectionText, TellsTheBackendsApart) {
     }
 }
 
+// The answer timeout is taken out of a PostgreSQL text, in either form,
+// and the rest goes to libpq as it was written.
+TEST(ConnectionText, ReadsTheAnswerTimeoutOutOfAPostgresText) {
+    struct Case {
+        const char* text;
+        bool ok;
+        const char* libpq;
+        int answerMs;
+    };
+    const Case cases[] = {
+        {"host=/run/pg dbname=inv answer_timeout=5", true, "host=/run/pg dbname=inv", 5000},
+        {"answer_timeout = '0.25' host=h", true, "host=h", 250},
+        {"host=h answer_timeout=0", true, "host=h", 0},
+        {"host=h password='a b\\' answer_timeout=9' dbname=x", true,
+         "host=h password='a b\\' answer_timeout=9' dbname=x", 30000},
+        {"postgresql://inv@h/db?answer_timeout=2&sslmode=disable", true,
+         "postgresql://inv@h/db?sslmode=disable", 2000},
+        {"postgresql://inv@h/db?sslmode=disable&answer_timeout=2", true,
+         "postgresql://inv@h/db?sslmode=disable", 2000},
+        {"postgres://h/db?answer_timeout=2", true, "postgres://h/db", 2000},
+        {"postgresql://h/db", true, "postgresql://h/db", 30000},
+        {"host=h answer_timeout=soon", false, "", 0},
+        {"host=h answer_timeout=-1", false, "", 0},
+        {"postgresql://h/db?answer_timeout=", false, "", 0},
+    };
+    for (const Case& c : cases) {
+        kv::PgText text;
+        std::string error;
+        ASSERT_EQ(kv::ReadPgText(c.text, text, error), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(text.libpq, c.libpq);
+            EXPECT_EQ(text.answerMs, c.answerMs) << c.text;
+        } else {
+            EXPECT_NE(error.find("answer_timeout"), std::string::npos);
+        }
+    }
+}
+
+// Keepalives, a TCP user timeout and a connect timeout are added, each only
+// when the text does not set it.
+TEST(ConnectionText, AddsNetworkLimitsTheTextDoesNotSet) {
+    auto added = [](const char* text, int answerMs) {
+        std::map<std::string, std::string> settings;
+        for (auto& [keyword, value] : kv::NetworkSettings({text, answerMs})) {
+            settings[keyword] = value;
+        }
+        return settings;
+    };
+    auto plain = added("host=h", 30000);
+    EXPECT_EQ(plain["keepalives"], "1");
+    EXPECT_EQ(plain["tcp_user_timeout"], "30000");
+    EXPECT_EQ(plain["connect_timeout"], "30");
+    EXPECT_FALSE(plain["keepalives_idle"].empty());
+    auto quick = added("host=h", 1500);
+    EXPECT_EQ(quick["tcp_user_timeout"], "1500");
+    EXPECT_EQ(quick["connect_timeout"], "2");
+    auto own = added("host=h tcp_user_timeout=5000 keepalives_idle=7 connect_timeout=9", 30000);
+    EXPECT_EQ(
+        own.count("tcp_user_timeout") + own.count("keepalives_idle") + own.count("connect_timeout"),
+        0u);
+    EXPECT_EQ(own.count("keepalives_interval"), 1u);
+}
+
 TEST(Connect, FailuresAreReportedWithoutThePassword) {
     struct Case {
         const char* text;
@@ -64,6 +130,7 @@ TEST(Connect, FailuresAreReportedWithoutThePassword) {
         // libpq's own message for these quotes the text, password and all.
         {"postgresql://inv:Sesame42%zz@host/db", KV_BADCONNTEXT},
         {"host=h password='Sesame42 dbname=x", KV_BADCONNTEXT},
+        {"host=h password=Sesame42 answer_timeout=soon", KV_BADCONNTEXT},
     };
     for (const Case& c : cases) {
         HANDLE comm = 0xABCD;
@@ -156,6 +223,40 @@ TEST(Connect, EightFirstConnectionsToANewFileAllSucceed) {
         ExpectAllConnectAtOnce(file, 8, "round " + std::to_string(round));
         for (const char* suffix : {"", "-wal", "-shm"}) {
             std::remove((file + suffix).c_str());
+        }
+    }
+}
+
+// A store whose views are of an older layout (here the links view without
+// the key bytes that name a file) gets them brought up to date when it is
+// opened, on both engines.
+TEST(Connect, AnOlderStoresViewsAreBroughtUpToDate) {
+    for (TestBackend backend : {TestBackend::Sqlite, TestBackend::Postgres}) {
+        TestStore store(backend);
+        ASSERT_TRUE(store.ok()) << store.error();
+        store.Disconnect(store.Connect());  // makes the tables and views
+        const char* older = "CREATE VIEW links AS SELECT 'file' AS kind";
+        if (backend == TestBackend::Postgres) {
+            ASSERT_EQ(store.Execute("DROP VIEW " + store.schema() + ".links"), "");
+            ASSERT_EQ(store.Execute("SET search_path = " + store.schema() + "; " + older), "");
+        } else {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(store.text().substr(7).c_str(), &db), SQLITE_OK);
+            std::string sql = std::string("DROP VIEW links; ") + older + "; PRAGMA user_version=2";
+            EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+                << sqlite3_errmsg(db);
+            sqlite3_close(db);
+        }
+        store.Disconnect(store.Connect());
+        if (backend == TestBackend::Postgres) {
+            EXPECT_EQ(store.Execute("SELECT item_key FROM " + store.schema() + ".links"), "");
+        } else {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(store.text().substr(7).c_str(), &db), SQLITE_OK);
+            EXPECT_EQ(sqlite3_exec(db, "SELECT item_key FROM links", nullptr, nullptr, nullptr),
+                      SQLITE_OK)
+                << sqlite3_errmsg(db);
+            sqlite3_close(db);
         }
     }
 }

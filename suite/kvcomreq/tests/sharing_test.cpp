@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -18,42 +19,10 @@
 #include <vector>
 
 #include "suite/kvcomreq/kvcomreq.h"
+#include "suite/kvcomreq/tests/record_sets.h"
 #include "suite/kvcomreq/tests/test_store.h"
 
 namespace {
-
-// A product record as the store keeps it: ID, then a 50-character title.
-constexpr WORD kProdSet = 3;
-constexpr int kProdLength = 575;
-constexpr int kProdBlock = 2 + kProdLength + 50;
-
-struct Block {
-    std::uint8_t bytes[kProdBlock] = {};
-    void Title(const std::string& title) {
-        std::memset(bytes + 6, 0, 50);
-        std::memcpy(bytes + 6, title.data(), std::min<std::size_t>(title.size(), 49));
-    }
-    void Id(DWORD id) { std::memcpy(bytes + 2, &id, 4); }
-};
-
-// A product set open on a connection, driven request by request.
-class Products {
-  public:
-    explicit Products(HANDLE comm) : comm_(comm) {
-        HANDLE copy = comm;
-        Request(KV_OPENCODE(kProdSet), &copy, 2);
-    }
-    ~Products() { Request(KV_CLOSECODE(kProdSet), nullptr, 0); }
-    WORD Call(WORD code) { return Request(code, block.bytes, kProdBlock); }
-    Block block;
-
-  private:
-    WORD Request(WORD code, void* data, WORD length) {
-        return QRTSOFTWAREINVENTORY(0, comm_, nullptr, code, &set_, nullptr, data, length);
-    }
-    HANDLE comm_;
-    HANDLE set_ = 0;
-};
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -85,6 +54,130 @@ TEST(SharedFile, AnotherApplicationsFileIsRefusedAndLeftAsItWas) {
     EXPECT_EQ(ReadFile(file), before);
     EXPECT_FALSE(Exists(file + "-wal"));
     std::remove(file.c_str());
+}
+
+// A database of another application at `file`, in WAL mode or not, with
+// one row; the connection stays open (as the application's would) when
+// `keepOpen`, else it is closed and null is answered.
+sqlite3* ForeignDatabase(const std::string& file, bool wal, bool keepOpen) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    std::string sql = std::string(wal ? "PRAGMA journal_mode=WAL;" : "") +
+                      "CREATE TABLE customers (name TEXT); INSERT INTO customers VALUES "
+                      "('Northwind Mills')";
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    if (!keepOpen) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    return db;
+}
+
+int Customers(sqlite3* db) {
+    int count = -1;
+    sqlite3_exec(
+        db, "SELECT count(*) FROM customers",
+        [](void* out, int, char** values, char**) {
+            *static_cast<int*>(out) = std::atoi(values[0]);
+            return 0;
+        },
+        &count, nullptr);
+    return count;
+}
+
+void RemoveStore(const std::string& file) {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::remove((file + suffix).c_str());
+    }
+}
+
+// The store file deleted under a running program, and maybe replaced by
+// another application's database: from then on the program's writes are
+// refused with 93 and a message naming the file (before, they answered 0
+// and were lost), its reads of what it has open go on, and the file now at
+// the path is left exactly as it was, its WAL included.
+TEST(SharedFile, AStoreFileDeletedUnderAProgramRefusesItsWrites) {
+    enum class Then { NothingThere, ClosedDatabase, DatabaseInUse };
+    for (Then then : {Then::NothingThere, Then::ClosedDatabase, Then::DatabaseInUse}) {
+        SCOPED_TRACE(static_cast<int>(then));
+        std::string file = testing::TempDir() + "replaced_" + std::to_string(getpid()) + ".db";
+        HANDLE comm = 0;
+        ASSERT_EQ(KVCONNECT(file.c_str(), &comm, nullptr, 0), KV_OK);
+        sqlite3* foreign = nullptr;
+        std::string before;
+        {
+            Products products(comm);
+            ASSERT_EQ(products.Insert("Before"), KV_OK);
+            RemoveStore(file);
+            if (then != Then::NothingThere) {
+                foreign =
+                    ForeignDatabase(file, then == Then::DatabaseInUse, then == Then::DatabaseInUse);
+                before = ReadFile(file);
+            }
+            EXPECT_EQ(products.Insert("After"), KV_READONLY);
+            char message[512] = "";
+            KVLASTERROR(comm, message, sizeof message);
+            EXPECT_NE(std::string(message).find(file), std::string::npos) << message;
+            EXPECT_EQ(KVBEGINTRANS(comm, KV_TRANS_WRITE, nullptr), KV_READONLY);
+            products.block.bytes[0] = 1;
+            products.block.Title("Before");
+            EXPECT_EQ(products.Call(KV_GETEQUAL), KV_OK);
+        }
+        EXPECT_EQ(KVDISCONNECT(comm), KV_OK);
+        if (then == Then::NothingThere) {
+            EXPECT_FALSE(Exists(file));
+        } else {
+            EXPECT_EQ(ReadFile(file), before);
+        }
+        if (then == Then::ClosedDatabase) {
+            EXPECT_FALSE(Exists(file + "-wal"));
+        }
+        if (then == Then::DatabaseInUse) {
+            EXPECT_TRUE(Exists(file + "-wal")) << "the application's WAL was deleted";
+            EXPECT_EQ(Customers(foreign), 1);
+            sqlite3_close(foreign);
+            sqlite3* again = nullptr;
+            ASSERT_EQ(sqlite3_open(file.c_str(), &again), SQLITE_OK);
+            EXPECT_EQ(Customers(again), 1);
+            sqlite3_close(again);
+        }
+        RemoveStore(file);
+    }
+}
+
+// A write transaction under way when the file is deleted is not committed.
+TEST(SharedFile, ATransactionWhoseFileWasDeletedIsNotCommitted) {
+    std::string file = testing::TempDir() + "deleted_txn_" + std::to_string(getpid()) + ".db";
+    HANDLE comm = 0;
+    ASSERT_EQ(KVCONNECT(file.c_str(), &comm, nullptr, 0), KV_OK);
+    {
+        Products products(comm);
+        ASSERT_EQ(KVBEGINTRANS(comm, KV_TRANS_WRITE, nullptr), KV_OK);
+        ASSERT_EQ(products.Insert("Under way"), KV_OK);
+        RemoveStore(file);
+        EXPECT_EQ(KVCOMMITTRANS(comm), KV_READONLY);
+    }
+    EXPECT_EQ(KVDISCONNECT(comm), KV_OK);
+    EXPECT_FALSE(Exists(file));
+}
+
+// A store opened by a relative path is still the same file after the
+// program changes its folder: its writes go on.
+TEST(SharedFile, AStoreOpenedByARelativePathSurvivesAChangeOfFolder) {
+    char home[4096];
+    ASSERT_NE(getcwd(home, sizeof home), nullptr);
+    ASSERT_EQ(chdir(testing::TempDir().c_str()), 0);
+    std::string name = "relative_" + std::to_string(getpid()) + ".db";
+    HANDLE comm = 0;
+    ASSERT_EQ(KVCONNECT(name.c_str(), &comm, nullptr, 0), KV_OK);
+    ASSERT_EQ(chdir("/"), 0);
+    {
+        Products products(comm);
+        EXPECT_EQ(products.Insert("Elsewhere"), KV_OK);
+    }
+    EXPECT_EQ(KVDISCONNECT(comm), KV_OK);
+    RemoveStore(testing::TempDir() + name);
+    ASSERT_EQ(chdir(home), 0);
 }
 
 // What a program that cannot write the store file sees: it connects, reads,
@@ -202,6 +295,91 @@ TEST(SharedServer, ALockWaitEndsWithStatus2AndHoldsUpNoOtherStore) {
     EXPECT_EQ(status, KV_DBERROR);
     EXPECT_GT(answered, 10);
     KVDISCONNECT(waiting);
+}
+
+// A raw session of the test server, for holding locks and asking about them.
+class Session {
+  public:
+    explicit Session(const std::string& schema)
+        : conn_(PQconnectdb(std::getenv("CORVANE_TEST_PG"))) {
+        Run("SET search_path = " + schema);
+    }
+    ~Session() { PQfinish(conn_); }
+    bool Run(const std::string& sql) {
+        PGresult* res = PQexec(conn_, sql.c_str());
+        bool ok = PQresultStatus(res) == PGRES_COMMAND_OK || PQresultStatus(res) == PGRES_TUPLES_OK;
+        PQclear(res);
+        return ok;
+    }
+    // Sends a statement without waiting for its end (Finish waits).
+    bool Send(const std::string& sql) { return PQsendQuery(conn_, sql.c_str()) == 1; }
+    void Finish() {
+        while (PGresult* res = PQgetResult(conn_)) {
+            PQclear(res);
+        }
+    }
+    int Pid() const { return PQbackendPID(conn_); }
+    // True once the session's backend waits for a lock (at most 10 s).
+    static bool WaitsForALock(int pid) {
+        PGconn* watcher = PQconnectdb(std::getenv("CORVANE_TEST_PG"));
+        std::string sql =
+            "SELECT 1 FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND pid = " +
+            std::to_string(pid);
+        bool waiting = false;
+        for (int i = 0; i < 1000 && !waiting; ++i) {
+            PGresult* res = PQexec(watcher, sql.c_str());
+            waiting = PQntuples(res) == 1;
+            PQclear(res);
+            if (!waiting) {
+                usleep(10000);
+            }
+        }
+        PQfinish(watcher);
+        return waiting;
+    }
+
+  private:
+    PGconn* conn_;
+};
+
+std::string SchemaOf(const std::string& text) {
+    std::string schema = text.substr(text.find("search_path=") + 12);
+    return schema.substr(0, schema.find_first_of(" '"));
+}
+
+// A deadlock that strikes while a statement is prepared for its first use
+// on the connection is a collision like any other: the transaction answers
+// 81, so that KVRUNTRANS runs it again. Here the program holds the product
+// table and reaches for the vendor table, which another session holds while
+// it waits for the product table; the program's shorter deadlock timeout
+// makes it the one the server stops.
+TEST(SharedServer, ADeadlockWhilePreparingAStatementAsksForARetry) {
+    TestStore store(TestBackend::Postgres);
+    ASSERT_TRUE(store.ok()) << store.error();
+    std::string text = store.text();
+    text.insert(text.size() - 1, " -c deadlock_timeout=100");
+    HANDLE comm = 0;
+    ASSERT_EQ(KVCONNECT(text.c_str(), &comm, nullptr, 0), KV_OK);
+    Products products(comm);
+    RecordSet vendors(comm, kVendors);
+    ASSERT_EQ(KVBEGINTRANS(comm, KV_TRANS_WRITE, nullptr), KV_OK);
+    ASSERT_EQ(products.Insert("Holds the product table"), KV_OK);
+
+    Session other(SchemaOf(text));
+    ASSERT_TRUE(other.Run("SET deadlock_timeout = '60s'"));
+    ASSERT_TRUE(other.Run("BEGIN; LOCK TABLE inv_vend IN ACCESS EXCLUSIVE MODE"));
+    ASSERT_TRUE(other.Send("LOCK TABLE inv_prod IN ACCESS EXCLUSIVE MODE"));
+    ASSERT_TRUE(Session::WaitsForALock(other.Pid()));
+
+    vendors.block.bytes[0] = 0;
+    EXPECT_EQ(vendors.Call(KV_GETFIRST), KV_RETRY);
+    char message[256] = "";
+    KVLASTERROR(comm, message, sizeof message);
+    EXPECT_NE(std::string(message).find("deadlock"), std::string::npos) << message;
+    EXPECT_EQ(KVROLLBACKTRANS(comm), KV_OK);
+    other.Finish();
+    other.Run("ROLLBACK");
+    KVDISCONNECT(comm);
 }
 
 // Inserts with ID 0 beside another program's inserts of chosen identifiers

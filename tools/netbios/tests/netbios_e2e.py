@@ -407,14 +407,27 @@ def scenario_status(net):
     expect_exit(net.netbios(0, "d"), 0, b"Delete Name: x15\nDelete Name: x15\n")
 
 
-def scenario_resident(net):
-    """Node 0 runs the resident engine: names outlive the programs that add them."""
+def start_resident(net):
+    """Starts nbresident on node 0; returns it and the path of its socket."""
     sock = os.path.join(net.tmp, "netbios.sock")
     ns, addr = net.nodes[0]
     resident = os.path.join(os.path.dirname(PROGRAM), "nbresident")
     engine = Proc(["ip", "netns", "exec", ns, resident, sock], program_env(addr), "nbresident")
     net.procs.append(engine)
     net.wait_for(lambda: os.path.exists(sock), "nbresident to listen", 10)
+    return engine, sock
+
+
+def stop_resident(engine):
+    engine.p.terminate()
+    engine.p.wait(10)
+    err = engine.p.stderr.read()
+    check(b"Sanitizer" not in err, "nbresident: " + err.decode(errors="replace"))
+
+
+def scenario_resident(net):
+    """Node 0 runs the resident engine: names outlive the programs that add them."""
+    engine, sock = start_resident(net)
     tsr = {"CORVANE_NB_RESIDENT": sock}
     # A failed Call leaves the added name registered...
     expect_exit(net.netbios(0, "cu", extra=tsr), 1,
@@ -438,10 +451,130 @@ def scenario_resident(net):
     expect_exit(net.netbios(0, "D", "3", extra=tsr), 0,
                 b"Adapter Status: x00\n(003) Sender Test       Delete Name: x00\n\n")
     expect_exit(net.netbios(0, "d", extra=tsr), 0, b"Delete Name: x15\nDelete Name: x15\n")
-    engine.p.terminate()
-    engine.p.wait(10)
-    err = engine.p.stderr.read()
-    check(b"Sanitizer" not in err, "nbresident: " + err.decode(errors="replace"))
+    stop_resident(engine)
+
+
+def session_peer(address, name):
+    """A node that holds NAME and takes every call to it: it answers the name
+    queries for NAME and prints "up" for each session set up and "down" for
+    each one the caller ends. Runs inside a node's namespace until killed."""
+    wanted = encode_name(name)
+    ns = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    ns.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    ns.bind(("", 137))
+    ss = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    ss.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    ss.bind((address, 139))
+    ss.listen(64)
+    sessions = []
+    def say(what):
+        sys.stdout.write(what + "\n")
+        sys.stdout.flush()
+    say("ready")
+    while True:
+        ready, _, _ = select.select([ns, ss] + sessions, [], [])
+        for r in ready:
+            if r is ns:
+                q, src = ns.recvfrom(2048)
+                if len(q) >= 50 and q[2] & 0x80 == 0 and q[12:46] == wanted and q[46:48] == b"\0\x20":
+                    ns.sendto(struct.pack(">HHHHHH", struct.unpack(">H", q[:2])[0], 0x8500, 0, 1,
+                                          0, 0) + wanted +
+                              struct.pack(">HHIHH4s", 0x20, 1, 300000, 6, 0,
+                                          socket.inet_aton(address)), src)
+            elif r is ss:
+                c, _ = ss.accept()
+                c.recv(4 + 68)  # the session request, one small packet
+                c.sendall(b"\x82\0\0\0")
+                sessions.append(c)
+                say("up")
+            else:
+                try:
+                    data = r.recv(4096)
+                except OSError:
+                    data = b""
+                if not data:
+                    sessions.remove(r)
+                    r.close()
+                    say("down")
+
+
+def scenario_resident_leaving(net):
+    """Programs of the resident engine that are killed leave no session behind.
+
+    Sixteen programs at a time call a peer and are killed, ten times over:
+    each time the peer sees every session end, and the resident engine ends
+    with no session and every call of an eleventh round gets through. The
+    name the programs called from outlives them and is deleted with D."""
+    engine, sock = start_resident(net)
+    tsr = {"CORVANE_NB_RESIDENT": sock}
+    # Before the peer is up, a call fails and leaves its name registered.
+    expect_exit(net.netbios(0, "cu", extra=tsr), 1,
+                b"Add Unique Name: x00\nName Number x02\nCall Mode: x14\n")
+    peer = net.spawn(1, [sys.executable, os.path.abspath(__file__), PROGRAM, "session_peer",
+                         net.nodes[1][1]], "session peer")
+    peer.expect_exact(b"ready\n")
+    for cycle in range(11):
+        callers = [net.netbios(0, "c", extra=tsr) for _ in range(16)]
+        for c in callers:
+            c.expect_exact(b"Call Mode: x00\nSession Established: x", 20)
+            c.expect(b"\n")
+        for _ in callers:
+            peer.expect(b"up\n")
+        for c in callers:
+            c.kill()
+        for _ in callers:
+            peer.expect(b"down\n")
+        if cycle == 9:
+            expect_exit(net.netbios(0, "S", extra=tsr), 0,
+                        STATUS_HEAD + b"(002) Sender Test     \n")
+    expect_exit(net.netbios(0, "D", "2", extra=tsr), 0,
+                b"Adapter Status: x00\n(002) Sender Test       Delete Name: x00\n\n")
+    stop_resident(engine)
+
+
+def resident_add_names(sock, names):
+    """Adds NAMES to the resident engine at SOCK all at once, as no-wait Add
+    Name commands of one program; each must succeed."""
+    frame = struct.Struct("<II64sI")  # id, target, the NCB, data length
+    c = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    c.connect(sock)
+    for i, name in enumerate(names):
+        block = bytearray(64)
+        block[0] = 0x30 | 0x80  # Add Name, no-wait
+        block[26:42] = name
+        c.sendall(frame.pack(i + 1, 0, bytes(block), 0))
+    c.settimeout(30)
+    for _ in names:
+        reply = b""
+        while len(reply) < frame.size:
+            chunk = c.recv(frame.size - len(reply))
+            check(chunk, "the resident engine closed the socket")
+            reply += chunk
+        rid, _, block, _ = frame.unpack(reply)
+        check(block[1] == 0, "Add Name %r: x%02x" % (names[rid - 1], block[1]))
+    c.close()
+
+
+def scenario_interop_name_table(net):
+    """A node status answer for a large name table.
+
+    Samba's nmblookup reads a node status answer only while its RDATA (the
+    name count, 18 bytes a name, the 46-byte statistics) is at most 576
+    bytes, 29 names; nbtscan reads any. The answer keeps every name for the
+    peers that read it all, so nmblookup -A lists up to 29 names."""
+    engine, sock = start_resident(net)
+    addr = net.nodes[0][1]
+    names = [b"CVNAME%02d" % i for i in range(1, 48)]
+    resident_add_names(sock, [n.ljust(16) for n in names[:29]])
+    conf = net.samba_conf(1)
+    out = net.command(1, ["nmblookup", "-s", conf, "-A", addr])
+    for n in names[:29]:
+        check((n.decode() + "        <20> -         B <ACTIVE>") in out, "nmblookup -A: " + out)
+    resident_add_names(sock, [n.ljust(16) for n in names[29:]])
+    out = net.command(1, ["nbtscan", "-v", "-s", ":", addr])
+    for n in names:
+        check("%s:%s:20U" % (addr, n.decode().ljust(15)) in out, "nbtscan -v: " + out)
+    stop_resident(engine)
 
 
 def scenario_interop_nmblookup(net):
@@ -693,7 +826,9 @@ NETWORK_SCENARIOS = {
     "refused": (2, scenario_refused),
     "status": (1, scenario_status),
     "resident": (2, scenario_resident),
+    "resident_leaving": (2, scenario_resident_leaving),
     "interop_nmblookup": (2, scenario_interop_nmblookup),
+    "interop_name_table": (2, scenario_interop_name_table),
     "interop_nmbd": (2, scenario_interop_nmbd),
     "interop_tshark": (2, scenario_interop_tshark),
 }
@@ -703,6 +838,9 @@ def main():
     if not PROGRAM or not SCENARIO:
         print(__doc__)
         return 2
+    if SCENARIO == "session_peer":
+        session_peer(sys.argv[3], b"Corvane Server  ")
+        return 0
     if SCENARIO in ("alone", "terminal"):
         scenario_alone() if SCENARIO == "alone" else scenario_terminal()
         print(SCENARIO + ": passed")
