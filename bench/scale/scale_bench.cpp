@@ -6,9 +6,10 @@
 // store census of its status line and the first page of its workstation
 // list). Each is timed once, beside its floor where there is one:
 //
-//   import           bare ADD_INST calls of the same records, for the first
-//                    CORVANE_SCALE_FLOOR_WORKSTATIONS (default 20) of them,
-//                    compared by time per file
+//   import           bare ADD_INST calls of the same records, 500 a
+//                    transaction as the import groups its blocks, for the
+//                    first CORVANE_SCALE_FLOOR_WORKSTATIONS (default 20) of
+//                    them, compared by time per file
 //   report by product  its pairs in one SQL query through the key indexes
 //   report by workstation  every file link and every instance read once in
 //                    key order
@@ -56,7 +57,8 @@ using Clock = std::chrono::steady_clock;
 constexpr DWORD kProducts = 50;
 constexpr DWORD kRulesPerProduct = 20;
 constexpr int kFilesPerDirectory = 100;
-constexpr int kListPage = 20;  // lines of the workstation list's first page
+constexpr int kListPage = 20;
+constexpr std::size_t kFloorGroup = 500;  // lines of the workstation list's first page
 
 [[noreturn]] void Fail(const std::string& message) {
     std::fprintf(stderr, "scale_bench: %s\n", message.c_str());
@@ -245,7 +247,8 @@ void BM_Import(benchmark::State& state) {
     state.counters["instances"] = files;
 }
 
-// The floor: the first workstations' records stored by bare ADD_INST calls.
+// The floor: the first workstations' records stored by bare ADD_INST calls,
+// kFloorGroup a transaction as the import groups its blocks.
 void BM_AddInstFloor(benchmark::State& state) {
     const Office& o = TheOffice();
     double seconds = 0;
@@ -264,9 +267,17 @@ void BM_AddInstFloor(benchmark::State& state) {
         state.ResumeTiming();
         Clock::time_point start = Clock::now();
         for (std::size_t i = 0; i < records.size(); ++i) {
+            if (i % kFloorGroup == 0) {
+                KVBEGINTRANS(store->COMM(), KV_TRANS_WRITE, nullptr);
+            }
             DWORD wkst = static_cast<DWORD>(1 + i / o.files);
             if (WORD s = ADD_INST(wkst, records[i].first, records[i].second); s != KV_OK) {
                 Fail("ADD_INST answered " + std::to_string(s));
+            }
+            if (i % kFloorGroup == kFloorGroup - 1 || i + 1 == records.size()) {
+                if (WORD s = KVCOMMITTRANS(store->COMM()); s != KV_OK) {
+                    Fail("the floor's commit answered " + std::to_string(s));
+                }
             }
         }
         seconds = Since(start);
