@@ -14,6 +14,7 @@
 #include "import/driver.h"
 #include "platform/dos/conio.h"
 #include "suite/cli/command_line.h"
+#include "suite/kvcomreq/kvcomreq.h"
 #include "suite/mgmtlink/mgmtlink.h"
 #include "suite/sampledata/sampledata.h"
 
@@ -154,6 +155,19 @@ std::string ChosenStore(const Options& o) {
     return SqliteConnectionText(DefaultStorePath());
 }
 
+// The store's own words for why it cannot be opened, asked again of the
+// transaction component (EXPORT answers with a status only).
+std::string WhyStoreCannotOpen(const std::string& connection) {
+    char message[512] = "";
+    HANDLE comm = 0;
+    WORD status = KVCONNECT(connection.c_str(), &comm, message, sizeof message);
+    if (status == KV_OK) {
+        KVDISCONNECT(comm);
+        return "it could not be opened a moment ago";
+    }
+    return message[0] != '\0' ? message : KVSTATUSTEXT(status);
+}
+
 }  // namespace
 
 int RunImportCommand(int argc, char** argv) {
@@ -161,10 +175,12 @@ int RunImportCommand(int argc, char** argv) {
     if (int code = Parse(argc, argv, options); code >= 0) {
         return code;
     }
-    EXPORTSETSTORE(ChosenStore(options).c_str());
+    std::string store = ChosenStore(options);
+    EXPORTSETSTORE(store.c_str());
     EXPORT exporter;
     if (WORD status = exporter.INIT_CONNECT(0, 1); status != 0) {
-        std::fprintf(stderr, "corvane import: the store cannot be opened (status %u)\n", status);
+        std::fprintf(stderr, "corvane import: the store cannot be opened: %s (status %u)\n",
+                     WhyStoreCannotOpen(store).c_str(), status);
         return 1;
     }
     interrupted = 0;

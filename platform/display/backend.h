@@ -20,6 +20,8 @@ class Backend {
     virtual void pump(InputQueue& queue) = 0;
     // Wakes a waiting wait() after an event was queued from another thread.
     virtual void wake() = 0;
+    // How often the screen can show a new picture (its refresh rate).
+    virtual int refreshHz() const { return 60; }
 };
 
 class HeadlessBackend : public Backend {

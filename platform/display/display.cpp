@@ -2,6 +2,7 @@
 #include "platform/display/display.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -61,12 +62,17 @@ Settings ReadSettings() {
     return s;
 }
 
+using Clock = std::chrono::steady_clock;
+
 struct Display {
     Surface screen;
     std::unique_ptr<Backend> backend;
     InputQueue queue;
     RECT dirty{0, 0, 0, 0};
     std::mutex dirtyMutex;
+    Clock::duration frame{};  // the least time between two pictures
+    Clock::time_point lastPresent{};
+    unsigned long presents = 0;
 
     Display() {
         Settings s = ReadSettings();
@@ -77,6 +83,8 @@ struct Display {
         if (!backend) {
             backend = std::make_unique<HeadlessBackend>();
         }
+        frame = std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) /
+                std::max(1, backend->refreshHz());
         SetScreenSurface(&screen);
         std::atexit(AtExit);
     }
@@ -131,15 +139,51 @@ void InvalidateScreen(const RECT& r) {
     d.dirty.bottom = std::max(d.dirty.bottom, clipped.bottom);
 }
 
-void PresentScreen() {
-    Display& d = Get();
+namespace display {
+namespace {
+
+bool ScreenChanged(Display& d) {
+    std::lock_guard<std::mutex> lock(d.dirtyMutex);
+    return d.dirty.left < d.dirty.right;
+}
+
+// How long until the next picture may be shown (zero: now).
+Clock::duration UntilNextFrame(const Display& d) {
+    Clock::duration since = Clock::now() - d.lastPresent;
+    return since >= d.frame ? Clock::duration::zero() : d.frame - since;
+}
+
+void PresentChanges(Display& d) {
     RECT dirty;
     {
         std::lock_guard<std::mutex> lock(d.dirtyMutex);
         dirty = d.dirty;
         d.dirty = RECT{0, 0, 0, 0};
     }
+    d.lastPresent = Clock::now();
+    ++d.presents;
     d.backend->present(d.screen, dirty);
+}
+
+int CeilMilliseconds(Clock::duration d) {
+    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(d).count());
+}
+
+}  // namespace
+}  // namespace display
+
+// Only what changed is shown, and at most once a frame however often the
+// program draws: the rest waits for the next frame, and WaitInputEvent shows
+// it before the program sleeps.
+void PresentScreen() {
+    Display& d = Get();
+    if (ScreenChanged(d) && UntilNextFrame(d) == Clock::duration::zero()) {
+        PresentChanges(d);
+    }
+}
+
+unsigned long ScreenPresentCount() {
+    return Get().presents;
 }
 
 bool WriteScreenshot(const char* path) {
@@ -163,6 +207,23 @@ bool PollInputEvent(InputEvent& event) {
 
 bool WaitInputEvent(InputEvent& event, int timeout_ms) {
     Display& d = Get();
+    // A picture held back for the frame rate is shown when its frame comes,
+    // unless input arrives first.
+    if (ScreenChanged(d)) {
+        int untilFrame = CeilMilliseconds(UntilNextFrame(d));
+        if (untilFrame > 0) {
+            if (timeout_ms >= 0 && timeout_ms <= untilFrame) {
+                return d.backend->wait(d.queue, event, timeout_ms);  // the frame comes later
+            }
+            if (d.backend->wait(d.queue, event, untilFrame)) {
+                return true;
+            }
+            if (timeout_ms >= 0) {
+                timeout_ms -= untilFrame;
+            }
+        }
+        PresentChanges(d);
+    }
     return d.backend->wait(d.queue, event, timeout_ms);
 }
 

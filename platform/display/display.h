@@ -17,9 +17,14 @@
 // The desktop framebuffer; made (with the backend) on first use.
 Surface& ScreenSurface();
 
-// Marks a screen rectangle as changed; PresentScreen shows what changed.
+// Marks a screen rectangle as changed; PresentScreen shows what changed,
+// at most once per frame of the display's refresh rate (what changed after
+// that frame is shown by the next PresentScreen after the next frame, or
+// when the program waits for input).
 void InvalidateScreen(const RECT& r);
 void PresentScreen();
+// How many pictures have been shown (for tests and benchmarks).
+unsigned long ScreenPresentCount();
 
 // Writes the screen as a PNG file; false (with errno-style message on
 // stderr) when the file cannot be written.

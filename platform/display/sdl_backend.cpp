@@ -1,11 +1,14 @@
-// The SDL2 window: shows the screen scaled by an integer factor and turns
+// The SDL2 window: shows the screen scaled by an integer factor through the
+// window's own surface (what changed is copied and shown) and turns
 // mouse and keyboard into input events. Waiting uses SDL_WaitEventTimeout,
 // so an idle program does not spin.
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/display/backend.h"
+#include "platform/display/display_loss.h"
 #include "platform/display/sdl_keys.h"
 #include "platform/display/text_input.h"
 
@@ -14,11 +17,10 @@ namespace {
 
 class SdlBackend : public Backend {
   public:
-    SdlBackend(SDL_Window* w, SDL_Renderer* r, SDL_Texture* t, int scale, Uint32 wakeEvent)
-        : window_(w), renderer_(r), texture_(t), scale_(scale), wakeEvent_(wakeEvent) {}
+    SdlBackend(SDL_Window* w, int scale, Uint32 wakeEvent)
+        : window_(w), scale_(scale), wakeEvent_(wakeEvent) {}
     ~SdlBackend() override {
-        SDL_DestroyTexture(texture_);
-        SDL_DestroyRenderer(renderer_);
+        SDL_FreeSurface(source_);
         SDL_DestroyWindow(window_);
         SDL_Quit();
     }
@@ -27,15 +29,34 @@ class SdlBackend : public Backend {
 
     const char* name() const override { return "sdl"; }
 
-    void present(const Surface& screen, const RECT& dirty) override {
-        SDL_Rect r{dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top};
-        if (r.w > 0 && r.h > 0) {
-            const uint32_t* first = screen.row(r.y) + r.x;
-            SDL_UpdateTexture(texture_, &r, first, screen.width * 4);
+    int refreshHz() const override {
+        SDL_DisplayMode mode{};
+        int index = SDL_GetWindowDisplayIndex(window_);
+        if (index < 0 || SDL_GetCurrentDisplayMode(index, &mode) != 0 || mode.refresh_rate <= 0) {
+            return 60;
         }
-        SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-        SDL_RenderPresent(renderer_);
+        return mode.refresh_rate;
+    }
+
+    // Copies only the changed rectangle into the window's own surface and
+    // shows only that: no whole-screen copy, no renderer threads.
+    void present(const Surface& screen, const RECT& dirty) override {
+        SDL_Rect from{dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top};
+        if (!shownOnce_) {
+            from = SDL_Rect{0, 0, screen.width, screen.height};  // the window starts black
+            shownOnce_ = true;
+        }
+        SDL_Surface* target = SDL_GetWindowSurface(window_);
+        if (from.w <= 0 || from.h <= 0 || target == nullptr || !WrapScreen(screen)) {
+            return;
+        }
+        SDL_Rect to{from.x * scale_, from.y * scale_, from.w * scale_, from.h * scale_};
+        if (scale_ == 1) {
+            SDL_BlitSurface(source_, &from, target, &to);
+        } else {
+            SDL_BlitScaled(source_, &from, target, &to);
+        }
+        SDL_UpdateWindowSurfaceRects(window_, &to, 1);
     }
 
     bool wait(InputQueue& queue, InputEvent& e, int timeout_ms) override {
@@ -56,6 +77,8 @@ class SdlBackend : public Backend {
             int got = left < 0 ? SDL_WaitEvent(&ev) : SDL_WaitEventTimeout(&ev, left);
             if (got) {
                 Translate(ev, queue);
+            } else if (left < 0) {
+                EndOnDisplayLoss(SDL_GetError());  // waiting without end failed: nothing to wait on
             }
         }
     }
@@ -126,9 +149,7 @@ class SdlBackend : public Backend {
                 return;
             case SDL_WINDOWEVENT:
                 if (ev.window.event == SDL_WINDOWEVENT_EXPOSED) {
-                    SDL_RenderClear(renderer_);
-                    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-                    SDL_RenderPresent(renderer_);
+                    SDL_UpdateWindowSurface(window_);  // the surface keeps the picture
                 }
                 return;
             default:
@@ -137,9 +158,20 @@ class SdlBackend : public Backend {
         queue.push(e);
     }
 
+    // The screen's pixels as an SDL surface (no copy), made at the first
+    // present: the framebuffer lives as long as the program.
+    bool WrapScreen(const Surface& screen) {
+        if (source_ == nullptr) {
+            source_ = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(screen.row(0)),
+                                                         screen.width, screen.height, 32,
+                                                         screen.width * 4, SDL_PIXELFORMAT_RGB888);
+        }
+        return source_ != nullptr;
+    }
+
     SDL_Window* window_;
-    SDL_Renderer* renderer_;
-    SDL_Texture* texture_;
+    SDL_Surface* source_ = nullptr;
+    bool shownOnce_ = false;
     int scale_;
     Uint32 wakeEvent_;
 };
@@ -147,36 +179,34 @@ class SdlBackend : public Backend {
 }  // namespace
 
 std::unique_ptr<Backend> MakeSdlBackend(int width, int height, int scale) {
+    // SIGINT and SIGTERM keep their meaning, ending the program at once: SDL
+    // would turn them into a quit event that a busy or modal loop never reads.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The window's surface is the window system's own image (shared memory
+    // on X11), not a texture drawn by a renderer: showing a small change
+    // then costs a small copy, not a whole frame of a (software) GL.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "display: SDL cannot start (%s); running headless\n", SDL_GetError());
         return nullptr;
     }
     SDL_Window* w = SDL_CreateWindow("Corvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                      width * scale, height * scale, 0);
-    SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, 0) : nullptr;
-    if (r == nullptr && w != nullptr) {
-        r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
-    }
-    SDL_Texture* t =
-        r ? SDL_CreateTexture(r, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height)
-          : nullptr;
     Uint32 wake = SDL_RegisterEvents(1);
-    if (t == nullptr || wake == static_cast<Uint32>(-1)) {
+    if (w == nullptr || SDL_GetWindowSurface(w) == nullptr || wake == static_cast<Uint32>(-1)) {
         std::fprintf(stderr, "display: no SDL window (%s); running headless\n", SDL_GetError());
-        if (t) {
-            SDL_DestroyTexture(t);
-        }
-        if (r) {
-            SDL_DestroyRenderer(r);
-        }
         if (w) {
             SDL_DestroyWindow(w);
         }
         SDL_Quit();
         return nullptr;
     }
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        driver && std::strcmp(driver, "x11") == 0) {
+        WatchXConnection();
+    }
     SDL_StartTextInput();
-    return std::make_unique<SdlBackend>(w, r, t, scale, wake);
+    return std::make_unique<SdlBackend>(w, scale, wake);
 }
 
 }  // namespace display

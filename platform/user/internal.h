@@ -83,6 +83,11 @@ void ActivateSomeOtherWindow(HWND leaving);
 bool NextMessage(MSG& msg, HWND filter, bool remove, bool mayBlock,
                  const std::function<bool()>* stop = nullptr);
 void UpdateKeyState(const MSG& msg);
+// Timers (timers.cpp): the WM_TIMER of a timer that is due for a window
+// under `filter` (0: any), restarted when `remove`; and how long the queue
+// may wait before the next one is due (-1: no timer).
+bool TakeDueTimer(MSG& msg, HWND filter, bool remove);
+int MillisecondsToNextTimer();
 // A loop of the window system's own that ended on WM_QUIT leaves it for the
 // program's loop.
 void RepostQuit(const MSG& msg);

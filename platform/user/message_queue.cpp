@@ -307,6 +307,9 @@ bool NextMessageFiltered(MSG& msg, HWND filter, UINT lo, UINT hi, bool remove, b
                 return true;
             }
         }
+        if ((!lo || (lo <= WM_TIMER && WM_TIMER <= hi)) && TakeDueTimer(msg, filter, remove)) {
+            return true;
+        }
         PresentScreen();
         if (q.idle) {
             IdleHandler idle = q.idle;  // the handler may replace itself
@@ -317,7 +320,7 @@ bool NextMessageFiltered(MSG& msg, HWND filter, UINT lo, UINT hi, bool remove, b
         if (!mayBlock) {
             return false;
         }
-        if (WaitInputEvent(e, -1)) {
+        if (WaitInputEvent(e, MillisecondsToNextTimer())) {
             TakeInputEvent(e);
         }
     }

@@ -976,6 +976,14 @@ LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPA
 // The token form, as GetWindowLong(GWL_WNDPROC) returns it.
 LRESULT CallWindowProc(LONG procToken, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 DWORD GetTickCount();
+// A window's timer: WM_TIMER (wParam = id) is posted to it every `elapse`
+// milliseconds while its queue has nothing else, at most one at a time.
+// Setting an id again restarts it. Timer procedures are not supported
+// (SetTimer answers 0 for one, and for no window). Destroying the window
+// ends its timers.
+typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT, DWORD);
+UINT SetTimer(HWND hwnd, UINT id, UINT elapse, TIMERPROC proc);
+BOOL KillTimer(HWND hwnd, UINT id);
 
 // ---------------------------------------------------------------- painting
 HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps);

@@ -12,15 +12,6 @@ namespace {
 
 ConsoleStore* g_sessionStore = nullptr;
 
-std::string Describe(const std::string& connection) {
-    kv::ConnectionTarget target;
-    std::string ignored;
-    if (!kv::ParseConnectionText(connection, target, ignored)) {
-        return "unknown store";
-    }
-    return target.backend == kv::Backend::Sqlite ? target.target : "PostgreSQL server";
-}
-
 }  // namespace
 
 StoreChoice DefaultStoreChoice() {
@@ -29,14 +20,26 @@ StoreChoice DefaultStoreChoice() {
     return {SqliteConnectionText(path), !std::filesystem::exists(path, ignored)};
 }
 
+std::string MissingStoreFile(const StoreChoice& choice) {
+    kv::ConnectionTarget target;
+    std::string ignored;
+    if (choice.create || !kv::ParseConnectionText(choice.connection, target, ignored) ||
+        target.backend != kv::Backend::Sqlite) {
+        return "";
+    }
+    std::error_code error;
+    return std::filesystem::exists(target.target, error) ? "" : target.target;
+}
+
 bool ConsoleStore::Open(const StoreChoice& choice, bool count) {
     Close();
-    where_ = Describe(choice.connection);
+    where_ = kv::StorePlace(choice.connection);
     error_.clear();
     census_ = StoreCensus{};
     seeded_ = SAMPLECOUNTS{};
     char message[512] = "";
-    WORD status = KVCONNECT(choice.connection.c_str(), &comm_, message, sizeof message);
+    WORD status = KVCONNECTEX(choice.connection.c_str(), choice.create ? 0 : KV_CONNECT_EXISTING,
+                              &comm_, message, sizeof message);
     if (status != KV_OK) {
         comm_ = 0;
         error_ = KVSTATUSTEXT(status);

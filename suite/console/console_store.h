@@ -12,10 +12,15 @@
 struct StoreChoice {
     std::string connection;  // never shown: it may hold a password
     bool seed = false;       // add the sample inventory when the store holds no product
+    bool create = true;  // false: a SQLite file that does not exist is an error, not a new store
 };
 
 // The store of the user's data folder; seeded when its file does not exist yet.
 StoreChoice DefaultStoreChoice();
+
+// For a choice that must not create its store: the SQLite file it names
+// when that file does not exist (empty otherwise, and for a server).
+std::string MissingStoreFile(const StoreChoice& choice);
 
 class ConsoleStore {
   public:

@@ -7,6 +7,7 @@
 #include "suite/console/console_dialogs.h"
 #include "suite/console/console_store.h"
 #include "suite/console/console_toolbar.h"
+#include "suite/console/store_watch.h"
 #include "suite/console/workstation_list.h"
 
 namespace {
@@ -108,6 +109,7 @@ LRESULT OnCreate(HWND hwnd) {
     FillStatus(hwnd);
     ShowConsoleMessage(hwnd, UnavailableSummary());
     ResetList(hwnd);
+    StartStoreWatch(hwnd);
     return 0;
 }
 
@@ -148,6 +150,11 @@ LRESULT CALLBACK ConsoleWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
             return 0;
         case WM_COMMAND:
             return OnCommand(hwnd, wParam, lParam);
+        case WM_TIMER:
+            if (wParam == kStoreWatchTimer) {
+                OnStoreWatchTick(hwnd);
+            }
+            return 0;
         case WM_DESTROY:
             g_list.reset();
             g_main = 0;
@@ -186,6 +193,7 @@ void ShowConsoleMessage(HWND main, const std::string& text) {
 }
 
 void RefreshConsole(HWND main) {
+    NoteStoreShown();  // before counting: a change while counting is seen next time
     if (ConsoleStore* store = SessionStore()) {
         store->Recount();
     }

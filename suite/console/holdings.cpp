@@ -222,6 +222,7 @@ WORD WorkstationRowOf(HoldingsReader& reader, const WorkstationEntry& ws,
     WorkstationHoldings holdings;
     holdings.workstationId = ws.id;
     holdings.name = MarkedName(ws.name, ws.incomplete);
+    holdings.scanned = ws.scanned;
     std::set<DWORD> ids;
     WORD s = reader.Holdings(ws.id, holdings.files, ids);
     for (auto id = ids.begin(); s == KV_OK && id != ids.end(); ++id) {
@@ -269,7 +270,7 @@ WORD FindProductHolders(HANDLE comm, const std::string& title, const ProductRow&
     bool found = false;
     WORD s = products.Call(KV_GETGE);
     // The title key orders without regard to case: the run of equal keys
-    // may hold other spellings, and only the exact title counts.
+    // holds every spelling of the title, and each of them counts.
     for (; s == KV_OK; s = products.Call(KV_GETNEXT)) {
         std::string_view t = FIELDTEXT(products.Rec().TITLE);
         if (t.size() != title.size() ||
@@ -279,11 +280,9 @@ WORD FindProductHolders(HANDLE comm, const std::string& title, const ProductRow&
             })) {
             break;
         }
-        if (t == title) {
-            found = true;
-            if (!outcome.Note(ProductRowOf(reader, products.Rec(), row))) {
-                return outcome.status;
-            }
+        found = true;
+        if (!outcome.Note(ProductRowOf(reader, products.Rec(), row))) {
+            return outcome.status;
         }
     }
     outcome.Note(s);

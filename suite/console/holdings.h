@@ -25,6 +25,7 @@ struct WorkstationHoldings {
     DWORD workstationId = 0;
     std::string name;
     unsigned files = 0;  // its file instances
+    DWORD scanned = 0;   // seconds since 1970 of its last scan; 0 none
     struct Product {
         DWORD id;
         std::string title;
@@ -41,8 +42,8 @@ using WorkstationRow = std::function<void(const WorkstationHoldings&)>;
 WORD WalkProductHolders(HANDLE comm, const ProductRow& row);
 WORD WalkWorkstationHoldings(HANDLE comm, const WorkstationRow& row);
 
-// One product by its exact title (every product of that title), or one
-// workstation by its name; 4 when there is none.
+// One product by its title, letter case aside (every product of that
+// title), or one workstation by its name; 4 when there is none.
 WORD FindProductHolders(HANDLE comm, const std::string& title, const ProductRow& row);
 WORD FindWorkstationHoldings(HANDLE comm, const std::string& name, const WorkstationRow& row);
 

@@ -22,7 +22,8 @@ constexpr char kDescription[] =
     "inventory, the status of the store, and a toolbar that reaches every function\n"
     "(product and vendor lists, new records, records by identifier, the file list,\n"
     "file association rules, import, the MIB browser, the report, quick help on F1).\n"
-    "A store that cannot be opened is reported, and the console opens without it.";
+    "A store that cannot be opened is reported, and the console opens without it;\n"
+    "a store file named with --store must exist (or be made with --seed).";
 
 constexpr char kFooter[] =
     "Commands:\n"
@@ -62,6 +63,12 @@ int Parse(int argc, char** argv, Options& o) {
 }
 
 int RunConsole(const Options& options) {
+    StoreChoice choice = ChosenStore(options.store, options.seed);
+    if (std::string missing = MissingStoreFile(choice); !missing.empty()) {
+        std::fprintf(stderr, "corvane: no such store: %s (--seed makes a new one)\n",
+                     missing.c_str());
+        return 1;
+    }
     BWCCGetVersion();  // the console's dialogs are of BWCC's class "BORDLG"
     HINSTANCE browser = LoadLibrary("VBROWSE.DLL");  // the workstation and record lists
     if (browser < HINSTANCE_ERROR) {
@@ -74,8 +81,7 @@ int RunConsole(const Options& options) {
         ConsoleStore store;  // connected for the whole session
         FailureReport report =
             options.screenshot.empty() ? FailureReport::MessageBox : FailureReport::ErrorOutput;
-        HWND main = StartConsole(GetProgramInstance(), ChosenStore(options.store, options.seed),
-                                 store, report);
+        HWND main = StartConsole(GetProgramInstance(), choice, store, report);
         if (main != 0) {
             code = options.screenshot.empty() ? RunConsoleLoop(main)
                                               : Screenshot(main, options.show, options.screenshot);

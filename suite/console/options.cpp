@@ -10,7 +10,7 @@ void AddStoreOptions(CLI::App& app, std::string& store, bool& seed) {
         ->check(NotAnOption());
     app.add_flag("--seed", seed,
                  "add the sample inventory to the store if it holds no product (a store named\n"
-                 "with --store is never seeded otherwise)");
+                 "with --store is never seeded otherwise, nor created when it does not exist)");
 }
 
 StoreChoice ChosenStore(const std::string& store, bool seed) {
@@ -19,5 +19,7 @@ StoreChoice ChosenStore(const std::string& store, bool seed) {
         choice.seed = choice.seed || seed;
         return choice;
     }
-    return {store, seed};
+    // A store named on the command line is only opened, never made, unless
+    // it is to be seeded: a mistyped name must not become an empty store.
+    return {store, seed, seed};
 }

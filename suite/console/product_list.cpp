@@ -2,14 +2,24 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "inventory/store/fieldtext.h"
 #include "suite/utils/utils.h"
 
+// Each line ends in the record's identifier ("#14"), the number "Open a
+// Record" takes.
+// Each line ends in the record's identifier ("#14"), the number "Open a
+// Record" takes; a record not stored yet has none.
+std::string IdentifierColumn(DWORD id) {
+    return id != 0 ? "\t#" + std::to_string(id) : "";
+}
+
 void ProductLines::Line(const PROD_RECORD& rec, char (&text)[100]) {
     std::string_view title = FIELDTEXT(rec.TITLE);
-    std::snprintf(text, sizeof text, "%.*s", static_cast<int>(title.size()), title.data());
+    std::snprintf(text, sizeof text, "%.*s%s", static_cast<int>(title.size()), title.data(),
+                  IdentifierColumn(rec.ID).c_str());
 }
 
 // The first title at or after the typed text (at most a title's width of it).
@@ -26,9 +36,9 @@ void FileLines::Line(const FILE_RECORD& rec, char (&text)[100]) {
     DWORD date = rec.DATE;
     char dateText[UTILS_TEXT_SIZE] = "";
     GETDATESTRING(&date, dateText);
-    std::snprintf(text, sizeof text, "%.*s%s%.*s\t%lu bytes\t%s", static_cast<int>(name.size()),
+    std::snprintf(text, sizeof text, "%.*s%s%.*s\t%lu bytes\t%s%s", static_cast<int>(name.size()),
                   name.data(), ext.empty() ? "" : ".", static_cast<int>(ext.size()), ext.data(),
-                  static_cast<unsigned long>(size), dateText);
+                  static_cast<unsigned long>(size), dateText, IdentifierColumn(rec.ID).c_str());
 }
 
 void FileLines::Probe(FILE_RECORD& rec, const char* typed) {

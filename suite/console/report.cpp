@@ -5,6 +5,7 @@
 
 #include "suite/console/holdings.h"
 #include "suite/console/store_census.h"
+#include "suite/console/workstation_directory.h"
 
 namespace {
 
@@ -62,6 +63,7 @@ th { background: #000080; color: #fff; }
 tr:nth-child(even) td { background: #eef; }
 td.count { text-align: right; }
 .failure { border: 2px solid #c00; background: #fee; padding: 0.6em; font-weight: bold; }
+.made { color: #555; }
 </style>
 </head>
 <body>
@@ -70,7 +72,14 @@ td.count { text-align: right; }
 
 class HtmlReport {
   public:
-    explicit HtmlReport(std::FILE* out) : out_(out) { std::fputs(kPageHead.data(), out_); }
+    HtmlReport(std::FILE* out, const ReportRequest& r) : out_(out) {
+        std::fputs(kPageHead.data(), out_);
+        std::string made = "Made " + ReportTimeText(r.made);
+        if (!r.store.empty()) {
+            made += " from the store " + r.store;
+        }
+        std::fprintf(out_, "<p class=\"made\">%s</p>\n", HtmlText(made).c_str());
+    }
 
     void ProductTable(HANDLE comm, const ReportRequest& r, ReportOutcome& outcome) {
         std::fputs(
@@ -89,14 +98,16 @@ class HtmlReport {
     void WorkstationTable(HANDLE comm, const ReportRequest& r, ReportOutcome& outcome) {
         std::fputs(
             "<h2>Workstations and their products</h2>\n<table>\n"
-            "<tr><th>Workstation</th><th>Files</th><th>Products</th><th>Has</th></tr>\n",
+            "<tr><th>Workstation</th><th>Files</th><th>Products</th><th>Last scan (UTC)</th>"
+            "<th>Has</th></tr>\n",
             out_);
         auto row = [this](const WorkstationHoldings& w) {
             std::fprintf(
                 out_,
                 "<tr><td>%s</td><td class=\"count\">%u</td><td class=\"count\">%zu</td>"
-                "<td>%s</td></tr>\n",
+                "<td>%s</td><td>%s</td></tr>\n",
                 HtmlText(w.name).c_str(), w.files, w.products.size(),
+                ScanTimeText(w.scanned).c_str(),
                 HtmlText(Joined(w.products, &WorkstationHoldings::Product::title)).c_str());
         };
         outcome.status = WalkWorkstations(comm, r, row);
@@ -116,11 +127,13 @@ class HtmlReport {
 };
 
 void WriteCsv(HANDLE comm, const ReportRequest& r, ReportOutcome& outcome, std::FILE* out) {
+    CsvLine(out, {"Report made", ReportTimeText(r.made)});
     if (r.byWorkstation || !r.workstation.empty()) {
-        CsvLine(out, {"Workstation", "Files", "Products", "Has"});
+        CsvLine(out, {"Workstation", "Files", "Products", "Has", "Last scan (UTC)"});
         auto row = [out](const WorkstationHoldings& w) {
             CsvLine(out, {w.name, std::to_string(w.files), std::to_string(w.products.size()),
-                          Joined(w.products, &WorkstationHoldings::Product::title)});
+                          Joined(w.products, &WorkstationHoldings::Product::title),
+                          ScanTimeText(w.scanned)});
         };
         outcome.status = WalkWorkstations(comm, r, row);
         return;
@@ -145,6 +158,17 @@ bool NoteFailure(HANDLE comm, ReportOutcome& outcome) {
 
 std::string IncompleteReportText(HANDLE comm, WORD status) {
     return "The store failed, so this report is incomplete: " + StoreFailureText(comm, status);
+}
+
+std::string ReportTimeText(std::time_t when) {
+    if (when == 0) {
+        when = std::time(nullptr);
+    }
+    std::tm utc{};
+    gmtime_r(&when, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M UTC", &utc);
+    return text;
 }
 
 std::string CsvField(const std::string& text) {
@@ -197,7 +221,7 @@ ReportOutcome WriteReport(HANDLE comm, const ReportRequest& r, std::FILE* out) {
         }
         return outcome;
     }
-    HtmlReport page(out);
+    HtmlReport page(out, r);
     if (r.workstation.empty()) {
         page.ProductTable(comm, r, outcome);
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 #include "platform/base/win16types.h"
@@ -14,6 +15,8 @@ struct ReportRequest {
     std::string product;         // only this title
     std::string workstation;     // only this workstation
     bool byWorkstation = false;  // CSV: the workstation table instead of the product table
+    std::time_t made = 0;        // when the report is made; 0: now
+    std::string store;           // where the store is (the HTML page says it); never a password
 };
 
 struct ReportOutcome {
@@ -21,8 +24,11 @@ struct ReportOutcome {
     std::string failure;  // the store's failure as the report says it; empty when none
 };
 
-// Writes the report of the store on `comm` to `out`. A failure of the store
-// ends the report with a line that says so, with the store's message.
+// Writes the report of the store on `comm` to `out`: first the time it was
+// made (CSV: a line "Report made,2026-12-21 05:10 UTC"; HTML: with the
+// store's place), then the tables; the workstation table gives each
+// workstation's last scan. A failure of the store ends the report with a
+// line that says so, with the store's message.
 ReportOutcome WriteReport(HANDLE comm, const ReportRequest& request, std::FILE* out);
 
 // What a report broken off by the store's failure says of it: "The store
@@ -33,6 +39,9 @@ std::string IncompleteReportText(HANDLE comm, WORD status);
 // exit code: 0, 1 for a store failure or an unknown product or workstation,
 // 2 for a usage error.
 int ReportMain(int argc, char** argv);
+
+// "2026-12-21 05:10 UTC".
+std::string ReportTimeText(std::time_t when);
 
 // Quoted as a CSV field when it needs it (comma, quote, line break).
 std::string CsvField(const std::string& text);

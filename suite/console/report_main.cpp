@@ -1,7 +1,10 @@
 // corvane report: the command line of the report.
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "suite/console/closest_titles.h"
 #include "suite/console/options.h"
 #include "suite/console/report.h"
 
@@ -10,6 +13,20 @@ namespace {
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
+
+// What the report says of a product or workstation that is not there; a
+// product's message names the titles nearest to the one asked for.
+std::string NotFoundText(HANDLE comm, const ReportRequest& request) {
+    if (request.product.empty()) {
+        return "there is no workstation \"" + request.workstation + "\" in the store";
+    }
+    std::string text = "there is no product \"" + request.product + "\" in the store";
+    std::vector<std::string> closest = ClosestProductTitles(comm, request.product);
+    for (std::size_t i = 0; i < closest.size(); ++i) {
+        text += (i == 0 ? "; the closest titles: \"" : ", \"") + closest[i] + "\"";
+    }
+    return text;
+}
 
 }  // namespace
 
@@ -25,7 +42,8 @@ int ReportMain(int argc, char** argv) {
     app.add_option("--format", format, "csv (the default) or html (one self-contained page)")
         ->check(CLI::IsMember({"csv", "html"}));
     ReportRequest request;
-    auto* product = app.add_option("--product", request.product, "only the product of this title")
+    auto* product = app.add_option("--product", request.product,
+                                   "only the product of this title (letter case aside)")
                         ->option_text("TITLE")
                         ->check(NotAnOption());
     app.add_option("--workstation", request.workstation, "only the workstation of this name")
@@ -59,16 +77,14 @@ int ReportMain(int argc, char** argv) {
         }
         out = file.get();
     }
+    request.store = session.where();
     ReportOutcome outcome = WriteReport(session.comm(), request, out);
     if (!outcome.failure.empty()) {
         std::fprintf(stderr, "corvane report: %s\n", outcome.failure.c_str());
         return 1;
     }
     if (outcome.status == 4) {
-        std::fprintf(
-            stderr, "corvane report: there is no %s \"%s\" in the store\n",
-            request.product.empty() ? "workstation" : "product",
-            request.product.empty() ? request.workstation.c_str() : request.product.c_str());
+        std::fprintf(stderr, "corvane report: %s\n", NotFoundText(session.comm(), request).c_str());
         return 1;
     }
     if (std::fflush(out) != 0 || std::ferror(out)) {

@@ -7,6 +7,7 @@
 #include "suite/console/console_dialogs.h"
 #include "suite/console/console_dialogs.rc.h"
 #include "suite/console/console_store.h"
+#include "suite/console/counted.h"
 #include "suite/console/holdings.h"
 #include "suite/console/store_census.h"
 #include "suite/console/workstation_directory.h"
@@ -27,8 +28,9 @@ void Fill(HWND dlg) {
         std::snprintf(summary, sizeof summary, "The store failed: %s",
                       StoreFailureText(SessionComm(), status).c_str());
     } else {
-        std::snprintf(summary, sizeof summary, "%u files, %zu recognised products", holdings.files,
-                      holdings.products.size());
+        std::snprintf(
+            summary, sizeof summary, "%s, %s", Counted(holdings.files, "file", "files").c_str(),
+            Counted(holdings.products.size(), "recognised product", "recognised products").c_str());
     }
     SetDlgItemText(dlg, IDC_SWSUMMARY, summary);
     HWND list = GetDlgItem(dlg, IDC_SWPRODUCTS);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "suite/console/counted.h"
 #include "suite/console/holdings.h"
 
 WorkstationList::WorkstationList(HANDLE comm) : comm_(comm) {
@@ -63,8 +64,9 @@ WORD WorkstationList::Deliver(WORD status, const WorkstationEntry& entry, VLBITE
         known = counts_.emplace(entry.id, Counts{holdings.files, holdings.products.size()}).first;
     }
     std::snprintf(
-        item.text, sizeof item.text, "%s\t%u files\t%zu products\t%s", entry.name.c_str(),
-        known->second.files, known->second.products,
+        item.text, sizeof item.text, "%s\t%s\t%s\t%s", entry.name.c_str(),
+        Counted(known->second.files, "file", "files").c_str(),
+        Counted(known->second.products, "product", "products").c_str(),
         (entry.incomplete.empty() ? ScanTimeText(entry.scanned) : entry.incomplete).c_str());
     item.data = entry.id;
     return KV_OK;

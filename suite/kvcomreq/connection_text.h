@@ -16,4 +16,8 @@ struct ConnectionTarget {
 // False with a message when the text names nothing usable.
 bool ParseConnectionText(std::string_view text, ConnectionTarget& out, std::string& error);
 
+// Where the text leads, never with its password or user: the SQLite file's
+// path, or "PostgreSQL database NAME on HOST:PORT" (what the text names of it).
+std::string StorePlace(std::string_view text);
+
 }  // namespace kv

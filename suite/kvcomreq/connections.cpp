@@ -31,6 +31,11 @@ void CopyText(const std::string& text, LPSTR out, WORD outLength) {
 using kv::Registry;
 
 WORD KVCONNECT(LPCSTR connectionText, HANDLE* commHandle, LPSTR errorText, WORD errorTextLength) {
+    return KVCONNECTEX(connectionText, 0, commHandle, errorText, errorTextLength);
+}
+
+WORD KVCONNECTEX(LPCSTR connectionText, WORD flags, HANDLE* commHandle, LPSTR errorText,
+                 WORD errorTextLength) {
     if (commHandle) {
         *commHandle = 0;
     }
@@ -49,7 +54,7 @@ WORD KVCONNECT(LPCSTR connectionText, HANDLE* commHandle, LPSTR errorText, WORD 
     // Connecting can take a while; the table is locked only to enter it.
     std::unique_ptr<kv::Engine> engine;
     if (target.backend == kv::Backend::Sqlite) {
-        engine = kv::OpenSqliteEngine(target.target, error);
+        engine = kv::OpenSqliteEngine(target.target, (flags & KV_CONNECT_EXISTING) == 0, error);
     } else {
         engine = kv::OpenPostgresEngine(target.target, error);
         if (!engine) {
@@ -95,6 +100,24 @@ WORD KVDISCONNECT(HANDLE commHandle) {
     }
     conn->engine.reset();
     conn->sets.clear();
+    return KV_OK;
+}
+
+WORD KVCHANGECOUNT(HANDLE commHandle, DWORD* count) {
+    std::shared_ptr<kv::Connection> conn = Registry::Get().Find(commHandle);
+    if (!conn) {
+        return KV_NOCONNECTION;
+    }
+    if (!count) {
+        return KV_BADLENGTH;
+    }
+    std::lock_guard lock(conn->mutex);
+    std::uint64_t value = 0;
+    if (conn->engine->ChangeCount(&value) != kv::Outcome::Ok) {
+        conn->lastError = conn->engine->LastError();
+        return KV_DBERROR;
+    }
+    *count = static_cast<DWORD>(value ^ (value >> 32));
     return KV_OK;
 }
 

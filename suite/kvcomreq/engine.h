@@ -89,10 +89,16 @@ class Engine {
 
     // The message of the last Error outcome.
     virtual const std::string& LastError() const = 0;
+
+    // A number that changes whenever a change to the store is committed, by
+    // this connection or any other (it may also change without one). Cheap:
+    // no table is read.
+    virtual Outcome ChangeCount(std::uint64_t* count) = 0;
 };
 
-// Opens (creating when needed) a SQLite database file.
-std::unique_ptr<Engine> OpenSqliteEngine(const std::string& path, std::string& error);
+// Opens a SQLite database file; with `create`, a missing file (or an empty
+// one) becomes a new store, otherwise it is refused.
+std::unique_ptr<Engine> OpenSqliteEngine(const std::string& path, bool create, std::string& error);
 
 // Connects to a PostgreSQL server with a libpq connection string. No
 // message ever holds the password.

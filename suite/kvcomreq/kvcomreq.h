@@ -8,8 +8,10 @@
 // Connection texts
 //   sqlite:PATH, or a plain file path
 //       An embedded SQLite database file. It is created with its schema on
-//       first use. It runs in WAL mode with a busy timeout (10 s), so
-//       several programs can share one file, and programs opening a new file
+//       first use (not with KVCONNECTEX's KV_CONNECT_EXISTING; a folder that
+//       does not exist is named in the message, "no such folder: DIR"). It
+//       runs in WAL mode with a busy timeout (10 s), so several programs can
+//       share one file, and programs opening a new file
 //       at the same moment wait for one another. A file that holds tables of
 //       another application is refused (91) before anything in it changes.
 //       A file the program cannot write opens read-only: it can be browsed,
@@ -216,8 +218,22 @@ WORD QRTSOFTWAREINVENTORY(WORD reserved, HANDLE commHandle, WORD* statusOut, WOR
 // password) explains why.
 WORD KVCONNECT(LPCSTR connectionText, HANDLE* commHandle, LPSTR errorText, WORD errorTextLength);
 
+// KVCONNECT with flags. KV_CONNECT_EXISTING opens only a store that exists:
+// a SQLite file that is missing, or holds no store yet, is refused (91) and
+// left as it is, with a message that names it ("no such store: PATH"). For
+// programs that only read, so that a mistyped name never becomes a new store.
+constexpr WORD KV_CONNECT_EXISTING = 1;
+WORD KVCONNECTEX(LPCSTR connectionText, WORD flags, HANDLE* commHandle, LPSTR errorText,
+                 WORD errorTextLength);
+
 // Closes the connection and every set still open on it.
 WORD KVDISCONNECT(HANDLE commHandle);
+
+// A number that changes whenever a change to the store is committed, by this
+// program or any other (it may also change without one: compare it, never
+// count with it). For a program that shows the store and looks now and then
+// whether to read it again: it reads no table. 0, or 2 with KVLASTERROR.
+WORD KVCHANGECOUNT(HANDLE commHandle, DWORD* count);
 
 // The message of the last database failure (status 2) or refused write
 // (status 93) on a connection, at most textLength - 1 characters; empty

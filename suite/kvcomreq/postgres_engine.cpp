@@ -346,6 +346,20 @@ class PostgresEngine final : public Engine {
 
     const std::string& LastError() const override { return lastError_; }
 
+    // The server's write-ahead log position: every commit moves it (and so
+    // does other work of the server, which only costs a needless look).
+    Outcome ChangeCount(std::uint64_t* count) override {
+        Result res(
+            link_.Exec("SELECT ((CASE WHEN pg_is_in_recovery() THEN pg_last_wal_replay_lsn() "
+                       "ELSE pg_current_wal_lsn() END) - '0/0')::bigint"));
+        if (res.status() != PGRES_TUPLES_OK || PQntuples(res.get()) != 1) {
+            lastError_ = TrimmedMessage();
+            return Outcome::Error;
+        }
+        *count = std::strtoull(PQgetvalue(res.get(), 0, 0), nullptr, 10);
+        return Outcome::Ok;
+    }
+
   private:
     const char* BeginSql() const {
         return writer_ ? "BEGIN ISOLATION LEVEL REPEATABLE READ"

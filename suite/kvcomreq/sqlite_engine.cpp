@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 
@@ -122,13 +123,13 @@ class SqliteEngine final : public Engine {
     // another application, or of a newer layout, is refused before anything
     // in it changes; a file that cannot be written is opened read-only when
     // it holds a store. Programs opening a new file at the same moment wait
-    // for one another up to the busy timeout.
-    bool Open(const std::string& path, std::string& error) {
-        int rc = sqlite3_open_v2(path.c_str(), &db_,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
+    // for one another up to the busy timeout. With `create` false a missing
+    // file, or one that holds no store yet, is refused and left as it is.
+    bool Open(const std::string& path, bool create, std::string& error) {
+        int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+        int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
         if (rc != SQLITE_OK) {
-            error = "cannot open " + path + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+            error = WhyCannotOpen(path, rc);
             return false;
         }
         sqlite3_extended_result_codes(db_, 1);
@@ -157,6 +158,10 @@ class SqliteEngine final : public Engine {
         }
         if (ok && layout == Layout::Newer) {
             error = path + ": the store was written by a newer version";
+            return false;
+        }
+        if (ok && !create && layout == Layout::Empty) {
+            error = path + " holds no inventory store";
             return false;
         }
         if (ok && readOnly_) {
@@ -363,6 +368,24 @@ class SqliteEngine final : public Engine {
 
     const std::string& LastError() const override { return lastError_; }
 
+    // data_version moves with the commits of other connections, the total of
+    // changes with this connection's own.
+    Outcome ChangeCount(std::uint64_t* count) override {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db_, "PRAGMA data_version", -1, &stmt, nullptr) != SQLITE_OK) {
+            return Failed();
+        }
+        int rc = sqlite3_step(stmt);
+        std::int64_t version = rc == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_ROW) {
+            return Failed();
+        }
+        *count = static_cast<std::uint64_t>(version) +
+                 static_cast<std::uint64_t>(sqlite3_total_changes64(db_));
+        return Outcome::Ok;
+    }
+
   private:
     // False, with the message, once the file at the store's path is no
     // longer the one this connection opened (deleted, or replaced by
@@ -476,6 +499,21 @@ class SqliteEngine final : public Engine {
         }
         sqlite3_extended_result_codes(db_, 1);
         return true;
+    }
+
+    // Why the file could not be opened, in words: a missing folder or file
+    // is named as such, anything else by SQLite's message.
+    std::string WhyCannotOpen(const std::string& path, int rc) const {
+        std::error_code ignored;
+        std::filesystem::path file(path);
+        std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+        if (!std::filesystem::is_directory(folder, ignored)) {
+            return "no such folder: " + folder.string();
+        }
+        if (!std::filesystem::exists(file, ignored)) {
+            return "no such store: " + path;
+        }
+        return "cannot open " + path + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
     }
 
     // What the file holds, read without changing it.
@@ -727,9 +765,9 @@ class SqliteEngine final : public Engine {
 
 }  // namespace
 
-std::unique_ptr<Engine> OpenSqliteEngine(const std::string& path, std::string& error) {
+std::unique_ptr<Engine> OpenSqliteEngine(const std::string& path, bool create, std::string& error) {
     auto engine = std::make_unique<SqliteEngine>();
-    if (!engine->Open(path, error)) {
+    if (!engine->Open(path, create, error)) {
         return nullptr;
     }
     return engine;

@@ -59,6 +59,36 @@ TEST(Screen, SizeFromTheSettingAndDrawingThroughTheDisplayDC) {
     PresentScreen();
 }
 
+// However often a program draws, the screen shows at most one picture a
+// frame (60 a second headless), and only when something changed; what was
+// held back is shown once the program waits for input.
+TEST(Screen, PresentsOnlyChangesAndAtMostOncePerFrame) {
+    RECT r{0, 0, 8, 8};
+    InputEvent e;
+    while (PollInputEvent(e)) {
+    }
+    InvalidateScreen(r);
+    EXPECT_FALSE(WaitInputEvent(e, 40));  // past any frame shown before
+    unsigned long before = ScreenPresentCount();
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 2000; ++i) {
+        InvalidateScreen(r);
+        PresentScreen();
+    }
+    auto elapsed = std::chrono::steady_clock::now() - start;
+    unsigned long frames = static_cast<unsigned long>(elapsed / std::chrono::milliseconds(16)) + 1;
+    unsigned long shown = ScreenPresentCount() - before;
+    EXPECT_GE(shown, 1u) << "the first change is shown at once";
+    EXPECT_LE(shown, frames + 1) << "2000 draws in " << frames << " frames";
+
+    EXPECT_FALSE(WaitInputEvent(e, 40));
+    unsigned long afterWait = ScreenPresentCount();
+    EXPECT_GE(afterWait, before + shown) << "the last change is shown while waiting";
+    EXPECT_FALSE(WaitInputEvent(e, 40));
+    PresentScreen();
+    EXPECT_EQ(ScreenPresentCount(), afterWait) << "nothing changed, nothing shown";
+}
+
 TEST(Screen, ScreenshotWritesThePixelsAsPng) {
     Surface& screen = ScreenSurface();
     screen.row(3)[7] = 0x123456;

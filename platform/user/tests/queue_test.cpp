@@ -1,6 +1,10 @@
 // The queue, input and painting: posted messages, WM_PAINT when idle, input
 // through the display's queue with hit-testing, capture, keys and clicks.
+#include <unistd.h>
+
 #include <vector>
+
+#include "platform/user/hooks.h"
 
 #include "test_windows.h"
 
@@ -40,6 +44,40 @@ TEST_F(WindowTest, PostedMessagesComeBeforePaintAndQuitEndsGetMessage) {
     EXPECT_FALSE(GetMessage(&msg, 0, 0, 0));
     EXPECT_EQ(msg.message, WM_QUIT);
     EXPECT_EQ(msg.wParam, 3);
+}
+
+void CALLBACK NoTimerProc(HWND, UINT, UINT, DWORD) {}
+
+// A timer's WM_TIMER comes when the queue has nothing else: after posted
+// messages, to a waiting GetMessage, again after each period, and never
+// after KillTimer or once its window is gone.
+TEST_F(WindowTest, ATimerComesWhenTheQueueIsEmptyUntilItIsKilled) {
+    HWND w = MakeWindow(kPopup, 0, 0, 100, 100);
+    Drain();
+    user::SetIdleHandler([](bool) { return false; });  // GetMessage waits here
+    EXPECT_EQ(SetTimer(w, 7, 200, nullptr), 7u);
+    EXPECT_EQ(SetTimer(w, 8, 200, NoTimerProc), 0u);
+    EXPECT_EQ(SetTimer(0, 9, 200, nullptr), 0u);
+    MSG msg;
+    EXPECT_FALSE(PeekMessage(&msg, 0, WM_TIMER, WM_TIMER, PM_REMOVE)) << "not due yet";
+    PostMessage(w, WM_USER, 0, 0);
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(GetMessage(&msg, 0, 0, 0));
+        if (msg.message == WM_USER || msg.message == WM_PAINT) {
+            ASSERT_TRUE(GetMessage(&msg, 0, 0, 0));
+        }
+        EXPECT_EQ(msg.message, WM_TIMER);
+        EXPECT_EQ(msg.hwnd, w);
+        EXPECT_EQ(msg.wParam, 7);
+    }
+    EXPECT_TRUE(KillTimer(w, 7));
+    EXPECT_FALSE(KillTimer(w, 7));
+    SetTimer(w, 10, 1, nullptr);
+    DestroyWindow(w);
+    usleep(5000);
+    Drain();
+    EXPECT_FALSE(PeekMessage(&msg, 0, WM_TIMER, WM_TIMER, PM_REMOVE)) << "its window is gone";
+    InstallLoopGuard();
 }
 
 TEST_F(WindowTest, SendMessageIsReentrant) {

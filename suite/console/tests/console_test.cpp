@@ -2,11 +2,14 @@
 // options, which stores it seeds, its report, a headless screenshot of the
 // console, and a real window on an X server (Xvfb). Every run has its own
 // data folder, so the user's own store is never touched.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -96,6 +99,31 @@ Outcome Shoot(const std::string& env, const std::string& options) {
     return r;
 }
 
+// A CSV report without its first line, which says when it was made (and
+// must be there).
+std::string Table(const std::string& csv) {
+    std::size_t end = csv.find("\r\n");
+    if (csv.rfind("Report made,", 0) != 0 || end == std::string::npos) {
+        ADD_FAILURE() << "no date line: " << csv;
+        return csv;
+    }
+    return csv.substr(end + 2);
+}
+
+// Whether `text` has the shape of `pattern`, where each 'd' is a digit.
+bool LooksLikeTime(const std::string& text, const std::string& pattern) {
+    if (text.size() != pattern.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        bool digit = text[i] >= '0' && text[i] <= '9';
+        if (pattern[i] == 'd' ? !digit : text[i] != pattern[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool Seeded(const Outcome& r) {
     return r.out.find("added the sample inventory") != std::string::npos;
 }
@@ -134,15 +162,32 @@ TEST(Console, TheReportOfTheSampleInventory) {
         at = found == std::string::npos ? at : found;
     }
     Outcome one = Execute(env + CORVANE_PROGRAM + " report --product 'Ledgerline Home 6.0'");
-    EXPECT_EQ(one.out, "Product,Workstations,Held by\r\nLedgerline Home 6.0,1,ACCT-01\r\n");
+    EXPECT_EQ(Table(one.out), "Product,Workstations,Held by\r\nLedgerline Home 6.0,1,ACCT-01\r\n");
     Outcome station = Execute(env + CORVANE_PROGRAM + " report --workstation SALES-01");
-    EXPECT_EQ(station.out,
-              "Workstation,Files,Products,Has\r\nSALES-01,14,7,Brightslide Charts 3.0; Copperfield "
-              "Toolkit 8.0; Dialtone Terminal 1.0; Northgate DOS 5.0; Northgate Windowing 3.1; "
-              "Quadrant Spreadsheet 4.0; Quill 5.1\r\n");
+    // The workstation's line ends in the time of its scan (made by the build).
+    std::string table = Table(station.out);
+    const std::string row =
+        "Workstation,Files,Products,Has,Last scan (UTC)\r\nSALES-01,14,7,Brightslide Charts 3.0; "
+        "Copperfield Toolkit 8.0; Dialtone Terminal 1.0; Northgate DOS 5.0; Northgate Windowing "
+        "3.1; Quadrant Spreadsheet 4.0; Quill 5.1,";
+    EXPECT_EQ(table.substr(0, row.size()), row);
+    EXPECT_TRUE(
+        LooksLikeTime(table.substr(std::min(row.size(), table.size())), "dddd-dd-dd dd:dd\r\n"))
+        << table;
     Outcome none = Execute(env + CORVANE_PROGRAM + " report --product 'No Such Title'");
     EXPECT_EQ(none.status, 1);
     EXPECT_NE(none.out.find("there is no product \"No Such Title\""), std::string::npos);
+    // A title is a title whatever its letter case; a near miss names what
+    // it nearly matched.
+    Outcome lower = Execute(env + CORVANE_PROGRAM + " report --product 'ledgerline HOME 6.0'");
+    EXPECT_EQ(Table(lower.out),
+              "Product,Workstations,Held by\r\nLedgerline Home 6.0,1,ACCT-01\r\n");
+    Outcome near = Execute(env + CORVANE_PROGRAM + " report --product 'quill'");
+    EXPECT_EQ(near.status, 1);
+    EXPECT_NE(near.out.find("there is no product \"quill\" in the store; the closest titles: "
+                            "\"Quill 5.1\", \"Quill for Windows 5.2\", "),
+              std::string::npos)
+        << near.out;
 
     // The HTML page renders in a real browser: its picture shows the table.
     std::string html = (home.path() / "report.html").string();
@@ -185,12 +230,37 @@ TEST(Console, SeedsANewDefaultStoreOnceAndANamedStoreOnRequest) {
     EXPECT_FALSE(Seeded(second)) << second.out;
 
     std::string named = (home.path() / "named.db").string();
-    Outcome plain = Shoot(env, "--store " + named);
-    ASSERT_EQ(plain.status, 0) << plain.out;
-    EXPECT_FALSE(Seeded(plain)) << plain.out;
     Outcome asked = Shoot(env, "--store sqlite:" + named + " --seed");
     ASSERT_EQ(asked.status, 0) << asked.out;
     EXPECT_TRUE(Seeded(asked)) << asked.out;
+    Outcome plain = Shoot(env, "--store " + named);
+    ASSERT_EQ(plain.status, 0) << plain.out;
+    EXPECT_FALSE(Seeded(plain)) << plain.out;
+}
+
+// A mistyped store name is an error that names it, never a new empty
+// store: the report and the console only read. The import, which writes,
+// says in words why a store cannot be made.
+TEST(Console, ReadingCommandsNeverCreateAStore) {
+    DataHome home;
+    std::string env = "CORVANE_DISPLAY=headless XDG_DATA_HOME=" + home.path().string() + " ";
+    std::string typo = (home.path() / "typo.db").string();
+    const char* commands[] = {"report --store ", "report --format html --store sqlite:",
+                              "--screenshot /dev/null --store "};
+    for (const char* command : commands) {
+        Outcome r = Execute(env + CORVANE_PROGRAM + " " + command + typo);
+        SCOPED_TRACE(command);
+        EXPECT_EQ(r.status, 1) << r.out;
+        EXPECT_NE(r.out.find("no such store: " + typo), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("Product,"), std::string::npos) << r.out;
+        EXPECT_FALSE(std::filesystem::exists(typo));
+    }
+    std::string nowhere = (home.path() / "no" / "where.db").string();
+    Outcome import = Execute(env + CORVANE_PROGRAM + " import --store " + nowhere + " x.kvd");
+    EXPECT_EQ(import.status, 1) << import.out;
+    EXPECT_NE(import.out.find("no such folder: " + (home.path() / "no").string()),
+              std::string::npos)
+        << import.out;
 }
 
 // A screenshot run has nobody to answer a message box: the failure goes to
@@ -247,6 +317,124 @@ TEST(Console, OpensARealWindowUnderXvfb) {
     Image img;
     EXPECT_TRUE(ReadPng(png, img));
     std::remove(png.c_str());
+}
+
+// An X server of the test's own (Xvfb), which the test can stop.
+class PrivateX {
+  public:
+    PrivateX() {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            return;
+        }
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            std::string fd = std::to_string(fds[1]);
+            int null = open("/dev/null", O_WRONLY);
+            dup2(null, STDERR_FILENO);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
+                   "-nolisten", "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        char number[16] = "";
+        ssize_t n = read(fds[0], number, sizeof number - 1);  // written once the server is up
+        close(fds[0]);
+        if (n > 0) {
+            display_ = ":" + std::string(number, static_cast<size_t>(n - 1));
+        }
+    }
+    ~PrivateX() { Stop(); }
+    PrivateX(const PrivateX&) = delete;
+    PrivateX& operator=(const PrivateX&) = delete;
+
+    const std::string& display() const { return display_; }  // empty: no server
+    void Stop() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+
+  private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+// Starts `command` (through sh) with its output into `log`; its process id.
+pid_t Spawn(const std::string& command, const std::string& log) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        std::string line = "exec " + command + " >" + log + " 2>&1";
+        execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
+// Waits up to `seconds` for the process to end; its wait status, or -1 when
+// it is still running (it is then killed).
+int EndedWithin(pid_t pid, int seconds) {
+    for (int i = 0; i < seconds * 20; ++i) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            return status;
+        }
+        usleep(50000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+std::string FileText(const std::string& path) {
+    std::string text;
+    if (FILE* f = std::fopen(path.c_str(), "r")) {
+        for (int c = std::fgetc(f); c != EOF; c = std::fgetc(f)) {
+            text += static_cast<char>(c);
+        }
+        std::fclose(f);
+    }
+    return text;
+}
+
+// A console on a real X server: when the server goes away the console ends
+// with a message and exit code 1 (it used to spin at full speed on the dead
+// connection); SIGTERM and SIGINT end it at once, even while a message box
+// waits for an answer.
+TEST(Console, EndsWhenItsDisplayIsLostOrItIsSignalled) {
+    if (Execute("command -v Xvfb").status != 0) {
+        GTEST_SKIP() << "Xvfb is not installed";
+    }
+    DataHome home;
+    std::string log = (home.path() / "console.log").string();
+    // The unopenable store keeps a message box up: a modal loop is running.
+    std::string console = "env CORVANE_DISPLAY=sdl ASAN_OPTIONS=detect_leaks=0 XDG_DATA_HOME=" +
+                          home.path().string() + " " + CORVANE_PROGRAM +
+                          " --store postgresql://nobody@127.0.0.1:1/none";
+    {
+        PrivateX x;
+        ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+        pid_t pid = Spawn("env DISPLAY=" + x.display() + " " + console, log);
+        sleep(3);
+        x.Stop();
+        int status = EndedWithin(pid, 10);
+        ASSERT_NE(status, -1) << "still running after its display went away\n" << FileText(log);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+        EXPECT_NE(FileText(log).find("the display was lost"), std::string::npos) << FileText(log);
+    }
+    for (int signal : {SIGTERM, SIGINT}) {
+        PrivateX x;
+        ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+        pid_t pid = Spawn("env DISPLAY=" + x.display() + " " + console, log);
+        sleep(3);
+        kill(pid, signal);
+        int status = EndedWithin(pid, 5);
+        ASSERT_NE(status, -1) << "signal " << signal << " did not end it\n" << FileText(log);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    }
 }
 
 // Every program of the suite: an option that takes a value refuses another

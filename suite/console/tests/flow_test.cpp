@@ -244,7 +244,47 @@ TEST_F(ConsoleFlow, TheShortcutsOpenTheirFunctions) {
     Run(script);
 }
 
-// "Open a Record" refuses what is not an identifier and keeps the text
+// A title opens its record too, whatever its letter case; a text that
+// several titles begin with offers them, each with its identifier.
+TEST_F(ConsoleFlow, OpenARecordByItsTitle) {
+    DWORD windows = 0;
+    FindProductHolders(store_.comm(), "Quill for Windows 5.2",
+                       [&](const ProductHolders& p) { windows = p.productId; });
+    ASSERT_NE(windows, 0u);
+    auto opened = [](const char* expected) {
+        return [expected] {
+            HWND page = GetActiveWindow();
+            ASSERT_EQ(Caption(page), "Product Details");
+            char title[64] = "";
+            GetDlgItemText(page, IDC_PROD_TITLE, title, sizeof title);
+            EXPECT_STREQ(title, expected);
+        };
+    };
+    wintest::Script script;
+    Press(script, IDM_OPEN)
+        .Type("quill 5.1")
+        .Key(VK_RETURN)
+        .Check(opened("Quill 5.1"))
+        .Click(IDC_DETAIL_CLOSE);
+    Press(script, IDM_OPEN)
+        .Type("QUILL")
+        .Key(VK_RETURN)
+        .Check([windows] {
+            HWND chooser = GetActiveWindow();
+            HWND list = GetDlgItem(chooser, IDC_MATCHES);
+            ASSERT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 2);
+            char line[100] = "";
+            SendMessage(list, LB_GETTEXT, 1, reinterpret_cast<LPARAM>(line));
+            EXPECT_EQ(std::string(line), "Quill for Windows 5.2  #" + std::to_string(windows));
+        })
+        .Key(VK_DOWN)
+        .Key(VK_RETURN)
+        .Check(opened("Quill for Windows 5.2"))
+        .Click(IDC_DETAIL_CLOSE);
+    Run(script);
+}
+
+// "Open a Record" refuses what names no record and keeps the text
 // selected for another try; a product's identifier opens its page.
 TEST_F(ConsoleFlow, OpenARecordByItsIdentifier) {
     DWORD product = 0;
@@ -256,8 +296,7 @@ TEST_F(ConsoleFlow, OpenARecordByItsIdentifier) {
     Press(script, IDM_OPEN).Type("12x").Key(VK_RETURN).Answer(IDOK);
     script.Check([&] {
         ASSERT_EQ(ui.boxes().size(), 1u);
-        EXPECT_EQ(ui.boxes()[0].text,
-                  "Type the record's identifier: a whole number from 1 to 4294967295.");
+        EXPECT_EQ(ui.boxes()[0].text, "No product is called \"12x\".");
         EXPECT_EQ(GetDlgCtrlID(GetFocus()), IDC_RECORDID);
     });
     script.Type(std::to_string(product))

@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <set>
 #include <string>
@@ -20,6 +21,7 @@
 #include "suite/console/report.h"
 #include "suite/console/store_census.h"
 #include "suite/console/views_query.h"
+#include "suite/console/workstation_directory.h"
 #include "suite/utils/utils.h"
 
 namespace {
@@ -28,7 +30,12 @@ using opstest::Engine;
 
 class SampleReport : public ::testing::TestWithParam<Engine> {};
 
-std::string Written(HANDLE comm, const ReportRequest& request) {
+// Reports made at one known moment: 2026-12-21 05:20 UTC.
+constexpr std::time_t kMade = 1797830400;
+constexpr char kMadeLine[] = "Report made,2026-12-21 05:20 UTC\r\n";
+
+std::string Written(HANDLE comm, ReportRequest request) {
+    request.made = kMade;
     std::FILE* out = std::tmpfile();
     EXPECT_EQ(WriteReport(comm, request, out).status, 0);
     std::string text;
@@ -66,45 +73,79 @@ TEST_P(SampleReport, TheSampleInventorysReportsAreTheseRows) {
     }
 
     EXPECT_EQ(Written(store.comm(), {}),
-              "Product,Workstations,Held by\r\n"
-              "Brightslide Charts 3.0,1,SALES-01\r\n"
-              "Copperfield Toolkit 8.0,1,SALES-01\r\n"
-              "Dialtone Terminal 1.0,1,SALES-01\r\n"
-              "Faxhollow Desk 3.0,2,ACCT-01; OFFICE-01\r\n"
-              "Galley Layout 4.0,1,OFFICE-01\r\n"
-              "Keelhaul Disk Tools 7.0,1,DEV-01\r\n"
-              "Keelhaul VirusGuard 3.0,1,OFFICE-01\r\n"
-              "Larkspur C++ 3.1,1,DEV-01\r\n"
-              "Larkspur Pascal 7.0,1,DEV-01\r\n"
-              "Ledgerline Home 6.0,1,ACCT-01\r\n"
-              "Meshwell Client 1.1,3,ACCT-01; DEV-01; OFFICE-01\r\n"
-              "Northgate Basic 3.0,1,DEV-01\r\n"
-              "Northgate Calc 4.0,1,ACCT-01\r\n"
-              "Northgate DOS 5.0,2,ACCT-01; SALES-01\r\n"
-              "Northgate DOS 6.2,2,DEV-01; OFFICE-01\r\n"
-              "Northgate Windowing 3.1,4,ACCT-01; DEV-01; OFFICE-01; SALES-01\r\n"
-              "Northgate Write 2.0,1,OFFICE-01\r\n"
-              "Quadrant Spreadsheet 4.0,1,SALES-01\r\n"
-              "Quill 5.1,1,SALES-01\r\n"
-              "Quill for Windows 5.2,1,OFFICE-01\r\n"
-              "Tabletop Database 4.0,1,DEV-01\r\n"
-              "Tamarind Sheets 2.4,1,ACCT-01\r\n"
-              "Tamarind Writer 3.0,1,OFFICE-01\r\n");
+              kMadeLine + std::string("Product,Workstations,Held by\r\n") +
+                  "Brightslide Charts 3.0,1,SALES-01\r\n"
+                  "Copperfield Toolkit 8.0,1,SALES-01\r\n"
+                  "Dialtone Terminal 1.0,1,SALES-01\r\n"
+                  "Faxhollow Desk 3.0,2,ACCT-01; OFFICE-01\r\n"
+                  "Galley Layout 4.0,1,OFFICE-01\r\n"
+                  "Keelhaul Disk Tools 7.0,1,DEV-01\r\n"
+                  "Keelhaul VirusGuard 3.0,1,OFFICE-01\r\n"
+                  "Larkspur C++ 3.1,1,DEV-01\r\n"
+                  "Larkspur Pascal 7.0,1,DEV-01\r\n"
+                  "Ledgerline Home 6.0,1,ACCT-01\r\n"
+                  "Meshwell Client 1.1,3,ACCT-01; DEV-01; OFFICE-01\r\n"
+                  "Northgate Basic 3.0,1,DEV-01\r\n"
+                  "Northgate Calc 4.0,1,ACCT-01\r\n"
+                  "Northgate DOS 5.0,2,ACCT-01; SALES-01\r\n"
+                  "Northgate DOS 6.2,2,DEV-01; OFFICE-01\r\n"
+                  "Northgate Windowing 3.1,4,ACCT-01; DEV-01; OFFICE-01; SALES-01\r\n"
+                  "Northgate Write 2.0,1,OFFICE-01\r\n"
+                  "Quadrant Spreadsheet 4.0,1,SALES-01\r\n"
+                  "Quill 5.1,1,SALES-01\r\n"
+                  "Quill for Windows 5.2,1,OFFICE-01\r\n"
+                  "Tabletop Database 4.0,1,DEV-01\r\n"
+                  "Tamarind Sheets 2.4,1,ACCT-01\r\n"
+                  "Tamarind Writer 3.0,1,OFFICE-01\r\n");
+    // Each workstation with the time of its scan, as the store keeps it.
+    std::map<std::string, std::string> scanned;
+    WorkstationDirectory directory(store.comm());
+    WorkstationEntry ws;
+    for (WORD s = directory.First(ws); s == 0; s = directory.Next(ws)) {
+        scanned[ws.name] = ScanTimeText(ws.scanned);
+        EXPECT_NE(ws.scanned, 0u) << ws.name;
+    }
     ReportRequest byWorkstation;
     byWorkstation.byWorkstation = true;
     EXPECT_EQ(
         Written(store.comm(), byWorkstation),
-        "Workstation,Files,Products,Has\r\n"
-        "ACCT-01,15,7,Faxhollow Desk 3.0; Ledgerline Home 6.0; Meshwell Client 1.1; Northgate Calc "
-        "4.0; Northgate DOS 5.0; Northgate Windowing 3.1; Tamarind Sheets 2.4\r\n"
-        "DEV-01,22,8,Keelhaul Disk Tools 7.0; Larkspur C++ 3.1; Larkspur Pascal 7.0; Meshwell "
-        "Client 1.1; Northgate Basic 3.0; Northgate DOS 6.2; Northgate Windowing 3.1; Tabletop "
-        "Database 4.0\r\n"
-        "OFFICE-01,17,9,Faxhollow Desk 3.0; Galley Layout 4.0; Keelhaul VirusGuard 3.0; Meshwell "
-        "Client 1.1; Northgate DOS 6.2; Northgate Windowing 3.1; Northgate Write 2.0; Quill for "
-        "Windows 5.2; Tamarind Writer 3.0\r\n"
-        "SALES-01,14,7,Brightslide Charts 3.0; Copperfield Toolkit 8.0; Dialtone Terminal 1.0; "
-        "Northgate DOS 5.0; Northgate Windowing 3.1; Quadrant Spreadsheet 4.0; Quill 5.1\r\n");
+        kMadeLine +
+            std::string(
+                "Workstation,Files,Products,Has,Last scan (UTC)\r\n"
+                "ACCT-01,15,7,Faxhollow Desk 3.0; Ledgerline Home 6.0; Meshwell Client 1.1; "
+                "Northgate Calc 4.0; Northgate DOS 5.0; Northgate Windowing 3.1; Tamarind "
+                "Sheets 2.4,") +
+            scanned["ACCT-01"] +
+            "\r\n"
+            "DEV-01,22,8,Keelhaul Disk Tools 7.0; Larkspur C++ 3.1; Larkspur Pascal 7.0; Meshwell "
+            "Client 1.1; Northgate Basic 3.0; Northgate DOS 6.2; Northgate Windowing 3.1; Tabletop "
+            "Database 4.0," +
+            scanned["DEV-01"] +
+            "\r\n"
+            "OFFICE-01,17,9,Faxhollow Desk 3.0; Galley Layout 4.0; Keelhaul VirusGuard 3.0; "
+            "Meshwell Client 1.1; Northgate DOS 6.2; Northgate Windowing 3.1; Northgate Write 2.0; "
+            "Quill for Windows 5.2; Tamarind Writer 3.0," +
+            scanned["OFFICE-01"] +
+            "\r\n"
+            "SALES-01,14,7,Brightslide Charts 3.0; Copperfield Toolkit 8.0; Dialtone Terminal 1.0; "
+            "Northgate DOS 5.0; Northgate Windowing 3.1; Quadrant Spreadsheet 4.0; Quill 5.1," +
+            scanned["SALES-01"] + "\r\n");
+
+    // The page says when it was made, from which store, and when each
+    // workstation was scanned.
+    ReportRequest page;
+    page.format = ReportFormat::Html;
+    page.store = "/srv/corvane/inventory.db";
+    std::string html = Written(store.comm(), page);
+    EXPECT_NE(html.find("<p class=\"made\">Made 2026-12-21 05:20 UTC from the store "
+                        "/srv/corvane/inventory.db</p>"),
+              std::string::npos)
+        << html;
+    EXPECT_NE(html.find("<tr><td>DEV-01</td><td class=\"count\">22</td><td class=\"count\">8</td>"
+                        "<td>" +
+                        scanned["DEV-01"] + "</td>"),
+              std::string::npos)
+        << html;
 }
 
 using Pairs = std::set<std::pair<std::string, std::string>>;
@@ -173,6 +214,14 @@ TEST(FileListLines, FilesOfOneNameAndSizeAreToldApartByTheirDate) {
         {"COMMAND", "COM", "1993-09-30", "COMMAND.COM\t81 bytes\t1993-09-30"},
         {"README", "", "1993-09-30", "README\t81 bytes\t1993-09-30"},
     };
+    // A stored file's line ends in its identifier.
+    char stored[100];
+    DWORD date = 0;
+    ASSERT_EQ(PARSEDATESTRING(&date, "1993-09-30"), 0);
+    FILE_RECORD file = opstest::MAKEFILE("QUILL", "EXE", 81, 0, date);
+    file.ID = 14;
+    FileLines::Line(file, stored);
+    EXPECT_STREQ(stored, "QUILL.EXE\t81 bytes\t1993-09-30\t#14");
     for (const Case& c : cases) {
         DWORD date = 0;
         ASSERT_EQ(PARSEDATESTRING(&date, c.date), 0);

@@ -18,6 +18,7 @@
 
 #include "controls/vbrowse/vbrowse.h"
 #include "inventory/store/cursor.h"
+#include "inventory/store/fieldtext.h"
 #include "platform/bwcc/bwcc.h"
 #include "platform/testing/harness.h"
 #include "suite/console/console_commands.h"
@@ -25,6 +26,8 @@
 #include "suite/console/console_window.h"
 #include "suite/console/entry_points.h"
 #include "suite/console/report.h"
+#include "suite/console/store_watch.h"
+#include "suite/export/station_record.h"
 
 namespace {
 
@@ -102,6 +105,39 @@ TEST_F(ConsoleSession, TheDefaultStoreIsCreatedAndSeededOnce) {
     // Asked to seed a store that already holds products, nothing changes.
     ASSERT_TRUE(store_.Open({second.connection, true})) << store_.error();
     EXPECT_EQ(store_.products(), products);
+}
+
+// Another program's changes reach the console on its store watch's tick:
+// the counts and the list are read again when the store's change counter
+// moved, and only then; a tick while a dialog holds the window waits.
+TEST_F(ConsoleSession, AnotherProgramsChangesShowOnTheNextTick) {
+    std::string connection = "sqlite:" + (dataHome_ / "shared.db").string();
+    HWND main = Start({connection, false});
+    ASSERT_NE(main, 0);
+    ASSERT_TRUE(store_.isOpen()) << store_.error();
+    EXPECT_FALSE(OnStoreWatchTick(main)) << "nothing changed";
+
+    HANDLE other = 0;  // the other program's connection
+    ASSERT_EQ(KVCONNECT(connection.c_str(), &other, nullptr, 0), KV_OK);
+    {
+        PROD_CURSOR products(other, 0);
+        products.Rec() = {};
+        SETFIELDTEXT(products.Rec().TITLE, "Quill 5.1");
+        ASSERT_EQ(products.Call(KV_INSERT), KV_OK);
+        STATION_CURSOR stations(other, STATION_KEY_ID);
+        stations.Rec() = {};
+        SETFIELDTEXT(stations.Rec().NAME, "LAB-09");
+        ASSERT_EQ(stations.Call(KV_INSERT), KV_OK);
+    }
+    EnableWindow(main, FALSE);
+    EXPECT_FALSE(OnStoreWatchTick(main)) << "a dialog holds the window";
+    EnableWindow(main, TRUE);
+    EXPECT_TRUE(OnStoreWatchTick(main));
+    EXPECT_EQ(Text(GetDlgItem(main, IDC_CENSUS)).rfind("Products: 1 ", 0), 0u)
+        << Text(GetDlgItem(main, IDC_CENSUS));
+    EXPECT_EQ(store_.census().workstations, 1u);
+    EXPECT_FALSE(OnStoreWatchTick(main)) << "nothing changed since";
+    KVDISCONNECT(other);
 }
 
 // A store whose file is damaged under the console answers failures: the

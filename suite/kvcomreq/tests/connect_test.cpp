@@ -1,10 +1,12 @@
 // Opening connections: the two kinds of connection text and their errors.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <thread>
@@ -158,6 +160,51 @@ TEST(Connect, FailuresAreReportedWithoutThePassword) {
     KVCONNECT("", &comm, tiny, 5);
     EXPECT_EQ(std::strlen(tiny), 4u);
     EXPECT_EQ(tiny[5], 'x');
+}
+
+// Opening only an existing store: a missing or empty file is refused with
+// its name and left as it was; a missing folder is named as such; a store
+// that exists opens as always.
+TEST(Connect, AnExistingOnlyOpenNeverMakesAStore) {
+    std::string folder = testing::TempDir() + "connect_existing_" + std::to_string(getpid());
+    std::string missing = folder + "/typo.db";
+    std::string empty = folder + "/empty.db";
+    std::string store = folder + "/store.db";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    std::fclose(std::fopen(empty.c_str(), "wb"));
+    HANDLE comm = 0;
+    ASSERT_EQ(KVCONNECT(store.c_str(), &comm, nullptr, 0), KV_OK);
+    KVDISCONNECT(comm);
+    struct Case {
+        std::string text;
+        WORD flags;
+        WORD status;
+        std::string message;
+    };
+    const Case cases[] = {
+        {missing, KV_CONNECT_EXISTING, KV_CANNOTCONNECT, "no such store: " + missing},
+        {"sqlite:" + missing, KV_CONNECT_EXISTING, KV_CANNOTCONNECT, "no such store: " + missing},
+        {empty, KV_CONNECT_EXISTING, KV_CANNOTCONNECT, empty + " holds no inventory store"},
+        {folder + "/no/such.db", KV_CONNECT_EXISTING, KV_CANNOTCONNECT,
+         "no such folder: " + folder + "/no"},
+        {folder + "/no/such.db", 0, KV_CANNOTCONNECT, "no such folder: " + folder + "/no"},
+        {store, KV_CONNECT_EXISTING, KV_OK, ""},
+    };
+    for (const Case& c : cases) {
+        char message[512] = "";
+        comm = 0;
+        EXPECT_EQ(KVCONNECTEX(c.text.c_str(), c.flags, &comm, message, sizeof message), c.status)
+            << c.text;
+        EXPECT_EQ(std::string(message), c.message);
+        if (comm != 0) {
+            KVDISCONNECT(comm);
+        }
+    }
+    struct stat st {};
+    EXPECT_NE(::stat(missing.c_str(), &st), 0) << "the mistyped store was made";
+    ASSERT_EQ(::stat(empty.c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, 0) << "the empty file was written";
+    std::filesystem::remove_all(folder);
 }
 
 TEST(Connect, HandlesAreNonZeroDistinctAndNotReusedAtOnce) {

@@ -34,6 +34,51 @@ bool Exists(const std::string& path) {
     return stat(path.c_str(), &st) == 0;
 }
 
+// The change count moves with every commit on the store, another
+// connection's or the watcher's own, and not at all, on SQLite, while
+// nothing is committed (a rolled-back transaction included).
+TEST(SharedStore, TheChangeCountMovesWithEveryCommitOfAnyConnection) {
+    for (TestBackend backend : {TestBackend::Sqlite, TestBackend::Postgres}) {
+        SCOPED_TRACE(BackendName(backend));
+        TestStore store(backend);
+        ASSERT_TRUE(store.ok()) << store.error();
+        HANDLE watcher = store.Connect();
+        HANDLE other = store.Connect();
+        DWORD seen = 0;
+        ASSERT_EQ(KVCHANGECOUNT(watcher, &seen), KV_OK);
+        auto moved = [&] {
+            DWORD now = 0;
+            EXPECT_EQ(KVCHANGECOUNT(watcher, &now), KV_OK);
+            bool changed = now != seen;
+            seen = now;
+            return changed;
+        };
+        {
+            Products products(other);
+            products.block.Title("Quill 5.1");
+            ASSERT_EQ(products.Call(KV_INSERT), KV_OK);
+            EXPECT_TRUE(moved()) << "another connection's insert";
+            ASSERT_EQ(products.Call(KV_GETFIRST), KV_OK);
+            if (backend == TestBackend::Sqlite) {
+                EXPECT_FALSE(moved()) << "a read";
+                ASSERT_EQ(KVBEGINTRANS(other, KV_TRANS_WRITE, nullptr), KV_OK);
+                products.block.Id(0);
+                products.block.Title("Never kept");
+                ASSERT_EQ(products.Call(KV_INSERT), KV_OK);
+                ASSERT_EQ(KVROLLBACKTRANS(other), KV_OK);
+                EXPECT_FALSE(moved()) << "a rolled-back transaction";
+            }
+        }
+        {
+            Products own(watcher);
+            own.block.Title("Tamarind Writer 3.0");
+            ASSERT_EQ(own.Call(KV_INSERT), KV_OK);
+            EXPECT_TRUE(moved()) << "the watcher's own insert";
+        }
+        EXPECT_EQ(KVCHANGECOUNT(0xFFFF, &seen), KV_NOCONNECTION);
+    }
+}
+
 // A SQLite file of another application is refused, and not one byte of it
 // changes (nor does a WAL appear beside it).
 TEST(SharedFile, AnotherApplicationsFileIsRefusedAndLeftAsItWas) {
