@@ -13,6 +13,7 @@
 #include "inventory/store/fieldtext.h"
 #include "suite/console/store_census.h"
 #include "suite/console/workstation_directory.h"
+#include "suite/kvcomreq/kvtransaction.h"
 
 namespace {
 
@@ -32,28 +33,6 @@ struct Outcome {
         }
         return status == KV_OK;
     }
-};
-
-// One read transaction for as long as it lives: a walk inside it sees one
-// snapshot of the store, so its rows agree with one another whatever other
-// programs write meanwhile, and its runs of get next are read ahead in
-// batches instead of one seek each. Inside another transaction it joins
-// that one. Should it not open, the walk's own reads answer the failure.
-class ReadSnapshot {
-  public:
-    explicit ReadSnapshot(HANDLE comm)
-        : comm_(comm), open_(KVBEGINTRANS(comm, KV_TRANS_READ, nullptr) == KV_OK) {}
-    ~ReadSnapshot() {
-        if (open_) {
-            KVCOMMITTRANS(comm_);  // it wrote nothing: ending it is all
-        }
-    }
-    ReadSnapshot(const ReadSnapshot&) = delete;
-    ReadSnapshot& operator=(const ReadSnapshot&) = delete;
-
-  private:
-    HANDLE comm_;
-    bool open_;
 };
 
 // The cursors of one walk, kept open from row to row, in one snapshot.
@@ -185,7 +164,7 @@ class HoldingsReader {
         return s;
     }
 
-    ReadSnapshot snapshot_;  // first: it opens before and ends after every read
+    KVREADSNAPSHOT snapshot_;  // first: it opens before and ends after every read
     HANDLE comm_;
     LINK_CURSOR links_;
     LINK_CURSOR fileLinks_;

@@ -5,6 +5,7 @@
 #include "inventory/store/cursor.h"
 #include "suite/export/station_record.h"
 #include "suite/kvcomreq/kvcomreq.h"
+#include "suite/kvcomreq/kvtransaction.h"
 
 namespace {
 
@@ -29,31 +30,19 @@ void Count(CURSOR& cursor, unsigned& count, StoreCensus& census) {
 
 StoreCensus TakeStoreCensus(HANDLE comm) {
     StoreCensus census;
-    // One read transaction: the counts are of one moment of the store, and
-    // each walk is read ahead in batches instead of a seek per record.
-    bool snapshot = KVBEGINTRANS(comm, KV_TRANS_READ, nullptr) == KV_OK;
     {
+        // The counts are of one moment of the store, each walk read ahead.
+        KVREADSNAPSHOT snapshot(comm);
         PROD_CURSOR products(comm, 0);
         Count(products, census.products, census);
-    }
-    {
         VEND_CURSOR vendors(comm, 0);
         Count(vendors, census.vendors, census);
-    }
-    {
         FILE_CURSOR files(comm, 0);
         Count(files, census.files, census);
-    }
-    {
         STATION_CURSOR stations(comm, STATION_KEY_ID);
         Count(stations, census.workstations, census);
-    }
-    {
         DBRULE rules(comm);
         Count(rules, census.rules, census);
-    }
-    if (snapshot) {
-        KVCOMMITTRANS(comm);
     }
     if (census.status != KV_OK) {
         census.failure = StoreFailureText(comm, census.status);

@@ -11,6 +11,7 @@
 #include "suite/export/blocks.h"
 #include "suite/export/file_records.h"
 #include "suite/kvcomreq/kvcomreq.h"
+#include "suite/kvcomreq/kvtransaction.h"
 
 namespace exportdb {
 
@@ -52,6 +53,7 @@ WORD ReadStoredInstances(Session& session) {
     if (scan.storedRead) {
         return KV_OK;
     }
+    KVREADSNAPSHOT snapshot(session.comm);  // read ahead, not a seek per instance
     WKST_CURSOR instances(session.comm, 0);
     instances.Rec() = {};
     instances.Rec().WKST_ID = scan.wkst;

@@ -9,6 +9,7 @@
 #include "suite/export/session.h"
 #include "suite/export/transaction.h"
 #include "suite/kvcomreq/kvcomreq.h"
+#include "suite/kvcomreq/kvtransaction.h"
 
 namespace exportdb {
 
@@ -133,6 +134,7 @@ WORD EXPORTDESCRIBE(DWORD wkstId, LPSTR name, WORD nameLength, DWORD* instances)
                 name[n] = '\0';
             }
             DWORD count = 0;
+            KVREADSNAPSHOT snapshot(comm);  // counted from batches, not a seek each
             WKST_CURSOR found(comm, 0);
             found.Rec() = {};
             found.Rec().WKST_ID = wkstId;

@@ -79,3 +79,25 @@ template <typename BODY>
 WORD KVRUNWHOLE(HANDLE commHandle, BODY body) {
     return kv_detail::RunTransaction(commHandle, KV_TRANS_WRITE, body, true, nullptr);
 }
+
+// A read transaction for as long as it lives: a walk inside it sees one
+// snapshot of the store, so what it reads agrees with itself whatever other
+// programs write meanwhile, and its runs of get next are read ahead in
+// batches instead of a seek each. Inside another transaction it joins that
+// one. Should it not open, the walk's own reads answer the failure.
+class KVREADSNAPSHOT {
+  public:
+    explicit KVREADSNAPSHOT(HANDLE commHandle)
+        : comm_(commHandle), open_(KVBEGINTRANS(commHandle, KV_TRANS_READ, nullptr) == KV_OK) {}
+    ~KVREADSNAPSHOT() {
+        if (open_) {
+            KVCOMMITTRANS(comm_);  // it wrote nothing: ending it is all
+        }
+    }
+    KVREADSNAPSHOT(const KVREADSNAPSHOT&) = delete;
+    KVREADSNAPSHOT& operator=(const KVREADSNAPSHOT&) = delete;
+
+  private:
+    HANDLE comm_;
+    bool open_;
+};

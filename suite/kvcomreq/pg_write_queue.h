@@ -6,9 +6,10 @@
 // would otherwise wait for thousands of them.
 //
 // A held write answers its request at once. The engine sends what is held
-// before any other statement of the transaction and before its commit, so
-// every read that reaches the server sees it, and the writes reach the
-// server in the order they were made. A held write that the server refuses
+// for a table before any other statement on that table and everything
+// before the commit, so every read that reaches the server sees it, and the
+// writes of each table reach the server in the order they were made (no
+// statement on one table depends on another table's rows). A held write that the server refuses
 // fails the statement that sent it, and with it the transaction, as any
 // failed write inside a transaction fails the work it belongs to.
 #pragma once
@@ -55,12 +56,17 @@ class WriteQueue {
     void Insert(const SetDef& set, std::int64_t rid, const std::uint8_t* record);
     void Delete(const SetDef& set, std::int64_t rid);
     bool empty() const { return writes_.empty(); }
+    // Whether writes of the set numbered `set` are held.
+    bool Holds(int set) const { return set > 0 && set < 64 && ((sets_ >> set) & 1) != 0; }
     std::size_t size() const { return writes_.size(); }
     void Clear();
+    // Lets go of the writes of set `set` (0: of every set).
+    void Forget(int set);
 
-    // The held writes as runs, oldest first; the records stay valid until
-    // the queue is cleared.
-    std::vector<Run> Runs() const;
+    // The held writes (of set `set`, or of every set for 0) as runs of one
+    // kind on one table: table by table, each table's in the order made.
+    // The records stay valid until the queue is cleared.
+    std::vector<Run> Runs(int set = 0) const;
 
   private:
     struct Write {
@@ -71,6 +77,7 @@ class WriteQueue {
     };
     std::vector<Write> writes_;
     std::vector<std::uint8_t> bytes_;
+    std::uint64_t sets_ = 0;  // bit n: writes of set n are held
 };
 
 // The statements that send a run: parameters are the arrays of the record
@@ -79,9 +86,10 @@ class WriteQueue {
 std::string QueuedInsertSql(const SetDef& set);
 std::string QueuedDeleteSql(const SetDef& set);
 
-// True when inserts into the set may be held: the set draws its row ids
-// from its sequence (no ID field a caller chooses) and no key is unique, so
-// an insert can fail only when the server does.
+// True when inserts into the set may be held: no key is unique, so an
+// insert whose row id is drawn from the set's sequence can fail only when
+// the server does (or, in a set with an ID field, when another program
+// chose that very identifier meanwhile, which the engine detects).
 bool InsertsMayWait(const SetDef& set);
 
 }  // namespace kv

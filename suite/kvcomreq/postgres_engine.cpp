@@ -241,7 +241,7 @@ class PostgresEngine final : public Engine {
         bool& ready = seekReady_[set.number][key][static_cast<int>(seek)];
         for (int attempt = 0;; ++attempt) {
             PGresult* res = Run(
-                ready, name, [&] { return SeekSql(set, key, seek); }, types, params);
+                set.number, ready, name, [&] { return SeekSql(set, key, seek); }, types, params);
             if (attempt == 0 && Lost(res)) {
                 continue;
             }
@@ -257,8 +257,8 @@ class PostgresEngine final : public Engine {
         };
         std::int64_t found = 0;
         for (int attempt = 0;; ++attempt) {
-            PGresult* res =
-                Run(rowReady_[set.number], "r" + std::to_string(set.number), sql, "i", params);
+            PGresult* res = Run(set.number, rowReady_[set.number], "r" + std::to_string(set.number),
+                                sql, "i", params);
             if (attempt == 0 && Lost(res)) {
                 continue;
             }
@@ -476,7 +476,7 @@ class PostgresEngine final : public Engine {
         std::snprintf(name, sizeof name, "n%d_%d_%d", set.number, key, ascending ? 1 : 0);
         bool& ready = batchReady_[set.number][key][ascending ? 1 : 0];
         Result res(Run(
-            ready, name, [&] { return BatchSql(set, key, ascending); }, types, params));
+            set.number, ready, name, [&] { return BatchSql(set, key, ascending); }, types, params));
         Outcome outcome = Classify(res);
         if (outcome != Outcome::Ok) {
             return outcome;
@@ -521,8 +521,8 @@ class PostgresEngine final : public Engine {
                    " RETURNING rid";
         };
         for (int draw = 0; draw < kIdDraws; ++draw) {
-            Result res(Run(insertReady_[set.number], "i" + std::to_string(set.number), sql, types,
-                           params));
+            Result res(Run(set.number, insertReady_[set.number], "i" + std::to_string(set.number),
+                           sql, types, params));
             Outcome outcome = Classify(res);
             if (outcome != Outcome::Ok) {
                 return outcome;
@@ -554,7 +554,7 @@ class PostgresEngine final : public Engine {
             Params one;
             one.Int64(wantedRid);
             Result res(
-                Run(bumpReady_[set.number], "b" + std::to_string(set.number), bump, "i", one));
+                Run(0, bumpReady_[set.number], "b" + std::to_string(set.number), bump, "i", one));
             outcome = Classify(res);
         }
         if (own) {
@@ -584,8 +584,8 @@ class PostgresEngine final : public Engine {
                    values + ", $" + std::to_string(types.size()) +
                    ") ON CONFLICT (rid) DO NOTHING RETURNING rid";
         };
-        Result res(
-            Run(insertRidReady_[set.number], "j" + std::to_string(set.number), sql, types, params));
+        Result res(Run(set.number, insertRidReady_[set.number], "j" + std::to_string(set.number),
+                       sql, types, params));
         Outcome outcome = Classify(res);
         if (outcome != Outcome::Ok) {
             return outcome;
@@ -613,8 +613,8 @@ class PostgresEngine final : public Engine {
             }
             return text + " WHERE rid = $" + std::to_string(types.size());
         };
-        Result res(
-            Run(updateReady_[set.number], "u" + std::to_string(set.number), sql, types, params));
+        Result res(Run(set.number, updateReady_[set.number], "u" + std::to_string(set.number), sql,
+                       types, params));
         return Changed(res);
     }
 
@@ -622,8 +622,8 @@ class PostgresEngine final : public Engine {
         Params params;
         params.Int64(rid);
         auto sql = [&] { return "DELETE FROM " + std::string(set.table) + " WHERE rid = $1"; };
-        Result res(
-            Run(deleteReady_[set.number], "d" + std::to_string(set.number), sql, "i", params));
+        Result res(Run(set.number, deleteReady_[set.number], "d" + std::to_string(set.number), sql,
+                       "i", params));
         return Changed(res);
     }
 
@@ -679,7 +679,8 @@ class PostgresEngine final : public Engine {
             return "SELECT nextval('" + std::string(set.table) +
                    "_rid_seq') FROM generate_series(1, $1)";
         };
-        Result res(Run(drawReady_[set.number], "q" + std::to_string(set.number), sql, "i", params));
+        Result res(
+            Run(0, drawReady_[set.number], "q" + std::to_string(set.number), sql, "i", params));
         Outcome outcome = Classify(res);
         if (outcome != Outcome::Ok) {
             return outcome;
@@ -699,11 +700,12 @@ class PostgresEngine final : public Engine {
         return Outcome::Ok;
     }
 
-    // Sends the held writes, a statement per run; null when all went in,
-    // else the failed statement's result (the caller frees it). Either way
-    // nothing stays held: after a failure the log replays them.
-    PGresult* SendHeld() {
-        std::vector<WriteQueue::Run> runs = held_.Runs();
+    // Sends the held writes of one table (0: all of them), a statement per
+    // run; null when all went in, else the failed statement's result (the
+    // caller frees it). After a failure nothing stays held: the log replays
+    // them.
+    PGresult* SendHeld(int table = 0) {
+        std::vector<WriteQueue::Run> runs = held_.Runs(table);
         PGresult* failed = nullptr;
         sendingHeld_ = true;
         for (const WriteQueue::Run& run : runs) {
@@ -716,7 +718,11 @@ class PostgresEngine final : public Engine {
             PQclear(res);
         }
         sendingHeld_ = false;
-        held_.Clear();
+        if (failed) {
+            held_.Clear();  // the transaction is rebuilt from its log, or lost
+        } else {
+            held_.Forget(table);
+        }
         return failed;
     }
 
@@ -754,9 +760,17 @@ class PostgresEngine final : public Engine {
         const std::string& ridBytes = rids.Bytes();
         params.Blob(ridBytes.data(), static_cast<int>(ridBytes.size()));
         types += 'I';
-        return Run(
-            heldInsertReady_[set.number], "hi" + std::to_string(set.number),
+        PGresult* res = Run(
+            set.number, heldInsertReady_[set.number], "hi" + std::to_string(set.number),
             [&] { return QueuedInsertSql(set); }, types, params);
+        if (PQresultStatus(res) == PGRES_COMMAND_OK &&
+            std::strtoull(PQcmdTuples(res), nullptr, 10) != run.rids.size()) {
+            // Another program took one of the identifiers drawn ahead: the
+            // transaction cannot keep every insert it answered 0 to.
+            PQclear(res);
+            return PQmakeEmptyPGresult(nullptr, PGRES_FATAL_ERROR);
+        }
+        return res;
     }
 
     PGresult* SendDeletes(const WriteQueue::Run& run) {
@@ -769,7 +783,7 @@ class PostgresEngine final : public Engine {
         Params params;
         params.Blob(bytes.data(), static_cast<int>(bytes.size()));
         return Run(
-            heldDeleteReady_[set.number], "hd" + std::to_string(set.number),
+            set.number, heldDeleteReady_[set.number], "hd" + std::to_string(set.number),
             [&] { return QueuedDeleteSql(set); }, "I", params);
     }
 
@@ -926,14 +940,17 @@ class PostgresEngine final : public Engine {
         }
     }
 
-    // Runs the statement `name`, preparing it first on this connection from
-    // the text makeSql() builds: the text is built only to prepare it.
+    // Runs the statement `name` on the table of set `table` (0: none),
+    // preparing it first on this connection from the text makeSql() builds:
+    // the text is built only to prepare it. Writes held for that table go
+    // first, so the statement finds them; held writes of other tables can
+    // wait, for no statement of one table depends on another's rows.
     template <typename MakeSql>
-    PGresult* Run(bool& ready, const std::string& name, MakeSql makeSql, const std::string& types,
-                  const Params& params) {
+    PGresult* Run(int table, bool& ready, const std::string& name, MakeSql makeSql,
+                  const std::string& types, const Params& params) {
         Reconnect();
-        if (!held_.empty() && !sendingHeld_) {
-            if (PGresult* failed = SendHeld()) {
+        if (!sendingHeld_ && held_.Holds(table)) {
+            if (PGresult* failed = SendHeld(table)) {
                 return failed;
             }
         }
