@@ -60,10 +60,12 @@ std::string DataFile(int files) {
         return found->second;
     }
     importtest::KvdBytes kvd = importtest::KvdBytes().Header({1, 2, 3, 4, 5, 6, 7, 9}, "SIZES");
-    const int directories = (files + kFilesPerDirectory - 1) / kFilesPerDirectory;
+    // Folder by folder, as the collector writes them: the import looks each
+    // folder up once a group of blocks, so the lookups a block stay the same
+    // at every size.
     for (int i = 0; i < files; ++i) {
         char dir[32], name[16];
-        std::snprintf(dir, sizeof dir, "C:\\APPS\\PKG%d", i % directories);
+        std::snprintf(dir, sizeof dir, "C:\\APPS\\PKG%d", i / kFilesPerDirectory);
         std::snprintf(name, sizeof name, "F%d", i);
         kvd.File(dir, name, "DLL", static_cast<DWORD>(i), 0xBEEF);
     }
