@@ -182,7 +182,7 @@ TEST_P(EndToEndTest, TheExitCodeIsZeroOnlyWhenEveryFileWasImported) {
                            ": Not a valid import file or import file is corrupt\n"
                            "corvane import: " +
                            (folder_ / "missing.kvd").string() + ": Cannot Open File.\n");
-    EXPECT_EQ(run.out, "Workstation WS-02 updated: 1 files\nWorkstation data file not imported\n");
+    EXPECT_EQ(run.out, "Workstation WS-02 updated: 1 file\nWorkstation data file not imported\n");
     EXPECT_EQ(ImportFiles({}).code, 2);
     EXPECT_EQ(ImportFiles({"--unknown", good}).code, 2);
     Outcome help = ImportFiles({"--help"});
@@ -334,7 +334,7 @@ TEST_P(EndToEndTest, AScanDatedInTheFutureIsRefusedAndBlocksNoLaterScan) {
                                            .Done(1));
     Outcome later = ImportFiles({now});
     EXPECT_EQ(later.code, 0) << later.err;
-    EXPECT_EQ(later.out, "Workstation AHEAD updated: 1 files\n");
+    EXPECT_EQ(later.out, "Workstation AHEAD updated: 1 file\n");
     // A future stamp that an older version stored as the last scan holds
     // up no scan either, and the real scan's date replaces it.
     STATION_CURSOR stations(store_->COMM(), STATION_KEY_ID);
@@ -344,7 +344,7 @@ TEST_P(EndToEndTest, AScanDatedInTheFutureIsRefusedAndBlocksNoLaterScan) {
     ASSERT_EQ(stations.Call(KV_UPDATE), KV_OK);
     Outcome again = ImportFiles({now});
     EXPECT_EQ(again.code, 0) << again.err;
-    EXPECT_EQ(again.out, "Workstation AHEAD updated: 1 files\n");
+    EXPECT_EQ(again.out, "Workstation AHEAD updated: 1 file\n");
     ASSERT_EQ(stations.Call(KV_GETEQUAL), KV_OK);
     DWORD scanned = stations.Rec().SCANNED;
     EXPECT_LT(scanned, 0xFFFFFFFFU);

@@ -125,6 +125,6 @@ void MGMTFORMATUPDATE(const MGMTUPDATE* update, LPSTR text, WORD textLength) {
         std::snprintf(text, textLength, "Workstation data file not imported");
         return;
     }
-    std::snprintf(text, textLength, "Workstation %s updated: %lu files", name.c_str(),
-                  static_cast<unsigned long>(update->FILES));
+    std::snprintf(text, textLength, "Workstation %s updated: %lu %s", name.c_str(),
+                  static_cast<unsigned long>(update->FILES), update->FILES == 1 ? "file" : "files");
 }

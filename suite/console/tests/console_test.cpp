@@ -411,6 +411,9 @@ TEST(Console, EndsWhenItsDisplayIsLostOrItIsSignalled) {
     DataHome home;
     std::string log = (home.path() / "console.log").string();
     // The unopenable store keeps a message box up: a modal loop is running.
+    // The console is given time to reach it even on a loaded machine
+    // (a sanitizer build starts slowly).
+    constexpr unsigned kStartSeconds = 6;
     std::string console = "env CORVANE_DISPLAY=sdl ASAN_OPTIONS=detect_leaks=0 XDG_DATA_HOME=" +
                           home.path().string() + " " + CORVANE_PROGRAM +
                           " --store postgresql://nobody@127.0.0.1:1/none";
@@ -418,7 +421,7 @@ TEST(Console, EndsWhenItsDisplayIsLostOrItIsSignalled) {
         PrivateX x;
         ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
         pid_t pid = Spawn("env DISPLAY=" + x.display() + " " + console, log);
-        sleep(3);
+        sleep(kStartSeconds);
         x.Stop();
         int status = EndedWithin(pid, 10);
         ASSERT_NE(status, -1) << "still running after its display went away\n" << FileText(log);
@@ -429,7 +432,7 @@ TEST(Console, EndsWhenItsDisplayIsLostOrItIsSignalled) {
         PrivateX x;
         ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
         pid_t pid = Spawn("env DISPLAY=" + x.display() + " " + console, log);
-        sleep(3);
+        sleep(kStartSeconds);
         kill(pid, signal);
         int status = EndedWithin(pid, 5);
         ASSERT_NE(status, -1) << "signal " << signal << " did not end it\n" << FileText(log);
