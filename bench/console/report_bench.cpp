@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/common/bare_reads.h"
 #include "bench/common/ratio_reporter.h"
 #include "bench/common/workstation_store.h"
 #include "inventory/store/cursor.h"
@@ -98,18 +99,7 @@ void BM_ReportByWorkstation(benchmark::State& state) {
 void BM_BareReads(benchmark::State& state) {
     HANDLE comm = Store();
     for (auto _ : state) {
-        KVBEGINTRANS(comm, KV_TRANS_READ, nullptr);
-        size_t n = 0;
-        LINK_CURSOR links(comm, 1);
-        for (WORD s = links.Call(KV_GETFIRST); s == KV_OK; s = links.Call(KV_GETNEXT)) {
-            ++n;
-        }
-        WKST_CURSOR instances(comm, 0);
-        for (WORD s = instances.Call(KV_GETFIRST); s == KV_OK; s = instances.Call(KV_GETNEXT)) {
-            ++n;
-        }
-        KVCOMMITTRANS(comm);
-        benchmark::DoNotOptimize(n);
+        benchmark::DoNotOptimize(bench::ReadLinksAndInstances(comm));
     }
 }
 
