@@ -142,10 +142,18 @@ int main(int argc, char** argv) {
         const char* cat = names.back().c_str();
         names.push_back("cksum/" + n);
         const char* cksum = names.back().c_str();
-        benchmark::RegisterBenchmark(collect, BM_Collect, t)->Unit(benchmark::kMillisecond)->UseRealTime();
-        benchmark::RegisterBenchmark(read, BM_ReadEveryByte, t)->Unit(benchmark::kMillisecond)->UseRealTime();
-        benchmark::RegisterBenchmark(cat, BM_Program, t, "cat")->Unit(benchmark::kMillisecond)->UseRealTime();
-        benchmark::RegisterBenchmark(cksum, BM_Program, t, "cksum")->Unit(benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark(collect, BM_Collect, t)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(read, BM_ReadEveryByte, t)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(cat, BM_Program, t, "cat")
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(cksum, BM_Program, t, "cksum")
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
         pairs.push_back({collect, read});
         pairs.push_back({collect, cat});
         pairs.push_back({collect, cksum});
