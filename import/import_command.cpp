@@ -106,7 +106,9 @@ void Say(std::FILE* stream, const std::string& line) {
 
 // An update on standard output; a file interrupted, left out or refused on
 // standard error.
-void PrintUpdate(const MGMTUPDATE* update, void*) {
+// The workstation's update, on a line of its own after the progress bar.
+void PrintUpdate(const MGMTUPDATE* update, void* host) {
+    static_cast<TerminalHost*>(host)->EndBar();
     char text[320];
     MGMTFORMATUPDATE(update, text, sizeof text);
     if (update != nullptr && update->OUTCOME.KIND != MGMT_UPDATED) {
@@ -185,8 +187,8 @@ int RunImportCommand(int argc, char** argv) {
     }
     interrupted = 0;
     auto previousInt = std::signal(SIGINT, OnInterrupt);
-    MGMTLISTENER previousListener = MGMTSETLISTENER(PrintUpdate, nullptr);
     TerminalHost host;
+    MGMTLISTENER previousListener = MGMTSETLISTENER(PrintUpdate, &host);
     static ImportBuffers buffers;
     bool allImported = true;
     for (const std::string& file : options.files) {

@@ -191,6 +191,21 @@ TEST_P(EndToEndTest, TheExitCodeIsZeroOnlyWhenEveryFileWasImported) {
         << help.out;
 }
 
+// On a terminal the workstation's update is a line of its own after the
+// progress bar (it used to follow the bar's "100%" on the same line).
+TEST_P(EndToEndTest, OnATerminalTheUpdateFollowsTheProgressBarOnItsOwnLine) {
+    MakeFile("A.TXT", std::string(50000, 'a'));
+    std::string kvd = (folder_ / "tty.kvd").string();
+    ASSERT_EQ(Collect("WS-03", kvd).code, 0);
+    std::string transcript = (folder_ / "tty.txt").string();
+    std::string command = "script -qec '" + std::string(CORVANE_PROGRAM) + " import " + kvd +
+                          "' /dev/null >" + transcript + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::string text = ReadAll(transcript);
+    EXPECT_NE(text.find("] 100%\r\nWorkstation WS-03 updated: 1 file\r\n"), std::string::npos)
+        << text;
+}
+
 // Blocks reach the importer through a pipe that the test holds open, so it
 // waits, with every block so far stored, until it is killed.
 TEST_P(EndToEndTest, KillingTheImportKeepsEveryBlockStoredBeforeItAndAnotherImportCompletesIt) {
