@@ -28,32 +28,35 @@
 namespace kv {
 namespace {
 
-// The writer lock of postgres_engine.cpp (class and key of the schema).
-constexpr const char* kPgWriterLockTry =
-    "pg_try_advisory_xact_lock(1263817552, hashtext(current_schema()))";
 // A statement folds the rows when the row it added is a multiple of this.
 constexpr int kFoldEvery = 64;
 
+// The trigger function, with the schema's name and the key of its writer
+// lock (postgres_engine.cpp) written into it: a function that named its
+// tables through a search path of its own would cost every write a
+// change of setting and a fresh plan.
 std::string PgCountFunction() {
     return std::string(
-               "CREATE OR REPLACE FUNCTION inv_count_records() RETURNS trigger LANGUAGE plpgsql "
-               "SET search_path FROM CURRENT AS $$\n"
+               "DO $do$ BEGIN EXECUTE format($fn$\n"
+               "CREATE OR REPLACE FUNCTION %1$I.inv_count_records() RETURNS trigger LANGUAGE "
+               "plpgsql AS $$\n"
                "DECLARE change BIGINT; added BIGINT;\n"
                "BEGIN\n"
                "  SELECT count(*) INTO change FROM inv_changed;\n"
                "  IF TG_OP = 'DELETE' THEN change := -change; END IF;\n"
                "  IF change = 0 THEN RETURN NULL; END IF;\n"
-               "  INSERT INTO inv_counts (set_number, records) VALUES (TG_ARGV[0]::integer, "
-               "change) RETURNING id INTO added;\n"
-               "  IF added % ") +
-           std::to_string(kFoldEvery) + " = 0 AND " + kPgWriterLockTry +
-           " THEN\n"
-           "    WITH gone AS (DELETE FROM inv_counts RETURNING set_number, records)\n"
-           "    INSERT INTO inv_counts (set_number, records) SELECT set_number, sum(records) "
-           "FROM gone GROUP BY set_number HAVING sum(records) <> 0;\n"
+               "  INSERT INTO %1$I.inv_counts (set_number, records) VALUES "
+               "(TG_ARGV[0]::integer, change) RETURNING id INTO added;\n"
+               "  IF added %% ") +
+           std::to_string(kFoldEvery) +
+           " = 0 AND pg_try_advisory_xact_lock(1263817552, %2$s) THEN\n"
+           "    WITH gone AS (DELETE FROM %1$I.inv_counts RETURNING set_number, records)\n"
+           "    INSERT INTO %1$I.inv_counts (set_number, records) SELECT set_number, "
+           "sum(records) FROM gone GROUP BY set_number HAVING sum(records) <> 0;\n"
            "  END IF;\n"
            "  RETURN NULL;\n"
-           "END $$;\n";
+           "END $$;\n"
+           "$fn$, current_schema(), hashtext(current_schema())); END $do$;\n";
 }
 
 std::string PgTriggers(const SetDef& set) {

@@ -212,12 +212,12 @@ TEST(RecordCount, StaysExactWithProgramsWritingAtOnce) {
         std::thread transactions([&] {
             Products products(batches);
             RecordSet links(batches, kLinks);
-            for (int round = 0; round < 12; ++round) {
+            for (int round = 0; round < 16; ++round) {
                 if (KVBEGINTRANS(batches, KV_TRANS_WRITE, nullptr) != KV_OK) {
                     ++failures;
                     continue;
                 }
-                for (int i = 0; i < 15; ++i) {
+                for (int i = 0; i < 60; ++i) {
                     failures += products.Insert("Batch " + std::to_string(i)) != KV_OK;
                 }
                 InsertLinks(links, 7, 20);
@@ -229,7 +229,7 @@ TEST(RecordCount, StaysExactWithProgramsWritingAtOnce) {
         });
         std::thread requests([&] {
             Products products(single);
-            for (int i = 0; i < 150; ++i) {
+            for (int i = 0; i < 600; ++i) {
                 failures += products.Insert("Single " + std::to_string(i)) != KV_OK;
                 if (i % 3 == 2 && products.Call(KV_GETLAST) == KV_OK) {
                     failures += products.Call(KV_DELETE) != KV_OK;
