@@ -40,13 +40,11 @@ std::string PgCountFunction() {
                "DO $do$ BEGIN EXECUTE format($fn$\n"
                "CREATE OR REPLACE FUNCTION %1$I.inv_count_records() RETURNS trigger LANGUAGE "
                "plpgsql AS $$\n"
-               "DECLARE change BIGINT; added BIGINT;\n"
+               "DECLARE added BIGINT;\n"
                "BEGIN\n"
-               "  SELECT count(*) INTO change FROM inv_changed;\n"
-               "  IF TG_OP = 'DELETE' THEN change := -change; END IF;\n"
-               "  IF change = 0 THEN RETURN NULL; END IF;\n"
-               "  INSERT INTO %1$I.inv_counts (set_number, records) VALUES "
-               "(TG_ARGV[0]::integer, change) RETURNING id INTO added;\n"
+               "  INSERT INTO %1$I.inv_counts (set_number, records) SELECT TG_ARGV[0]::integer, "
+               "CASE TG_OP WHEN 'DELETE' THEN -count(*) ELSE count(*) END FROM inv_changed "
+               "HAVING count(*) > 0 RETURNING id INTO added;\n"
                "  IF added %% ") +
            std::to_string(kFoldEvery) +
            " = 0 AND pg_try_advisory_xact_lock(1263817552, %2$s) THEN\n"
