@@ -98,10 +98,11 @@ void InsertLinks(RecordSet& links, DWORD product, int n) {
     }
 }
 
-// Deletes up to `n` records from the first on; answers how many went.
-int DeleteFirst(RecordSet& set, int n) {
+// Deletes up to `n` records from the first on (from the last back with
+// KV_GETLAST); answers how many went.
+int DeleteFirst(RecordSet& set, int n, WORD edge = KV_GETFIRST) {
     int deleted = 0;
-    while (deleted < n && set.Call(KV_GETFIRST) == KV_OK) {
+    while (deleted < n && set.Call(edge) == KV_OK) {
         EXPECT_EQ(set.Call(KV_DELETE), KV_OK);
         ++deleted;
     }
@@ -222,7 +223,7 @@ TEST(RecordCount, StaysExactWithProgramsWritingAtOnce) {
                 }
                 InsertLinks(links, 7, 20);
                 DeleteFirst(links, 12);
-                DeleteFirst(products, 6);
+                DeleteFirst(products, 6, KV_GETLAST);  // its own, never the other's
                 WORD end = round % 4 == 3 ? KVROLLBACKTRANS(batches) : KVCOMMITTRANS(batches);
                 failures += end != KV_OK;
             }
@@ -231,8 +232,8 @@ TEST(RecordCount, StaysExactWithProgramsWritingAtOnce) {
             Products products(single);
             for (int i = 0; i < 600; ++i) {
                 failures += products.Insert("Single " + std::to_string(i)) != KV_OK;
-                if (i % 3 == 2 && products.Call(KV_GETLAST) == KV_OK) {
-                    failures += products.Call(KV_DELETE) != KV_OK;
+                if (i % 3 == 2) {
+                    failures += products.Call(KV_DELETE) != KV_OK;  // the one just inserted
                 }
             }
         });
