@@ -126,6 +126,33 @@ TEST_F(WindowTest, PaintErasesWithTheClassBrushAndRedrawCanBeSuspended) {
     EXPECT_FALSE(GetUpdateRect(w, nullptr, FALSE));
 }
 
+// Once nothing needs painting the queue stops looking for paints, but an
+// update region left in a hidden window is still painted when the window
+// shows, by its style alone, with nothing invalidated in between.
+TEST_F(WindowTest, AnUpdateLeftWhileHiddenIsPaintedWhenTheWindowShows) {
+    HWND w = MakeWindow(WS_POPUP, 20, 20, 60, 40);
+    Drain();
+    int paints = 0;
+    Handlers()[w] = [&](HWND h, UINT m, WPARAM, LPARAM) {
+        if (m != WM_PAINT) {
+            return std::optional<LRESULT>();
+        }
+        ++paints;
+        PAINTSTRUCT ps;
+        BeginPaint(h, &ps);
+        EndPaint(h, &ps);
+        return std::optional<LRESULT>(0);
+    };
+    InvalidateRect(w, nullptr, TRUE);
+    Drain();
+    EXPECT_EQ(paints, 0);
+    SetWindowLong(w, GWL_STYLE, GetWindowLong(w, GWL_STYLE) | WS_VISIBLE);
+    Drain();
+    EXPECT_EQ(paints, 1);
+    Drain();
+    EXPECT_EQ(paints, 1);
+}
+
 TEST_F(WindowTest, ChildPaintsAreClippedToTheParentAndTheScreenShowsThem) {
     HWND top = MakeWindow(WS_POPUP | WS_VISIBLE, 100, 100, 50, 50);
     HWND child = MakeWindow(
