@@ -59,15 +59,12 @@ void BM_EmptyPeek(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptyPeek)->Unit(benchmark::kMillisecond);
 
+// No screen is needed: the windows are drawn headless.
+const bool kHeadless = [] {
+    setenv("CORVANE_DISPLAY", "headless", 0);
+    return true;
+}();
+
 }  // namespace
 
-int main(int argc, char** argv) {
-    setenv("CORVANE_DISPLAY", "headless", 0);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();
