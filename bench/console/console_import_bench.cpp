@@ -9,7 +9,6 @@
 // an X server of the benchmark's own (Xvfb) when there is one, else
 // headless (CORVANE_DISPLAY=headless asks for that).
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,6 +27,7 @@
 #include "platform/bwcc/bwcc.h"
 #include "platform/display/display.h"
 #include "platform/testing/harness.h"
+#include "platform/testing/private_x.h"
 #include "suite/console/console_commands.h"
 #include "suite/console/console_session.h"
 #include "suite/console/store_census.h"
@@ -169,32 +169,15 @@ void StartXServer() {
     if ((chosen != nullptr && *chosen != '\0') || std::getenv("DISPLAY") != nullptr) {
         return;
     }
-    int fds[2];
-    if (pipe(fds) != 0) {
-        return;
-    }
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDERR_FILENO);
-        std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
-               "tcp", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    if (pid > 0) {
-        xServer = pid;
+    wintest::StartedX x = wintest::StartPrivateX();
+    if (x.pid > 0) {
+        xServer = x.pid;
         std::atexit(StopXServer);
     }
-    char number[16] = "";
-    ssize_t n = pid > 0 ? read(fds[0], number, sizeof number - 1) : 0;
-    close(fds[0]);
-    if (n <= 1) {
+    if (x.display.empty()) {
         return;  // no Xvfb: headless
     }
-    setenv("DISPLAY", (":" + std::string(number, static_cast<size_t>(n - 1))).c_str(), 1);
+    setenv("DISPLAY", x.display.c_str(), 1);
     setenv("CORVANE_DISPLAY", "sdl", 1);
 }
 
