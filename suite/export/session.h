@@ -33,6 +33,9 @@ struct Scan {
     bool storedRead = false;
     std::unordered_set<std::uint64_t> stored;
     EXPORTSCAN note{};  // why the scan was left out
+    // Where the scan's end goes on removing the instances the scan did not
+    // name: the next instance key (path ID << 32 | file ID) to look at.
+    std::uint64_t endFrom = 0;
 
     void Restart(DWORD workstation) {
         *this = Scan{};
@@ -51,6 +54,8 @@ struct BlockEffect {
     DWORD stamp = 0;
     bool claims = false;  // the block took the workstation's scan record
     DWORD serial = 0;
+    bool movesEnd = false;  // a piece of the scan's end: where the next begins
+    std::uint64_t endFrom = 0;
 };
 
 // How to take one applied effect back out of the scan.
@@ -61,6 +66,8 @@ struct Undo {
     bool stampSet = false;
     DWORD previousStamp = 0;
     bool claimSet = false;
+    bool endMoved = false;
+    std::uint64_t previousEndFrom = 0;
 };
 
 // Blocks stored in the open write transaction, committed together: every
@@ -99,6 +106,13 @@ void UndoEffect(const Undo& undo, Scan& scan);
 // Opens a connection to the chosen store (EXPORTSETSTORE, CORVANE_STORE):
 // 0, EXPORT_NOSTORE when none is chosen, or KVCONNECT's status.
 WORD ConnectChosenStore(HANDLE* comm);
+
+// The count of instances a scan left its workstation when its end was
+// committed (completed_scan.cpp), for the one describe that follows;
+// forgotten when the store changes.
+void NoteCompletedScan(DWORD wkst, DWORD instances);
+void ForgetCompletedScan();
+bool TakeCompletedScan(DWORD wkst, DWORD* instances);
 
 // Tells the trace procedure about a member call; answers `result`.
 DWORD Traced(const char* member, DWORD wkstId, const BYTE* data, LPCSTR name, DWORD result);
