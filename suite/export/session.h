@@ -28,9 +28,9 @@ struct Scan {
     DWORD filesFound = 0;                         // file found blocks stored
     std::unordered_set<std::uint64_t> instances;  // path ID << 32 | file ID
     // The workstation's instances as stored when the scan took the
-    // workstation (read once, in batches): while this import holds it, no
-    // other import changes them.
-    bool storedRead = false;
+    // workstation, read path by path as the scan meets each (pathsRead):
+    // while this import holds it, no other import changes them.
+    std::unordered_set<DWORD> pathsRead;
     std::unordered_set<std::uint64_t> stored;
     EXPORTSCAN note{};  // why the scan was left out
     // Where the scan's end goes on removing the instances the scan did not
@@ -70,10 +70,12 @@ struct Undo {
     std::uint64_t previousEndFrom = 0;
 };
 
-// Blocks stored in the open write transaction, committed together: every
-// few hundred blocks, after 100 ms, at the scan's end, or when the import
-// asks (EXPORT::FLUSH). The bytes are kept so a collision can run them
-// again.
+// Blocks stored in the open write transaction, committed together: after
+// 100 ms, at the scan's end, when the import asks (EXPORT::FLUSH), or at
+// 5000 blocks, which bounds the bytes kept. The bytes are kept so a
+// collision can run them again. A crash loses at most the last 100 ms of
+// work, whole blocks; fewer, larger commits write each changed index page
+// fewer times, which a disk pays for.
 struct Group {
     bool open = false;
     // What the group's blocks looked up, valid while its transaction is
@@ -89,7 +91,7 @@ struct Group {
     std::vector<std::size_t> pending;          // file found blocks (offsets in `bytes`) not yet run
     static constexpr std::size_t kBatch = 64;  // file found blocks run together
 
-    static constexpr std::size_t kBlocks = 500;
+    static constexpr std::size_t kBlocks = 5000;
     static constexpr auto kTime = std::chrono::milliseconds(100);
 };
 
