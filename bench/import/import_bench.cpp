@@ -151,16 +151,30 @@ int main(int argc, char** argv) {
             "/var/tmp) and PostgreSQL (when CORVANE_TEST_PG is set), and prints their\n"
             "ratios. Each reports the longest pause between two chances to dispatch a message,\n"
             "the import's start and end included. Files lie folder by folder, 100 a folder.\n"
-            "Three repetitions unless --benchmark_repetitions says.\n\n");
+            "Three repetitions unless --benchmark_repetitions says, taking turns at random\n"
+            "unless --benchmark_enable_random_interleaving=false.\n\n");
         benchmark::Initialize(&argc, argv);
         return 0;
     }
     const char* dir = std::getenv("CORVANE_BENCH_DIR");
     std::string disk = dir != nullptr && *dir != '\0' ? dir : "/var/tmp";
     bool repetitionsGiven = false;
+    bool interleavingGiven = false;
+    std::vector<char*> args(argv, argv + argc);
     for (int i = 1; i < argc; ++i) {
         repetitionsGiven |= std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0;
+        interleavingGiven |=
+            std::strncmp(argv[i], "--benchmark_enable_random_interleaving", 38) == 0;
     }
+    // The repetitions of the engines take turns, so a change in the
+    // machine's load falls on every side of a ratio alike.
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    if (!interleavingGiven) {
+        args.push_back(interleave);
+    }
+    argc = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    argv = args.data();
     auto add = [repetitionsGiven](const char* name, const Target& target, bool again) {
         auto* b = benchmark::RegisterBenchmark(name, BM_Import, target, again)
                       ->Unit(benchmark::kMillisecond)

@@ -24,6 +24,7 @@
 #include "import/driver.h"
 #include "inventory/ops/tests/store_fixture.h"
 #include "suite/export/tests/kvd_bytes.h"
+#include "suite/mgmtlink/mgmtlink.h"
 
 namespace {
 
@@ -138,9 +139,12 @@ void BM_ImportSize(benchmark::State& state, Engine engine, int files) {
         state.ResumeTiming();
         Clock::time_point start = Clock::now();
         rusage before = Usage();
+        // A listener takes the update at the end, as the console does.
+        MGMTSETLISTENER([](const MGMTUPDATE*, void*) {}, nullptr);
         host.Start();
         WORD status = ImportFile(host, exporter, buffers, path.c_str(), "sizes.kvd");
         host.End();
+        MGMTSETLISTENER(nullptr, nullptr);
         rusage after = Usage();
         pause = host.LongestPauseMicroseconds();
         seconds = std::chrono::duration<double>(Clock::now() - start).count();
@@ -177,7 +181,9 @@ int main(int argc, char** argv) {
             "usage: import_size_bench [benchmark options]\n"
             "Imports one workstation data file of each size in CORVANE_IMPORT_SIZES (files,\n"
             "comma-separated, default 2000,10000) into a fresh store and prints the time per\n"
-            "block (us_per_block), which should not grow with the size. SQLite in\n"
+            "block (us_per_block), which should not grow with the size, and the longest\n"
+            "pause between two chances to dispatch a message (longest_pause_us, the\n"
+            "import's start and end included). SQLite in\n"
             "CORVANE_BENCH_DIR, TMPDIR or /dev/shm; PostgreSQL too when CORVANE_TEST_PG is "
             "set.\n\n");
         benchmark::Initialize(&argc, argv);

@@ -70,12 +70,13 @@ struct Undo {
     std::uint64_t previousEndFrom = 0;
 };
 
-// Blocks stored in the open write transaction, committed together: after
-// 100 ms, at the scan's end, when the import asks (EXPORT::FLUSH), or at
-// 5000 blocks, which bounds the bytes kept. The bytes are kept so a
-// collision can run them again. A crash loses at most the last 100 ms of
-// work, whole blocks; fewer, larger commits write each changed index page
-// fewer times, which a disk pays for.
+// Blocks stored in the open write transaction, committed together: every
+// 1000 blocks or 100 ms, at the scan's end, or when the import asks
+// (EXPORT::FLUSH). The bytes are kept so a collision can run them again. A
+// crash loses at most the open group, whole blocks. Fewer commits write
+// each changed index page fewer times, which a disk pays for; a commit on
+// PostgreSQL grows with its group (its held writes go out then), and 1000
+// blocks keep it to about 10 ms, well inside a pause the user would notice.
 struct Group {
     bool open = false;
     // What the group's blocks looked up, valid while its transaction is
@@ -91,7 +92,7 @@ struct Group {
     std::vector<std::size_t> pending;          // file found blocks (offsets in `bytes`) not yet run
     static constexpr std::size_t kBatch = 64;  // file found blocks run together
 
-    static constexpr std::size_t kBlocks = 5000;
+    static constexpr std::size_t kBlocks = 1000;
     static constexpr auto kTime = std::chrono::milliseconds(100);
 };
 
