@@ -106,7 +106,7 @@ WORD EXPORT::InGroup(const BYTE* block) {
     group.blocks = blocks - 1;
     if (!group.bytes.empty()) {
         WORD before = RunGroup(blocks - 1);
-        WORD committed = before == EXPORT_OK ? CommitGroup() : before;
+        WORD committed = Stored(before) ? CommitGroup() : before;
         if (committed != EXPORT_OK) {
             RollBackGroup();
             group = Group{};
