@@ -335,6 +335,19 @@ class PrivateX {
     PrivateX& operator=(const PrivateX&) = delete;
 
     const std::string& display() const { return display_; }  // empty: no server
+    // Whether a window named `name` is on the server within `seconds`
+    // (xwininfo lists the server's windows).
+    bool ShowsWindow(const std::string& name, int seconds) const {
+        const std::string ask = "xwininfo -display " + display_ +
+                                " -root -tree 2>/dev/null | grep -qF '\"" + name + "\"'";
+        for (int i = 0; i < seconds * 10; ++i) {
+            if (Execute(ask).status == 0) {
+                return true;
+            }
+            usleep(100000);
+        }
+        return false;
+    }
     void Stop() {
         if (pid_ > 0) {
             kill(pid_, SIGTERM);
@@ -396,9 +409,8 @@ TEST(Console, EndsWhenItsDisplayIsLostOrItIsSignalled) {
     DataHome home;
     std::string log = (home.path() / "console.log").string();
     // The unopenable store keeps a message box up: a modal loop is running.
-    // The console is given time to reach it even on a loaded machine
-    // (a sanitizer build starts slowly).
-    constexpr unsigned kStartSeconds = 6;
+    // The console's window is waited for on its server (a sanitizer build on
+    // a loaded machine starts slowly), then it is given time to reach the box.
     std::string console = "env CORVANE_DISPLAY=sdl ASAN_OPTIONS=detect_leaks=0 XDG_DATA_HOME=" +
                           home.path().string() + " " + CORVANE_PROGRAM +
                           " --store postgresql://nobody@127.0.0.1:1/none";
@@ -406,7 +418,8 @@ TEST(Console, EndsWhenItsDisplayIsLostOrItIsSignalled) {
         PrivateX x;
         ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
         pid_t pid = Spawn("env DISPLAY=" + x.display() + " " + console, log);
-        sleep(kStartSeconds);
+        ASSERT_TRUE(x.ShowsWindow("Corvane", 60)) << "no window came\n" << FileText(log);
+        sleep(2);
         x.Stop();
         int status = EndedWithin(pid, 10);
         ASSERT_NE(status, -1) << "still running after its display went away\n" << FileText(log);
@@ -417,7 +430,8 @@ TEST(Console, EndsWhenItsDisplayIsLostOrItIsSignalled) {
         PrivateX x;
         ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
         pid_t pid = Spawn("env DISPLAY=" + x.display() + " " + console, log);
-        sleep(kStartSeconds);
+        ASSERT_TRUE(x.ShowsWindow("Corvane", 60)) << "no window came\n" << FileText(log);
+        sleep(2);
         kill(pid, signal);
         int status = EndedWithin(pid, 5);
         ASSERT_NE(status, -1) << "signal " << signal << " did not end it\n" << FileText(log);
