@@ -30,7 +30,8 @@ WORD Lookup(CURSOR& cursor, const RECORD& record, DWORD* id) {
     return status == KV_OK || status == KV_NOTFOUND || status == KV_EOF ? KV_OK : status;
 }
 
-// The path's ID (0 when it is not stored), looked up once per group.
+// The path's ID (0 when it is not stored), looked up once per group
+// (LookUpPaths has looked up a batch's paths beforehand).
 WORD PathId(Session& session, const PATH_RECORD& path, DWORD* id) {
     std::string text(FIELDTEXT(path.PATH));
     auto known = session.group.paths.find(text);
@@ -44,6 +45,35 @@ WORD PathId(Session& session, const PATH_RECORD& path, DWORD* id) {
         session.group.paths.emplace(std::move(text), *id);
     }
     return status;
+}
+
+// The stored IDs of the batch's paths that the group has not met, looked
+// up in the key's order so the store answers them from read-ahead batches
+// rather than a round trip each. A path the store lacks is noted as 0 for
+// the group: only the group's own transaction adds paths while it is open.
+WORD LookUpPaths(Session& session, const std::vector<PATH_RECORD>& paths) {
+    std::vector<std::pair<std::string, std::size_t>> order;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        std::string text(FIELDTEXT(paths[i].PATH));
+        if (session.group.paths.count(text) == 0) {
+            order.emplace_back(std::move(text), i);
+        }
+    }
+    std::sort(order.begin(), order.end());
+    PATH_CURSOR cursor(session.comm, kPathKeyText);
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        if (k > 0 && order[k].first == order[k - 1].first) {
+            continue;
+        }
+        cursor.Rec() = paths[order[k].second];
+        WORD status = cursor.Call(KV_GETGE);
+        if (status != KV_OK && status != KV_NOTFOUND && status != KV_EOF) {
+            return status;
+        }
+        bool found = status == KV_OK && order[k].first == FIELDTEXT(cursor.Rec().PATH);
+        session.group.paths.emplace(order[k].first, found ? cursor.Rec().ID : 0);
+    }
+    return KV_OK;
 }
 
 // The workstation's instances under the path as stored when the scan took
@@ -164,7 +194,7 @@ WORD StoreOneFile(Session& session, const PATH_RECORD& path, FILE_RECORD file, D
         if (status = Insert(paths, path, &pathId); status != KV_OK) {
             return StoreFailed(status);
         }
-        session.group.paths.emplace(std::string(FIELDTEXT(path.PATH)), pathId);
+        session.group.paths.insert_or_assign(std::string(FIELDTEXT(path.PATH)), pathId);
         session.scan.pathsRead.insert(pathId);
     }
     const bool newFile = fileId == 0;
@@ -224,8 +254,12 @@ WORD StoreFileBatch(Session& session, const std::vector<const BYTE*>& blocks) {
             return claimed;
         }
     }
+    WORD status = LookUpPaths(session, paths);
+    if (status != KV_OK) {
+        return StoreFailed(status);
+    }
     std::vector<DWORD> ids;
-    WORD status = LookUpFiles(session, files, ids);
+    status = LookUpFiles(session, files, ids);
     if (status != KV_OK) {
         return StoreFailed(status);
     }
