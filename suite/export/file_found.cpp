@@ -34,44 +34,44 @@ WORD Lookup(CURSOR& cursor, const RECORD& record, DWORD* id) {
 // (LookUpPaths has looked up a batch's paths beforehand).
 WORD PathId(Session& session, const PATH_RECORD& path, DWORD* id) {
     std::string text(FIELDTEXT(path.PATH));
-    auto known = session.group.paths.find(text);
-    if (known != session.group.paths.end()) {
-        *id = known->second;
+    if (session.group.paths.Find(text, id)) {
         return KV_OK;
     }
     PATH_CURSOR paths(session.comm, kPathKeyText);
     WORD status = Lookup(paths, path, id);
-    if (status == KV_OK && *id != 0) {
-        session.group.paths.emplace(std::move(text), *id);
+    if (status == KV_OK) {
+        session.group.paths.Note(text, *id);
     }
     return status;
 }
 
-// The stored IDs of the batch's paths that the group has not met, looked
-// up in the key's order so the store answers them from read-ahead batches
-// rather than a round trip each. A path the store lacks is noted as 0 for
-// the group: only the group's own transaction adds paths while it is open.
+// The stored IDs of the batch's paths that the group does not know, looked
+// up in the key's order; a path not found notes the stretch up to the next
+// stored one as holding none.
 WORD LookUpPaths(Session& session, const std::vector<PATH_RECORD>& paths) {
     std::vector<std::pair<std::string, std::size_t>> order;
     for (std::size_t i = 0; i < paths.size(); ++i) {
-        std::string text(FIELDTEXT(paths[i].PATH));
-        if (session.group.paths.count(text) == 0) {
-            order.emplace_back(std::move(text), i);
-        }
+        order.emplace_back(FIELDTEXT(paths[i].PATH), i);
     }
     std::sort(order.begin(), order.end());
     PATH_CURSOR cursor(session.comm, kPathKeyText);
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        if (k > 0 && order[k].first == order[k - 1].first) {
+    for (const auto& [text, i] : order) {
+        DWORD id = 0;
+        if (session.group.paths.Find(text, &id)) {
             continue;
         }
-        cursor.Rec() = paths[order[k].second];
+        cursor.Rec() = paths[i];
         WORD status = cursor.Call(KV_GETGE);
         if (status != KV_OK && status != KV_NOTFOUND && status != KV_EOF) {
             return status;
         }
-        bool found = status == KV_OK && order[k].first == FIELDTEXT(cursor.Rec().PATH);
-        session.group.paths.emplace(order[k].first, found ? cursor.Rec().ID : 0);
+        std::string next(status == KV_OK ? FIELDTEXT(cursor.Rec().PATH) : "");
+        if (status == KV_OK && next == text) {
+            session.group.paths.Note(text, cursor.Rec().ID);
+            continue;
+        }
+        session.group.paths.Note(text, 0);
+        session.group.paths.NoteGap(text, next, status != KV_OK);
     }
     return KV_OK;
 }
@@ -194,7 +194,7 @@ WORD StoreOneFile(Session& session, const PATH_RECORD& path, FILE_RECORD file, D
         if (status = Insert(paths, path, &pathId); status != KV_OK) {
             return StoreFailed(status);
         }
-        session.group.paths.insert_or_assign(std::string(FIELDTEXT(path.PATH)), pathId);
+        session.group.paths.Note(std::string(FIELDTEXT(path.PATH)), pathId);
         session.scan.pathsRead.insert(pathId);
     }
     const bool newFile = fileId == 0;
