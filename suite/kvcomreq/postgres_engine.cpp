@@ -60,12 +60,6 @@ constexpr const char* kDefaultLockTimeout =
 // An ID-0 insert whose new identifier another program took explicitly
 // draws the next one; this bounds the draws.
 constexpr int kIdDraws = 1000;
-// Writes of a set in one transaction that go to the server at once before
-// the following ones are held back: a transaction of a few writes gains
-// nothing from holding them, and keeps the statuses of each.
-constexpr unsigned kImmediateWrites = 8;
-// Held writes sent as soon as this many wait, which bounds their memory.
-constexpr std::size_t kHeldWritesMax = 4096;
 // Row ids drawn ahead for held inserts: the first draw, and the most.
 constexpr std::int64_t kFirstDraw = 16;
 constexpr std::int64_t kMostDrawn = 4096;
