@@ -26,6 +26,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "suite/kvcomreq/delete_span.h"
 #include "suite/kvcomreq/engine.h"
 #include "suite/kvcomreq/read_window.h"
 #include "suite/kvcomreq/write_queue.h"
@@ -143,6 +144,13 @@ class SqliteEngine final : public Engine {
                 }
             }
         }
+        for (auto& perSet : heldSpan_) {
+            for (auto& perKey : perSet) {
+                for (sqlite3_stmt* s : perKey) {
+                    sqlite3_finalize(s);
+                }
+            }
+        }
         for (auto& perSet : batch_) {
             for (auto& perKey : perSet) {
                 for (sqlite3_stmt* s : perKey) {
@@ -222,6 +230,15 @@ class SqliteEngine final : public Engine {
 
     Outcome Read(const SetDef& set, int key, Seek seek, const SeekFrom& from, std::int64_t* rid,
                  std::uint8_t* record) override {
+        Outcome outcome = ReadOne(set, key, seek, from, rid, record);
+        if (inTxn_ && writeTxn_) {
+            spans_.NoteAnswered(set, key, seek, from, outcome, *rid, record);
+        }
+        return outcome;
+    }
+
+    Outcome ReadOne(const SetDef& set, int key, Seek seek, const SeekFrom& from, std::int64_t* rid,
+                    std::uint8_t* record) {
         // A fresh positioning is cheap in SQLite (a delete leaves nothing
         // behind in the index), so only runs of next and previous go
         // through the window.
@@ -352,6 +369,7 @@ class SqliteEngine final : public Engine {
         }
         if (MayHold(set, false)) {
             held_.Delete(set, rid);
+            spans_.NoteHeldDelete(set, rid);
             windows_[set.number].Erase(rid);
             return SendHeldWhenFull();
         }
@@ -518,6 +536,7 @@ class SqliteEngine final : public Engine {
         }
         *rid = next++;
         held_.Insert(set, *rid, record);
+        spans_.Break(set);
         return SendHeldWhenFull();
     }
 
@@ -553,6 +572,7 @@ class SqliteEngine final : public Engine {
             }
         }
         held_.Forget(set);
+        spans_.Forget(set);
         return Outcome::Ok;
     }
 
@@ -616,6 +636,9 @@ class SqliteEngine final : public Engine {
     // (deleted twice in the transaction) shows as a count that falls short.
     bool SendDeletes(const WriteQueue::Run& run) {
         const SetDef& set = *run.set;
+        if (const DeleteSpans::Span* span = spans_.Whole(set.number, run.rids.size())) {
+            return SendSpanDelete(set, *span);
+        }
         int rows = kHeldRowsPerStatement;
         sqlite3_stmt* stmt =
             Cached(heldDelete_[set.number], [&] { return HeldDeleteSql(set, rows); });
@@ -637,6 +660,33 @@ class SqliteEngine final : public Engine {
                              " deleted in this transaction was gone already";
                 return false;
             }
+        }
+        return true;
+    }
+
+    // The held deletes as one range of the key's index; they must be
+    // exactly the rows it deletes.
+    bool SendSpanDelete(const SetDef& set, const DeleteSpans::Span& span) {
+        bool one = span.OneValue();
+        sqlite3_stmt* stmt = Cached(heldSpan_[set.number][span.key][one ? 1 : 0],
+                                    [&] { return SpanDeleteSql(set, span.key, one, '?'); });
+        if (!stmt) {
+            return false;
+        }
+        Use use(stmt);
+        sqlite3_bind_blob(stmt, 1, span.first.value.bytes, span.first.value.size, SQLITE_STATIC);
+        sqlite3_bind_int64(stmt, 2, span.first.rid);
+        if (!one) {
+            sqlite3_bind_blob(stmt, 3, span.last.value.bytes, span.last.value.size, SQLITE_STATIC);
+        }
+        sqlite3_bind_int64(stmt, one ? 3 : 4, span.last.rid);
+        if (Step(stmt) != Outcome::Ok) {
+            return false;
+        }
+        if (static_cast<std::size_t>(sqlite3_changes(db_)) != span.count) {
+            lastError_ = std::string("the records of ") + set.table +
+                         " deleted in one stretch were not the ones meant";
+            return false;
         }
         return true;
     }
@@ -666,6 +716,7 @@ class SqliteEngine final : public Engine {
 
     void ForgetHeld() {
         held_.Clear();
+        spans_.Forget(0);
         std::memset(writesMade_, 0, sizeof writesMade_);
         std::memset(nextRowId_, 0, sizeof nextRowId_);
     }
@@ -682,7 +733,9 @@ class SqliteEngine final : public Engine {
 
     Outcome FetchBatch(const SetDef& set, int key, bool ascending, const KeyPosition& after,
                        int count, std::vector<WindowRow>& rows) {
-        if (Outcome sent = SendHeld(set.number); sent != Outcome::Ok) {
+        // A delete loop's held deletes lie before the rows it reads next.
+        bool past = ascending && spans_.AllBefore(set, key, after);
+        if (Outcome sent = past ? Outcome::Ok : SendHeld(set.number); sent != Outcome::Ok) {
             return sent;
         }
         bool rowId = set.keys[key].isRowId;
@@ -1032,6 +1085,8 @@ class SqliteEngine final : public Engine {
     sqlite3_stmt* delete_[kMaxSetNumber + 1] = {};
     // Writes held back in the open write transaction, and what decides it.
     WriteQueue held_;
+    DeleteSpans spans_;
+    sqlite3_stmt* heldSpan_[kMaxSetNumber + 1][kMaxKeys][2] = {};
     unsigned writesMade_[kMaxSetNumber + 1] = {};
     std::int64_t nextRowId_[kMaxSetNumber + 1] = {};  // 0: not read yet
     sqlite3_stmt* heldInsert_[kMaxSetNumber + 1] = {};
