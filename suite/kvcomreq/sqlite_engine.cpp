@@ -10,7 +10,8 @@
 // (write_queue.h): each statement of its own would set up its index
 // cursors and descend every index from the root again, which costs an
 // operation of thousands of records several times the work of the rows
-// themselves. A 32 MB page cache per connection keeps
+// themselves; a delete loop's run goes as one range of the key's index
+// (delete_span.h). A 32 MB page cache per connection keeps
 // the upper levels of the key indexes of a large store in memory. Prepared
 // statements are kept per connection and reset after every use, so outside
 // a transaction no read transaction (and no WAL snapshot) outlives a
@@ -41,6 +42,13 @@ constexpr int kSchemaVersion = 3;
 constexpr std::int64_t kMaxRowId = 0xFFFFFFFFLL;
 // Held writes sent in one statement, at most.
 constexpr int kHeldRowsPerStatement = 256;
+// Held writes sent as soon as this many wait: sending them is a pause of a
+// few milliseconds.
+constexpr std::size_t kSqliteHeldMax = 1024;
+// A set whose held writes go out this often a few at a time, because the
+// transaction reads the set between its writes, is written at once for
+// the rest of the transaction: holding its writes saves nothing there.
+constexpr unsigned kFewSentMost = 4;
 
 // Resets a statement when a request is done with it.
 class Use {
@@ -514,7 +522,8 @@ class SqliteEngine final : public Engine {
     // the set's first few writes in it, and for an insert only into a set
     // without a unique key, whose inserts fail only when the database does.
     bool MayHold(const SetDef& set, bool insert) {
-        if (!inTxn_ || !writeTxn_ || (insert && !InsertsMayWait(set))) {
+        if (!inTxn_ || !writeTxn_ || (insert && !InsertsMayWait(set)) ||
+            fewSent_[set.number] >= kFewSentMost) {
             return false;
         }
         return ++writesMade_[set.number] > kImmediateWrites;
@@ -557,7 +566,7 @@ class SqliteEngine final : public Engine {
         return Outcome::Ok;
     }
 
-    Outcome SendHeldWhenFull() { return held_.size() < kHeldWritesMax ? Outcome::Ok : SendHeld(0); }
+    Outcome SendHeldWhenFull() { return held_.size() < kSqliteHeldMax ? Outcome::Ok : SendHeld(0); }
 
     // Sends the held writes of set `set` (0: of every set). A statement that
     // fails loses the transaction: the writes it carried were answered 0.
@@ -565,11 +574,16 @@ class SqliteEngine final : public Engine {
         if (held_.empty() || (set != 0 && !held_.Holds(set))) {
             return Outcome::Ok;
         }
+        std::size_t rows = 0;
         for (const WriteQueue::Run& run : held_.Runs(set)) {
             bool sent = run.kind == WriteQueue::Kind::Insert ? SendInserts(run) : SendDeletes(run);
             if (!sent) {
                 return LoseTransaction();
             }
+            rows += run.rids.size();
+        }
+        if (set != 0 && rows < kImmediateWrites) {
+            ++fewSent_[set];
         }
         held_.Forget(set);
         spans_.Forget(set);
@@ -718,6 +732,7 @@ class SqliteEngine final : public Engine {
         held_.Clear();
         spans_.Forget(0);
         std::memset(writesMade_, 0, sizeof writesMade_);
+        std::memset(fewSent_, 0, sizeof fewSent_);
         std::memset(nextRowId_, 0, sizeof nextRowId_);
     }
 
@@ -1088,6 +1103,7 @@ class SqliteEngine final : public Engine {
     DeleteSpans spans_;
     sqlite3_stmt* heldSpan_[kMaxSetNumber + 1][kMaxKeys][2] = {};
     unsigned writesMade_[kMaxSetNumber + 1] = {};
+    unsigned fewSent_[kMaxSetNumber + 1] = {};        // sends of a few writes, for a read
     std::int64_t nextRowId_[kMaxSetNumber + 1] = {};  // 0: not read yet
     sqlite3_stmt* heldInsert_[kMaxSetNumber + 1] = {};
     sqlite3_stmt* heldDelete_[kMaxSetNumber + 1] = {};
