@@ -20,12 +20,12 @@
 //
 // Inside a write transaction, once a set has had a few writes, further
 // deletes and inserts into sets that draw their own row ids are held back
-// and sent together (pg_write_queue.h): an operation that deletes or links
-// thousands of records costs a few round trips instead of one each. The row
-// ids of held inserts are drawn from the set's sequence ahead, in growing
-// batches. A run of held deletes that a delete loop made of consecutive rows
-// of one key goes to the server as one delete of that stretch of the key's
-// index (delete_span.h).
+// and sent together (write_queue.h, pg_write_queue.h): an operation that
+// deletes or links thousands of records costs a few round trips instead of
+// one each. The row ids of held inserts are drawn from the set's sequence
+// ahead, in growing batches. A run of held deletes that a delete loop made
+// of consecutive rows of one key goes to the server as one delete of that
+// stretch of the key's index (delete_span.h).
 #include <libpq-fe.h>
 
 #include <algorithm>
