@@ -264,6 +264,9 @@ TEST_P(Transactions, DeleteLoopsTakeExactlyTheRowsTheyDeleted) {
         for (DWORD prod : {4u, 6u, 8u}) {
             EXPECT_EQ(linksOf(comm, 'f', prod).size(), 5u) << prod;
         }
+        DWORD count = 0;  // the count the store keeps follows the held deletes too
+        EXPECT_EQ(KVRECORDCOUNT(comm, LINK_SET, &count), KV_OK);
+        EXPECT_EQ(count, 3 * 5 + kMany / 2 + 1);
     }
 }
 
