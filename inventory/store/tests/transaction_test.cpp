@@ -257,6 +257,9 @@ TEST_P(Transactions, DeleteLoopsTakeExactlyTheRowsTheyDeleted) {
         if (comm == other) {
             ASSERT_EQ(KVCOMMITTRANS(comm_), KV_OK);
         }
+        DWORD count = 0;  // the count the store keeps follows the held writes too
+        EXPECT_EQ(KVRECORDCOUNT(comm, LINK_SET, &count), KV_OK);
+        EXPECT_EQ(count, 3 * 5 + kMany / 2 + 1);
         EXPECT_TRUE(linksOf(comm, 'f', 5).empty());
         EXPECT_EQ(linksOf(comm, 'f', 7), keptOf7);
         EXPECT_EQ(keptOf7.size(), kMany / 2);
@@ -264,9 +267,6 @@ TEST_P(Transactions, DeleteLoopsTakeExactlyTheRowsTheyDeleted) {
         for (DWORD prod : {4u, 6u, 8u}) {
             EXPECT_EQ(linksOf(comm, 'f', prod).size(), 5u) << prod;
         }
-        DWORD count = 0;  // the count the store keeps follows the held deletes too
-        EXPECT_EQ(KVRECORDCOUNT(comm, LINK_SET, &count), KV_OK);
-        EXPECT_EQ(count, 3 * 5 + kMany / 2 + 1);
     }
 }
 
