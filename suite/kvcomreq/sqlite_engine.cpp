@@ -35,6 +35,18 @@
 namespace kv {
 namespace {
 
+// A statement that changes several rows inside a transaction (an insert of
+// many rows, or one whose trigger keeps its set's count) keeps a statement
+// journal to undo itself should it fail. SQLite writes it to a temporary
+// file once it passes 64 KiB; here it stays in memory up to 4 MiB. It is
+// never read after a crash, so nothing of the store's safety changes. Set
+// once, before the library's first use in the program (later, SQLite
+// refuses the setting and keeps its own).
+void KeepStatementJournalsInMemory() {
+    static const int once = sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, 4 << 20);
+    (void)once;
+}
+
 constexpr int kBusyTimeoutMs = 10000;
 // 1: the tables; 2: the readable views beside them; 3: the views show the
 // key bytes that name a file, for joins through the indexes; 4: the counts
@@ -183,6 +195,7 @@ class SqliteEngine final : public Engine {
     // for one another up to the busy timeout. With `create` false a missing
     // file, or one that holds no store yet, is refused and left as it is.
     bool Open(const std::string& path, bool create, std::string& error) {
+        KeepStatementJournalsInMemory();
         int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
         int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
         if (rc != SQLITE_OK) {
