@@ -6,6 +6,7 @@
 namespace kv {
 
 void ReadWindow::Reset(int key, bool rowIdKey, bool ascending, const KeyPosition& after) {
+    EndRun();
     key_ = key;
     rowId_ = rowIdKey;
     ascending_ = ascending;
@@ -16,13 +17,33 @@ void ReadWindow::Reset(int key, bool rowIdKey, bool ascending, const KeyPosition
     first_ = 0;
     last_ = 0;
     batch_ = 0;
+    acrossValues_ = lastAcross_[key];
 }
 
-int ReadWindow::TakeBatch() {
+void ReadWindow::EndRun() {
+    if (key_ >= 0 && answered_ > 0) {
+        lastRun_[key_] = answered_;
+        lastAcross_[key_] = acrossValues_;
+    }
+    answered_ = 0;
+}
+
+ReadWindow::Batch ReadWindow::TakeBatch() {
     constexpr int kFirst = 16;
+    constexpr int kGrowth = 8;
     constexpr int kLargest = 1024;
-    batch_ = batch_ == 0 ? kFirst : std::min(batch_ * 2, kLargest);
-    return batch_;
+    if (batch_ == 0) {
+        int last = lastRun_[key_];
+        batch_ = std::clamp(last + last / 4 + 1, kFirst, kLargest);
+    } else {
+        batch_ = std::min(batch_ * kGrowth, kLargest);
+    }
+    return {batch_, rowId_ || acrossValues_ ? batch_ : 1};
+}
+
+bool ReadWindow::SameValue(const KeyPosition& a, const KeyPosition& b) const {
+    return rowId_ || (a.value.size == b.value.size &&
+                      std::memcmp(a.value.bytes, b.value.bytes, a.value.size) == 0);
 }
 
 int ReadWindow::Compare(const KeyPosition& a, const KeyPosition& b) const {
@@ -70,17 +91,29 @@ const WindowRow* ReadWindow::Next(const KeyPosition& after) {
         ++it;
     }
     last_ = static_cast<std::size_t>(it - rows_.begin());
-    return it == rows_.end() ? nullptr : &*it;
+    if (it == rows_.end()) {
+        return nullptr;
+    }
+    ++answered_;
+    return &*it;
 }
 
-void ReadWindow::Append(std::vector<WindowRow>&& rows, bool complete) {
+void ReadWindow::Append(std::vector<WindowRow>&& rows, const Batch& asked) {
+    std::size_t same = 0;
+    if (!rowId_) {
+        while (same < rows.size() && SameValue(rows[same].at, end_)) {
+            ++same;
+        }
+    }
+    complete_ = static_cast<int>(rows.size()) < asked.count &&
+                static_cast<int>(rows.size() - same) < asked.beyond;
+    acrossValues_ = same == 0;
     if (!rows.empty()) {
         end_ = rows.back().at;
     }
     for (WindowRow& row : rows) {
         rows_.push_back(std::move(row));
     }
-    complete_ = complete;
 }
 
 void ReadWindow::Erase(std::int64_t rid) {

@@ -36,10 +36,20 @@ struct WindowRow {
 
 class ReadWindow {
   public:
+    // A batch to fetch: `count` rows in all, at most `beyond` of them past
+    // the value of the position it starts from (TakeBatch, Append).
+    struct Batch {
+        int count;
+        int beyond;
+    };
+
     // Starts an empty window of `key` in one direction (ascending for get
     // next and get greater or equal), covering nothing yet beyond `after`.
     void Reset(int key, bool rowIdKey, bool ascending, const KeyPosition& after);
-    void Clear() { key_ = -1; }
+    void Clear() {
+        EndRun();
+        key_ = -1;
+    }
 
     // True when the window is of this key and direction and `after` lies
     // inside it, so that the rows just beyond it are in the window or come
@@ -56,8 +66,10 @@ class ReadWindow {
     // Where the next batch starts: after the last row fetched.
     const KeyPosition& End() const { return end_; }
 
-    // Adds a batch fetched from End(); `complete` when it was the last.
-    void Append(std::vector<WindowRow>&& rows, bool complete);
+    // Adds a batch fetched from End() as `asked`: up to asked.count rows
+    // beyond End(), first those of End()'s value, then up to asked.beyond
+    // rows past it. A batch short of both is the last.
+    void Append(std::vector<WindowRow>&& rows, const Batch& asked);
 
     // Takes a row the transaction deleted out of the window. The row stays
     // in place, marked, so that a delete loop costs no moving of the rows
@@ -66,11 +78,23 @@ class ReadWindow {
 
     int key() const { return key_; }
 
-    // Rows to ask for in the next batch: few at first (most runs are
-    // short), more as a run goes on.
-    int TakeBatch();
+    // What to ask for in the next batch: `count` rows in all, of which at
+    // most `beyond` lie past the value of End(). A run's first batch is
+    // sized by the run before it on the same key: few rows after a short
+    // one (most runs are short), as many as it took after a long one, more
+    // as a run goes on. A walk of one value's duplicates stops at the first
+    // row past them, so while the batches find rows of End()'s value only
+    // one row past it is asked for; a walk across values whose rows are
+    // single (the last batch found none of End()'s value) takes whole
+    // batches past it.
+    Batch TakeBatch();
 
   private:
+    // Keeps the length of the run the window served for the next run's
+    // first batch.
+    void EndRun();
+    bool SameValue(const KeyPosition& a, const KeyPosition& b) const;
+
     // <0, 0, >0 as a lies before, at or after b in the window's direction.
     int Compare(const KeyPosition& a, const KeyPosition& b) const;
 
@@ -84,12 +108,19 @@ class ReadWindow {
     std::size_t first_ = 0;  // rows_ before it are let go
     std::size_t last_ = 0;   // the row last answered
     int batch_ = 0;
+    int answered_ = 0;           // rows the run under way was given
+    bool acrossValues_ = false;  // the next batch takes whole batches past End()'s value
+    // Of the last run on each key: its rows, and acrossValues_ at its end.
+    int lastRun_[kMaxKeys] = {};
+    bool lastAcross_[kMaxKeys] = {};
 };
 
 // Get next, get previous and get greater or equal inside a transaction,
 // served from `window` while the position sought lies inside it; when it
-// runs out, fetch(after, count, rows) reads up to `count` rows beyond
-// `after` in the window's direction, with their key values.
+// runs out, fetch(after, count, beyond, rows) reads up to `count` rows
+// beyond `after` in the window's direction, with their key values: the
+// rows of after's value first, then at most `beyond` rows of the values
+// past it (on a row-id key, simply `count` rows).
 template <typename FETCH>
 Outcome ReadThroughWindow(ReadWindow& window, const SetDef& set, int key, Seek seek,
                           const SeekFrom& from, std::int64_t* rid, std::uint8_t* record,
@@ -115,15 +146,14 @@ Outcome ReadThroughWindow(ReadWindow& window, const SetDef& set, int key, Seek s
         if (window.Exhausted()) {
             return Outcome::NotFound;
         }
-        int count = window.TakeBatch();
+        ReadWindow::Batch batch = window.TakeBatch();
         std::vector<WindowRow> rows;
-        Outcome outcome = fetch(window.End(), count, rows);
+        Outcome outcome = fetch(window.End(), batch.count, batch.beyond, rows);
         if (outcome != Outcome::Ok) {
             window.Clear();
             return outcome;
         }
-        bool complete = static_cast<int>(rows.size()) < count;
-        window.Append(std::move(rows), complete);
+        window.Append(std::move(rows), batch);
     }
 }
 

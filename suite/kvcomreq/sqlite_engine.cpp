@@ -77,8 +77,8 @@ std::string SeekSql(const SetDef& set, int key, Seek seek) {
 }
 
 // Up to ?3 rows beyond (?1 value, ?2 row id) in key order, with their key
-// values; on a row-id key up to ?2 rows beyond row id ?1. Split in two as
-// the single-row seeks are.
+// values, of which at most ?4 are of values beyond ?1; on a row-id key up
+// to ?2 rows beyond row id ?1. Split in two as the single-row seeks are.
 std::string BatchSql(const SetDef& set, int key, bool ascending) {
     const std::string table = set.table;
     const char* beyond = ascending ? " > " : " < ";
@@ -91,7 +91,7 @@ std::string BatchSql(const SetDef& set, int key, bool ascending) {
     const std::string select = "SELECT rid, rec, " + k + " FROM " + table;
     return "SELECT * FROM (" + select + " WHERE " + k + " = ?1 AND rid" + beyond +
            "?2 ORDER BY rid" + dir + " LIMIT ?3) UNION ALL SELECT * FROM (" + select + " WHERE " +
-           k + beyond + "?1 ORDER BY " + k + dir + ", rid" + dir + " LIMIT ?3) LIMIT ?3";
+           k + beyond + "?1 ORDER BY " + k + dir + ", rid" + dir + " LIMIT ?4) LIMIT ?3";
 }
 
 class SqliteEngine final : public Engine {
@@ -189,8 +189,8 @@ class SqliteEngine final : public Engine {
             bool ascending = seek != Seek::Previous;
             return ReadThroughWindow(
                 windows_[set.number], set, key, seek, from, rid, record,
-                [&](const KeyPosition& after, int count, std::vector<WindowRow>& rows) {
-                    return FetchBatch(set, key, ascending, after, count, rows);
+                [&](const KeyPosition& after, int count, int past, std::vector<WindowRow>& rows) {
+                    return FetchBatch(set, key, ascending, after, count, past, rows);
                 });
         }
         sqlite3_stmt* stmt = SeekStatement(set, key, seek);
@@ -416,7 +416,7 @@ class SqliteEngine final : public Engine {
     }
 
     Outcome FetchBatch(const SetDef& set, int key, bool ascending, const KeyPosition& after,
-                       int count, std::vector<WindowRow>& rows) {
+                       int count, int past, std::vector<WindowRow>& rows) {
         bool rowId = set.keys[key].isRowId;
         sqlite3_stmt* stmt = Cached(batch_[set.number][key][ascending ? 1 : 0],
                                     [&] { return BatchSql(set, key, ascending); });
@@ -429,7 +429,10 @@ class SqliteEngine final : public Engine {
             sqlite3_bind_blob(stmt, n++, after.value.bytes, after.value.size, SQLITE_STATIC);
         }
         sqlite3_bind_int64(stmt, n++, after.rid);
-        sqlite3_bind_int(stmt, n, count);
+        sqlite3_bind_int(stmt, n++, count);
+        if (!rowId) {
+            sqlite3_bind_int(stmt, n, past);
+        }
         rows.reserve(count);
         int rc = SQLITE_OK;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
