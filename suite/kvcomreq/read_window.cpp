@@ -23,9 +23,14 @@ void ReadWindow::Reset(int key, bool rowIdKey, bool ascending, const KeyPosition
 void ReadWindow::EndRun() {
     if (key_ >= 0 && answered_ > 0) {
         lastRun_[key_] = answered_;
-        lastAcross_[key_] = acrossValues_;
+        lastAcross_[key_] = AcrossValues();
     }
     answered_ = 0;
+    crossings_ = 0;
+}
+
+bool ReadWindow::AcrossValues() const {
+    return rowId_ || acrossValues_ || crossings_ >= 2;
 }
 
 ReadWindow::Batch ReadWindow::TakeBatch() {
@@ -38,7 +43,7 @@ ReadWindow::Batch ReadWindow::TakeBatch() {
     } else {
         batch_ = std::min(batch_ * kGrowth, kLargest);
     }
-    return {batch_, rowId_ || acrossValues_ ? batch_ : 1};
+    return {batch_, AcrossValues() ? batch_ : 1};
 }
 
 bool ReadWindow::SameValue(const KeyPosition& a, const KeyPosition& b) const {
@@ -66,7 +71,7 @@ bool ReadWindow::Covers(int key, bool ascending, const KeyPosition& after) const
            (complete_ || Compare(after, end_) <= 0);
 }
 
-const WindowRow* ReadWindow::Next(const KeyPosition& after) {
+const WindowRow* ReadWindow::Next(const KeyPosition& after, bool stepping) {
     // Deleted rows at the front are gone for every position to come.
     while (first_ < rows_.size() && rows_[first_].erased) {
         ++first_;
@@ -95,6 +100,9 @@ const WindowRow* ReadWindow::Next(const KeyPosition& after) {
         return nullptr;
     }
     ++answered_;
+    if (stepping && !SameValue(it->at, after)) {
+        ++crossings_;
+    }
     return &*it;
 }
 

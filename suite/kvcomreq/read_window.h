@@ -59,8 +59,9 @@ class ReadWindow {
     // The first row beyond `after`; null when the window holds none. Then
     // Exhausted() tells whether the rows fetched so far are all there is.
     // A run only moves on, so the rows up to `after` are let go: a position
-    // before it is no longer inside the window.
-    const WindowRow* Next(const KeyPosition& after);
+    // before it is no longer inside the window. `stepping` when `after` is
+    // the row the caller stands on (get next or previous, not a seek).
+    const WindowRow* Next(const KeyPosition& after, bool stepping);
     bool Exhausted() const { return complete_; }
 
     // Where the next batch starts: after the last row fetched.
@@ -84,15 +85,18 @@ class ReadWindow {
     // one (most runs are short), as many as it took after a long one, more
     // as a run goes on. A walk of one value's duplicates stops at the first
     // row past them, so while the batches find rows of End()'s value only
-    // one row past it is asked for; a walk across values whose rows are
-    // single (the last batch found none of End()'s value) takes whole
-    // batches past it.
+    // one row past it is asked for; a walk across values (one that stepped
+    // from one value to the next twice, or whose last batch found none of
+    // End()'s value, as where every value is single) takes whole batches
+    // past it.
     Batch TakeBatch();
 
   private:
     // Keeps the length of the run the window served for the next run's
     // first batch.
     void EndRun();
+    // Whole batches past End()'s value.
+    bool AcrossValues() const;
     bool SameValue(const KeyPosition& a, const KeyPosition& b) const;
 
     // <0, 0, >0 as a lies before, at or after b in the window's direction.
@@ -109,7 +113,8 @@ class ReadWindow {
     std::size_t last_ = 0;   // the row last answered
     int batch_ = 0;
     int answered_ = 0;           // rows the run under way was given
-    bool acrossValues_ = false;  // the next batch takes whole batches past End()'s value
+    int crossings_ = 0;          // steps of that run from one value to another
+    bool acrossValues_ = false;  // the last batch found no row of its start's value
     // Of the last run on each key: its rows, and acrossValues_ at its end.
     int lastRun_[kMaxKeys] = {};
     bool lastAcross_[kMaxKeys] = {};
@@ -138,7 +143,7 @@ Outcome ReadThroughWindow(ReadWindow& window, const SetDef& set, int key, Seek s
         window.Reset(key, rowIdKey, ascending, after);
     }
     for (;;) {
-        if (const WindowRow* row = window.Next(after)) {
+        if (const WindowRow* row = window.Next(after, seek != Seek::AtOrAfter)) {
             *rid = row->at.rid;
             std::memcpy(record, row->record.data(), set.recordLength);
             return Outcome::Ok;
