@@ -76,34 +76,43 @@ const WindowRow* ReadWindow::Next(const KeyPosition& after, bool stepping) {
     while (first_ < rows_.size() && rows_[first_].erased) {
         ++first_;
     }
-    auto begin = rows_.begin() + static_cast<std::ptrdiff_t>(first_);
-    auto it = std::upper_bound(
-        begin, rows_.end(), after,
-        [this](const KeyPosition& p, const WindowRow& row) { return Compare(p, row.at) < 0; });
+    std::size_t at = Beyond(after);
     if (Compare(after, start_) > 0) {
         start_ = after;
-        first_ = static_cast<std::size_t>(it - rows_.begin());
+        first_ = at;
     }
     // Let go of the rows passed once they are half the window.
     if (first_ > 64 && first_ * 2 > rows_.size()) {
         rows_.erase(rows_.begin(), rows_.begin() + static_cast<std::ptrdiff_t>(first_));
+        at -= first_;
         first_ = 0;
-        it = std::upper_bound(
-            rows_.begin(), rows_.end(), after,
-            [this](const KeyPosition& p, const WindowRow& row) { return Compare(p, row.at) < 0; });
     }
-    while (it != rows_.end() && it->erased) {
-        ++it;
+    while (at < rows_.size() && rows_[at].erased) {
+        ++at;
     }
-    last_ = static_cast<std::size_t>(it - rows_.begin());
-    if (it == rows_.end()) {
+    last_ = at;
+    if (at == rows_.size()) {
         return nullptr;
     }
+    const WindowRow* it = &rows_[at];
     ++answered_;
     if (stepping && !SameValue(it->at, after)) {
         ++crossings_;
     }
-    return &*it;
+    return it;
+}
+
+std::size_t ReadWindow::Beyond(const KeyPosition& after) const {
+    // A run of get next stands on the row last answered: the next is the
+    // one after it, without a search (a row id stands once in the window).
+    if (last_ < rows_.size() && last_ + 1 >= first_ && rows_[last_].at.rid == after.rid &&
+        SameValue(rows_[last_].at, after)) {
+        return last_ + 1;
+    }
+    auto it = std::upper_bound(
+        rows_.begin() + static_cast<std::ptrdiff_t>(first_), rows_.end(), after,
+        [this](const KeyPosition& p, const WindowRow& row) { return Compare(p, row.at) < 0; });
+    return static_cast<std::size_t>(it - rows_.begin());
 }
 
 void ReadWindow::Append(std::vector<WindowRow>&& rows, const Batch& asked) {

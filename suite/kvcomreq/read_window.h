@@ -99,6 +99,8 @@ class ReadWindow {
     bool AcrossValues() const;
     bool SameValue(const KeyPosition& a, const KeyPosition& b) const;
 
+    // The index of the first row (of rows_, from first_ on) beyond `after`.
+    std::size_t Beyond(const KeyPosition& after) const;
     // <0, 0, >0 as a lies before, at or after b in the window's direction.
     int Compare(const KeyPosition& a, const KeyPosition& b) const;
 
