@@ -46,10 +46,13 @@ BOOL OnCommand(HWND hDlg, WPARAM wParam) {
     return TRUE;
 }
 
+// The bar is painted at once, and so is the frame it paints over: no paint
+// is left waiting, so the import's loop finds no message between blocks.
 BOOL OnPercentage(HWND hDlg, WPARAM wParam) {
     percentage = static_cast<short>(wParam);
     InvalidateRect(hDlg, &barRect, TRUE);
     UpdateWindow(hDlg);
+    UpdateWindow(GetDlgItem(hDlg, IDC_PERCENTBAR));
     return TRUE;
 }
 

@@ -1,10 +1,12 @@
 // The import driver: each file opened, its header, then one block per pass
 // of the loop and only when no message is waiting, so the progress dialog
-// and the desktop stay responsive; after each file the management console
-// is told.
+// and the desktop stay responsive; a block whose work EXPORT does in pieces
+// (the scan's end) is handed over again, a chance to dispatch before each
+// piece. After each file the management console is told.
 #include "import/driver.h"
 
 #include <cstring>
+#include <utility>
 
 #include "suite/mgmtlink/mgmtlink.h"
 
@@ -26,6 +28,24 @@ WORD ReadNextBlock(EXPORT& exporter, BYTE* block, InputFile& in) {
     }
     return ReadBlock(block, in);
 }
+
+// The host commits the open group before it handles a message that may
+// wait on the user; the commit's status ends the file when it failed.
+class GroupPause : public ImportPause {
+  public:
+    explicit GroupPause(EXPORT& exporter) : exporter_(exporter) {}
+    void BeforeWaiting() override {
+        if (status_ == 0) {
+            status_ = exporter_.FLUSH();
+        }
+    }
+    // The status of the commits since the last call, 0 when none failed.
+    WORD Taken() { return std::exchange(status_, WORD{0}); }
+
+  private:
+    EXPORT& exporter_;
+    WORD status_ = 0;
+};
 
 // What the file came to, when it is not simply stored: noted for MGMTLINK's
 // text and told to the host. The status after the file's last commit.
@@ -79,18 +99,24 @@ WORD ImportFile(ImportHost& host, EXPORT& exporter, ImportBuffers& buffers, cons
     int lastPercent = 0;
     DWORD wkstId = EXPORT_NOWKST;  // until the header names the workstation
     WORD status = ImportHeader(host, exporter, buffers, in, &wkstId);
+    GroupPause pause(exporter);
+    bool again = false;  // the block in hand goes to EXPORT again: its next piece
     while (!host.Cancelled() && status == 0) {
-        if (host.DispatchWaitingMessage()) {
-            // No write transaction stays open while the program answers
-            // its user.
-            status = exporter.FLUSH();
+        if (host.DispatchWaitingMessage(pause)) {
+            status = pause.Taken();
             continue;
         }
-        status = ReadNextBlock(exporter, buffers.block, in);
-        if (status != 0) {
-            break;
+        if (!again) {
+            status = ReadNextBlock(exporter, buffers.block, in);
+            if (status != 0) {
+                break;
+            }
         }
         status = ImportBlock(exporter, buffers.block, wkstId);
+        again = status == EXPORT_MOREOFBLOCK;
+        if (again) {
+            status = 0;
+        }
         if (status != 0) {
             break;
         }

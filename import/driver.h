@@ -24,6 +24,23 @@ enum class ImportNotice : BYTE {
     FutureScan,   // refused: dated more than a day after this clock
 };
 
+// The import's open work, as a host sees it while it handles a message.
+class ImportPause {
+  public:
+    // Commits the open group of blocks, so that no write transaction waits
+    // on the user or holds up the store work a message may do.
+    virtual void BeforeWaiting() = 0;
+
+  protected:
+    ~ImportPause() = default;
+};
+
+// Whether a message can be handled while the group of blocks stays open:
+// painting, a timer, the mouse moving over a window. Anything else (a key,
+// a click, a command, a close, a quit, a message of the program's own) may
+// open a box that waits on the user, or use the store.
+bool ImportMessageIsQuiet(UINT message);
+
 class ImportHost {
   public:
     virtual ~ImportHost() = default;
@@ -32,8 +49,10 @@ class ImportHost {
     // The percentage read of the current file grew to `percent` (0-100).
     virtual void ShowProgress(int percent) = 0;
     // Handles one waiting message; false when none is waiting. The driver
-    // reads the next block only when this is false.
-    virtual bool DispatchWaitingMessage() = 0;
+    // reads the next block only when this is false. The host takes the
+    // message off the queue first and, unless ImportMessageIsQuiet says it
+    // is harmless, calls pause.BeforeWaiting() before handling it.
+    virtual bool DispatchWaitingMessage(ImportPause& pause) = 0;
     virtual bool Cancelled() = 0;
     // Brings the screen up to date at once (a window host paints what the
     // dialog uncovered), before the file's end-of-file work after a Cancel.

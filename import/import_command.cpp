@@ -66,7 +66,7 @@ class TerminalHost : public ImportHost {
         std::fflush(stderr);
         shown_ = true;
     }
-    bool DispatchWaitingMessage() override { return false; }
+    bool DispatchWaitingMessage(ImportPause&) override { return false; }
     bool Cancelled() override { return interrupted != 0; }
     void Notify(ImportNotice notice, const char* path) override {
         EndBar();

@@ -49,10 +49,16 @@ class WindowHost : public ImportHost {
             SendMessage(dialog_, WM_USER, static_cast<WPARAM>(percent), 0);
         }
     }
-    bool DispatchWaitingMessage() override {
+    bool DispatchWaitingMessage(ImportPause& pause) override {
         MSG msg;
         if (!PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
             return false;
+        }
+        // Painting and timers go on with the group of blocks open; a
+        // message that may wait on the user or use the store comes after
+        // its commit.
+        if (!ImportMessageIsQuiet(msg.message)) {
+            pause.BeforeWaiting();
         }
         if (msg.message == WM_QUIT) {
             // The program is ending: stop after this file and leave the

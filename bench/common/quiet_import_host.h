@@ -13,7 +13,7 @@ class QuietImportHost : public ImportHost {
   public:
     void ShowFileName(const char*) override {}
     void ShowProgress(int) override {}
-    bool DispatchWaitingMessage() override { return false; }
+    bool DispatchWaitingMessage(ImportPause&) override { return false; }
     bool Cancelled() override { return false; }
     void Notify(ImportNotice notice, const char* path) override {
         std::fprintf(stderr, "the import of %s reported notice %d\n", path != nullptr ? path : "?",

@@ -9,7 +9,6 @@
 // an X server of the benchmark's own (Xvfb) when there is one, else
 // headless (CORVANE_DISPLAY=headless asks for that).
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,6 +27,7 @@
 #include "platform/bwcc/bwcc.h"
 #include "platform/display/display.h"
 #include "platform/testing/harness.h"
+#include "platform/testing/private_x.h"
 #include "suite/console/console_commands.h"
 #include "suite/console/console_session.h"
 #include "suite/console/store_census.h"
@@ -55,7 +55,7 @@ const std::string& Workload() {
         int blocks = Blocks();
         for (int i = 0; i < blocks; ++i) {
             std::string dir = "C:\\APPS\\PKG" + std::to_string(i % 200);
-            std::string name = "F" + std::to_string(i);
+            std::string name = std::to_string(i).insert(0, 1, 'F');
             kvd.File(dir.c_str(), name.c_str(), "DLL", static_cast<DWORD>(i), 0xBEEF);
         }
         kvd.Done(blocks);
@@ -152,34 +152,32 @@ void BM_Console(benchmark::State& state) {
     state.counters["presents"] = static_cast<double>(presents);
 }
 
+pid_t xServer = 0;
+
+// The X server goes with the benchmark, however it ends.
+void StopXServer() {
+    if (xServer > 0) {
+        kill(xServer, SIGTERM);
+        waitpid(xServer, nullptr, 0);
+        xServer = 0;
+    }
+}
+
 // An X server of the benchmark's own, when none is named.
 void StartXServer() {
     const char* chosen = std::getenv("CORVANE_DISPLAY");
     if ((chosen != nullptr && *chosen != '\0') || std::getenv("DISPLAY") != nullptr) {
         return;
     }
-    int fds[2];
-    if (pipe(fds) != 0) {
-        return;
+    wintest::StartedX x = wintest::StartPrivateX();
+    if (x.pid > 0) {
+        xServer = x.pid;
+        std::atexit(StopXServer);
     }
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDERR_FILENO);
-        std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
-               "tcp", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    char number[16] = "";
-    ssize_t n = pid > 0 ? read(fds[0], number, sizeof number - 1) : 0;
-    close(fds[0]);
-    if (n <= 1) {
+    if (x.display.empty()) {
         return;  // no Xvfb: headless
     }
-    setenv("DISPLAY", (":" + std::string(number, static_cast<size_t>(n - 1))).c_str(), 1);
+    setenv("DISPLAY", x.display.c_str(), 1);
     setenv("CORVANE_DISPLAY", "sdl", 1);
 }
 
@@ -192,7 +190,8 @@ int main(int argc, char** argv) {
             "Times the console's import of a workstation data file (CORVANE_BENCH_BLOCKS\n"
             "files, default 20,000) beside `corvane import` of the same file, each into a\n"
             "fresh SQLite store (CORVANE_BENCH_DIR, TMPDIR or /dev/shm), and prints their\n"
-            "ratio. The console draws on DISPLAY, else on an Xvfb of its own, else headless.\n\n");
+            "ratio. The console draws on DISPLAY, else on an Xvfb of its own, else headless.\n"
+            "Five runs of each, interleaved at random, unless --benchmark_repetitions says.\n\n");
         benchmark::Initialize(&argc, argv);
         return 0;
     }
@@ -206,13 +205,19 @@ int main(int argc, char** argv) {
     std::printf("console on the %s display\n", DisplayBackendName());
     benchmark::RegisterBenchmark("import/console", BM_Console)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(1)
-        ->Repetitions(3);
+        ->Iterations(1);
     benchmark::RegisterBenchmark("import/command_line", BM_CommandLine)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(1)
-        ->Repetitions(3);
-    int status = bench::RunWithRatios(argc, argv, "Console import / corvane import",
+        ->Iterations(1);
+    // Five runs of each, the two programs' runs in a random order so that a
+    // change in the machine's load falls on both; the command line may ask
+    // for other numbers.
+    std::vector<char*> args(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=5";
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, {repetitions.data(), interleave.data()});
+    int status = bench::RunWithRatios(static_cast<int>(args.size()), args.data(),
+                                      "Console import / corvane import",
                                       {{"import/console", "import/command_line"}});
     FreeLibrary(browser);
     std::filesystem::remove(Workload());

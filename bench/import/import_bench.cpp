@@ -1,35 +1,40 @@
 // Importing a 50,000-block workstation data file, and importing it again
 // unchanged, on SQLite in memory (/dev/shm), SQLite on a disk and
-// PostgreSQL, side by side. Blocks are committed in groups, so a disk adds
-// little to the in-memory time. Beside the time, the import reports the
-// longest gap between two chances to dispatch a message (the driver offers
-// one before every block): how long the window could go without an answer.
+// PostgreSQL, side by side. The files lie folder by folder, 100 to a
+// folder, as corvane-collect writes them. Blocks are committed in groups,
+// so a disk adds little to the in-memory time. Beside the time, the import
+// reports the longest pause between two chances to dispatch a message
+// (the import's start and end count as chances): how long the window could
+// go without an answer. A listener takes the update at the end, as the
+// console does.
 //
 // The disk store is made in CORVANE_BENCH_DIR, else /var/tmp. PostgreSQL
 // runs when CORVANE_TEST_PG names a server.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "bench/common/help_option.h"
 #include "bench/common/ratio_reporter.h"
+#include "bench/import/pause_host.h"
 #include "import/driver.h"
 #include "inventory/ops/tests/store_fixture.h"
 #include "suite/export/tests/kvd_bytes.h"
+#include "suite/mgmtlink/mgmtlink.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using opstest::Engine;
 
 constexpr int kBlocks = 50000;
-constexpr int kDirectories = 500;  // 100 files each
+constexpr int kFilesPerDirectory = 100;
+constexpr int kRepetitions = 3;  // unless --benchmark_repetitions says
 
 void Fail(const std::string& message) {
     std::fprintf(stderr, "import_bench: %s\n", message.c_str());
@@ -37,7 +42,7 @@ void Fail(const std::string& message) {
 }
 
 std::string Directory(int i) {
-    return "C:\\APPS\\PKG" + std::to_string(i % kDirectories);
+    return "C:\\APPS\\PKG" + std::to_string(i / kFilesPerDirectory);
 }
 std::string Name(int i) {
     std::string name = "F";  // appended, not added: GCC 12 warns falsely of an overlap
@@ -65,36 +70,6 @@ const Workload& TheWorkload() {
     return w;
 }
 
-// The driver's host without a screen: every offer to dispatch is timed.
-class TimingHost : public ImportHost {
-  public:
-    void ShowFileName(const char*) override {}
-    void ShowProgress(int) override {}
-    bool DispatchWaitingMessage() override {
-        Clock::time_point now = Clock::now();
-        if (offers_ > 0) {
-            longest_ = std::max(longest_, now - last_);
-        }
-        last_ = now;
-        ++offers_;
-        return false;
-    }
-    bool Cancelled() override { return false; }
-    void Notify(ImportNotice notice, const char*) override {
-        Fail("the import reported notice " + std::to_string(static_cast<int>(notice)));
-    }
-    std::FILE* OpenInput(const char* path) override { return std::fopen(path, "rb"); }
-
-    double LongestGapMicroseconds() const {
-        return std::chrono::duration<double, std::micro>(longest_).count();
-    }
-
-  private:
-    Clock::time_point last_;
-    Clock::duration longest_{};
-    long offers_ = 0;
-};
-
 std::unique_ptr<opstest::TestStore> FreshStore(Engine engine) {
     std::string error;
     auto store = opstest::TestStore::OPEN(engine, error);
@@ -110,20 +85,32 @@ struct Target {
     std::string folder;
 };
 
-// One import of the workload into `store`; the longest dispatch gap.
+// The console's listener takes the workstation's name and count; this one
+// only checks that every file arrived.
+void OnUpdate(const MGMTUPDATE* update, void*) {
+    if (update->KNOWN == 0 || update->FILES != static_cast<DWORD>(kBlocks)) {
+        Fail("the update told " + std::to_string(update->FILES) + " files");
+    }
+}
+
+// One import of the workload into `store`; the longest pause.
 double ImportOnce(opstest::TestStore& store) {
     const Workload& w = TheWorkload();
     EXPORTSETSTORE(store.CONNECTIONTEXT().c_str());
     EXPORT exporter;
     exporter.INIT_CONNECT(0, 1);
-    TimingHost host;
+    bench::PauseTimingHost host;
     static ImportBuffers buffers;
+    MGMTSETLISTENER(OnUpdate, nullptr);
+    host.Start();
     WORD status = ImportFile(host, exporter, buffers, w.kvdPath.c_str(), "bench.kvd");
+    host.End();
+    MGMTSETLISTENER(nullptr, nullptr);
     exporter.CLOSE_CONNECT();
     if (status != EXPORT_SCANDONE) {
         Fail("the import ended with status " + std::to_string(status));
     }
-    return host.LongestGapMicroseconds();
+    return host.LongestPauseMicroseconds();
 }
 
 std::unique_ptr<opstest::TestStore> StoreAt(const Target& target) {
@@ -149,7 +136,7 @@ void BM_Import(benchmark::State& state, Target target, bool again) {
         store.reset();
         state.ResumeTiming();
     }
-    state.counters["longest_gap_us"] = gap;
+    state.counters["longest_pause_us"] = gap;
     state.counters["blocks"] = kBlocks;
 }
 
@@ -162,18 +149,40 @@ int main(int argc, char** argv) {
             "Times the import of a 50,000-block workstation data file, and its import again\n"
             "unchanged, on SQLite in /dev/shm, SQLite on a disk (CORVANE_BENCH_DIR, else\n"
             "/var/tmp) and PostgreSQL (when CORVANE_TEST_PG is set), and prints their\n"
-            "ratios. Each reports the longest gap between two chances to dispatch a message.\n\n");
+            "ratios. Each reports the longest pause between two chances to dispatch a message,\n"
+            "the import's start and end included. Files lie folder by folder, 100 a folder.\n"
+            "Three repetitions unless --benchmark_repetitions says, taking turns at random\n"
+            "unless --benchmark_enable_random_interleaving=false.\n\n");
         benchmark::Initialize(&argc, argv);
         return 0;
     }
     const char* dir = std::getenv("CORVANE_BENCH_DIR");
     std::string disk = dir != nullptr && *dir != '\0' ? dir : "/var/tmp";
-    auto add = [](const char* name, const Target& target, bool again) {
-        benchmark::RegisterBenchmark(name, BM_Import, target, again)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(1)
-            ->Repetitions(3)
-            ->ReportAggregatesOnly(false);
+    bool repetitionsGiven = false;
+    bool interleavingGiven = false;
+    std::vector<char*> args(argv, argv + argc);
+    for (int i = 1; i < argc; ++i) {
+        repetitionsGiven |= std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0;
+        interleavingGiven |=
+            std::strncmp(argv[i], "--benchmark_enable_random_interleaving", 38) == 0;
+    }
+    // The repetitions of the engines take turns, so a change in the
+    // machine's load falls on every side of a ratio alike.
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    if (!interleavingGiven) {
+        args.push_back(interleave);
+    }
+    argc = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    argv = args.data();
+    auto add = [repetitionsGiven](const char* name, const Target& target, bool again) {
+        auto* b = benchmark::RegisterBenchmark(name, BM_Import, target, again)
+                      ->Unit(benchmark::kMillisecond)
+                      ->Iterations(1)
+                      ->ReportAggregatesOnly(false);
+        if (!repetitionsGiven) {
+            b->Repetitions(kRepetitions);
+        }
     };
     add("import/sqlite-memory", {Engine::SQLITE, "/dev/shm"}, false);
     add("import/sqlite-disk", {Engine::SQLITE, disk}, false);

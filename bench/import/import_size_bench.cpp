@@ -19,11 +19,12 @@
 #include <vector>
 
 #include "bench/common/help_option.h"
-#include "bench/common/quiet_import_host.h"
 #include "bench/common/store_folder.h"
+#include "bench/import/pause_host.h"
 #include "import/driver.h"
 #include "inventory/ops/tests/store_fixture.h"
 #include "suite/export/tests/kvd_bytes.h"
+#include "suite/mgmtlink/mgmtlink.h"
 
 namespace {
 
@@ -91,16 +92,16 @@ double Seconds(const timeval& t) {
 // The host that notes when each tenth of the blocks was reached (the driver
 // offers a dispatch chance before every block), so that a cost growing
 // within one file shows as the later tenths taking longer than the first.
-class TenthsHost : public bench::QuietImportHost {
+class TenthsHost : public bench::PauseTimingHost {
   public:
     explicit TenthsHost(int files) : files_(files) {}
-    bool DispatchWaitingMessage() override {
+    bool DispatchWaitingMessage(ImportPause& pause) override {
         if (offers_ == next_ && marks_.size() < 11) {
             marks_.push_back(Clock::now());
             next_ = static_cast<long>(marks_.size()) * files_ / 10;
         }
         ++offers_;
-        return false;
+        return PauseTimingHost::DispatchWaitingMessage(pause);
     }
     // Microseconds a block in the first and in the last tenth.
     double FirstTenth() const { return Tenth(0); }
@@ -122,7 +123,7 @@ class TenthsHost : public bench::QuietImportHost {
 
 void BM_ImportSize(benchmark::State& state, Engine engine, int files) {
     const std::string path = DataFile(files);
-    double seconds = 0, first = 0, last = 0, userSeconds = 0, systemSeconds = 0;
+    double seconds = 0, first = 0, last = 0, userSeconds = 0, systemSeconds = 0, pause = 0;
     for (auto _ : state) {
         state.PauseTiming();
         std::string error;
@@ -138,8 +139,14 @@ void BM_ImportSize(benchmark::State& state, Engine engine, int files) {
         state.ResumeTiming();
         Clock::time_point start = Clock::now();
         rusage before = Usage();
+        // A listener takes the update at the end, as the console does.
+        MGMTSETLISTENER([](const MGMTUPDATE*, void*) {}, nullptr);
+        host.Start();
         WORD status = ImportFile(host, exporter, buffers, path.c_str(), "sizes.kvd");
+        host.End();
+        MGMTSETLISTENER(nullptr, nullptr);
         rusage after = Usage();
+        pause = host.LongestPauseMicroseconds();
         seconds = std::chrono::duration<double>(Clock::now() - start).count();
         userSeconds = Seconds(after.ru_utime) - Seconds(before.ru_utime);
         systemSeconds = Seconds(after.ru_stime) - Seconds(before.ru_stime);
@@ -157,6 +164,9 @@ void BM_ImportSize(benchmark::State& state, Engine engine, int files) {
     state.counters["us_per_block"] = seconds * 1e6 / files;
     state.counters["us_first_tenth"] = first;
     state.counters["us_last_tenth"] = last;
+    // The longest the window would go unanswered, the import's start and
+    // end included.
+    state.counters["longest_pause_us"] = pause;
     // The client's own processor time a block, in its code and libpq
     // (user) and in the kernel's socket calls (system).
     state.counters["user_us_per_block"] = userSeconds * 1e6 / files;
@@ -171,7 +181,9 @@ int main(int argc, char** argv) {
             "usage: import_size_bench [benchmark options]\n"
             "Imports one workstation data file of each size in CORVANE_IMPORT_SIZES (files,\n"
             "comma-separated, default 2000,10000) into a fresh store and prints the time per\n"
-            "block (us_per_block), which should not grow with the size. SQLite in\n"
+            "block (us_per_block), which should not grow with the size, and the longest\n"
+            "pause between two chances to dispatch a message (longest_pause_us, the\n"
+            "import's start and end included). SQLite in\n"
             "CORVANE_BENCH_DIR, TMPDIR or /dev/shm; PostgreSQL too when CORVANE_TEST_PG is "
             "set.\n\n");
         benchmark::Initialize(&argc, argv);

@@ -14,11 +14,16 @@
 //   report by workstation  every file link and every instance read once in
 //                    key order
 //   views query      who has what over the readable views, beside the report
-//   census           SELECT count(*) of the five sets it counts
+//   census           SELECT count(*) of the five sets it counts, and the
+//                    walk of every record of them that the census was before
+//                    the store kept its counts
 //
 // The files are drawn from a pool twice a workstation's size, shared by every
 // workstation as an office's are, and 50 products have rules that recognise
-// 1,000 of the pool's names. Needs CORVANE_TEST_PG (./x bench starts it).
+// 1,000 of the pool's names. CORVANE_SCALE_EXTRA_FILES (default none) adds
+// that many further file records in one SQL statement after the reports, so
+// that the census is timed on a file set of millions without importing them.
+// Needs CORVANE_TEST_PG (./x bench starts it).
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <unistd.h>
@@ -42,6 +47,7 @@
 #include "import/driver.h"
 #include "inventory/ops/dbfunc.h"
 #include "inventory/ops/tests/store_fixture.h"
+#include "inventory/store/cursor.h"
 #include "suite/collect/kvd_writer.h"
 #include "suite/collect/scan_sink.h"
 #include "suite/console/holdings.h"
@@ -50,6 +56,7 @@
 #include "suite/console/workstation_list.h"
 #include "suite/export/file_records.h"
 #include "suite/export/station_record.h"
+#include "suite/kvcomreq/kvtransaction.h"
 
 namespace {
 
@@ -335,7 +342,10 @@ void BM_BareReads(benchmark::State& state) {
               [](HANDLE comm) { benchmark::DoNotOptimize(bench::ReadLinksAndInstances(comm)); });
 }
 
+void FillExtraFiles();
+
 void BM_StoreCensus(benchmark::State& state) {
+    FillExtraFiles();
     TimedOnce(state, "store census", [&](HANDLE comm) {
         StoreCensus census = TakeStoreCensus(comm);
         if (census.status != KV_OK) {
@@ -343,6 +353,37 @@ void BM_StoreCensus(benchmark::State& state) {
         }
         state.counters["files"] = census.files;
         state.counters["workstations"] = census.workstations;
+    });
+}
+
+// Counts the records of the cursor's set by walking them in key order.
+template <typename CURSOR>
+unsigned Walked(CURSOR& cursor) {
+    unsigned count = 0;
+    WORD status = cursor.Call(KV_GETFIRST);
+    for (; status == KV_OK; status = cursor.Call(KV_GETNEXT)) {
+        ++count;
+    }
+    if (!EndsScanNormally(status)) {
+        Fail("a walk of the census answered " + std::to_string(status));
+    }
+    return count;
+}
+
+// The census as it was before the store kept counts: every record of the
+// five sets walked in one read snapshot.
+void BM_CensusByWalking(benchmark::State& state) {
+    FillExtraFiles();
+    TimedOnce(state, "census by walking", [&](HANDLE comm) {
+        KVREADSNAPSHOT snapshot(comm);
+        PROD_CURSOR products(comm, 0);
+        VEND_CURSOR vendors(comm, 0);
+        FILE_CURSOR files(comm, 0);
+        STATION_CURSOR stations(comm, STATION_KEY_ID);
+        DBRULE rules(comm);
+        unsigned total =
+            Walked(products) + Walked(vendors) + Walked(files) + Walked(stations) + Walked(rules);
+        state.counters["records"] = total;
     });
 }
 
@@ -388,6 +429,26 @@ void TimedSql(benchmark::State& state, const char* what, const std::string& sql)
     }
 }
 
+// CORVANE_SCALE_EXTRA_FILES further file records, once, in one statement:
+// only the census reads them (their names and keys are placeholders).
+void FillExtraFiles() {
+    static bool filled = false;
+    const char* extra = std::getenv("CORVANE_SCALE_EXTRA_FILES");
+    if (filled || extra == nullptr || *extra == '\0') {
+        return;
+    }
+    filled = true;
+    unsigned n = Setting("CORVANE_SCALE_EXTRA_FILES", 1);
+    SqlSession session(ImportedStore());
+    Clock::time_point start = Clock::now();
+    session.Run(
+        "INSERT INTO inv_file (rec, k1, k2, k3, k4) SELECT decode(repeat('00', 35), "
+        "'hex'), '\\x7a'::bytea || int8send(g), int4send(0), '\\x7a'::bytea || "
+        "int8send(g), '\\x00'::bytea FROM generate_series(1, " +
+        std::to_string(n) + ") AS g");
+    std::printf("(%u further file records added in %.1f s)\n", n, Since(start));
+}
+
 // The product report's floor: its pairs in one query on the tables, joined
 // through the key indexes (a file link's key is its type and the file's
 // identifier, an instance's key 3 the file's identifier).
@@ -404,6 +465,7 @@ void BM_ViewsQuery(benchmark::State& state) {
 
 // The census's floor: the server counts the same sets itself.
 void BM_CountStar(benchmark::State& state) {
+    FillExtraFiles();
     TimedSql(state, "count(*)",
              "SELECT (SELECT count(*) FROM inv_prod), (SELECT count(*) FROM inv_vend), "
              "(SELECT count(*) FROM inv_file), (SELECT count(*) FROM inv_station), "
@@ -442,6 +504,17 @@ std::string Spread(const char* what, double floor) {
     return text;
 }
 
+// A time in seconds, or in milliseconds below one.
+std::string Shown(double seconds) {
+    char text[32];
+    if (seconds < 1) {
+        std::snprintf(text, sizeof text, "%8.2f ms", seconds * 1000);
+    } else {
+        std::snprintf(text, sizeof text, "%8.3f s ", seconds);
+    }
+    return text;
+}
+
 void PrintLine(const char* what, const char* floor) {
     double t = Figure(what);
     if (t < 0) {
@@ -449,10 +522,10 @@ void PrintLine(const char* what, const char* floor) {
     }
     double f = floor != nullptr ? Figure(floor) : -1;
     if (f > 0) {
-        std::printf("  %-24s %12.3f s   floor (%s) %10.3f s   %6.2fx%s\n", what, t, floor, f, t / f,
-                    Spread(what, f).c_str());
+        std::printf("  %-24s %s   floor (%s) %s   %6.2fx%s\n", what, Shown(t).c_str(), floor,
+                    Shown(f).c_str(), t / f, Spread(what, f).c_str());
     } else {
-        std::printf("  %-24s %12.3f s\n", what, t);
+        std::printf("  %-24s %s\n", what, Shown(t).c_str());
     }
 }
 
@@ -474,11 +547,12 @@ void PrintSummary() {
     PrintLine("views query", "report by product");
     PrintLine("report by workstation", "bare reads");
     PrintLine("store census", "count(*)");
+    PrintLine("census by walking", "count(*)");
     PrintLine("workstation list page", nullptr);
     double census = Figure("store census"), page = Figure("workstation list page");
     if (census >= 0 && page >= 0) {
-        std::printf("  %-24s %12.3f s   (goal: 2 s at any size)\n", "console's first window",
-                    census + page);
+        std::printf("  %-24s %s   (goal: 2 s at any size)\n", "console's first window",
+                    Shown(census + page).c_str());
     }
 }
 
@@ -492,7 +566,8 @@ int main(int argc, char** argv) {
             "workstations (default 20) x CORVANE_SCALE_FILES files (default 2000) written as\n"
             "data files and imported, then the reports and the console's first window, each\n"
             "beside its floor. CORVANE_SCALE_FLOOR_WORKSTATIONS (default 20) sets how many\n"
-            "workstations the import's floor stores. The data files go to CORVANE_BENCH_DIR,\n"
+            "workstations the import's floor stores. CORVANE_SCALE_EXTRA_FILES adds that many\n"
+            "file records before the census is timed. The data files go to CORVANE_BENCH_DIR,\n"
             "TMPDIR or /dev/shm.\n\n");
         benchmark::Initialize(&argc, argv);
         return 0;
@@ -514,6 +589,7 @@ int main(int argc, char** argv) {
     once("scale/key_index_query", BM_KeyIndexQuery);
     once("scale/views_query", BM_ViewsQuery);
     once("scale/store_census", BM_StoreCensus);
+    once("scale/census_by_walking", BM_CensusByWalking);
     once("scale/count_star", BM_CountStar);
     once("scale/workstation_list_page", BM_WorkstationListPage);
     benchmark::Initialize(&argc, argv);

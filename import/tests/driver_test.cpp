@@ -21,7 +21,7 @@ class RecordingHost : public ImportHost {
   public:
     void ShowFileName(const char* name) override { names.emplace_back(name); }
     void ShowProgress(int percent) override { progress.push_back(percent); }
-    bool DispatchWaitingMessage() override { return false; }
+    bool DispatchWaitingMessage(ImportPause&) override { return false; }
     bool Cancelled() override { return false; }
     void Notify(ImportNotice notice, const char*) override { notices.push_back(notice); }
     std::FILE* OpenInput(const char* path) override { return std::fopen(path, "rb"); }
@@ -44,7 +44,8 @@ class BackslashHost : public RecordingHost {
 
 class DriverTest : public ImportStoreTest {
   protected:
-    WORD Import(const KvdBytes& kvd) {
+    WORD Import(const KvdBytes& kvd) { return Import(kvd, host); }
+    WORD Import(const KvdBytes& kvd, ImportHost& host) {
         EXPORT exporter;
         exporter.INIT_CONNECT(0, 1);
         calls.clear();  // the connection is not the case's concern
@@ -312,6 +313,112 @@ TEST_P(DriverTest, ImportingTheSameFileTwiceChangesNothing) {
               1);
     ASSERT_EQ(ALLINSTANCES().size(), 1U);
     EXPECT_EQ(ALLFILES().size(), 2U);  // the file record stays, as DEL_INST leaves it
+}
+
+// A host that handles a message at every other chance to dispatch, up to
+// the eighth: quiet ones (painting) first, then one that may wait on the
+// user. It notes the instances another connection sees as each is handled.
+class MessagesHost : public RecordingHost {
+  public:
+    bool DispatchWaitingMessage(ImportPause& pause) override {
+        ++chances_;
+        if (chances_ % 2 != 0 || chances_ > 8) {
+            return false;
+        }
+        if (chances_ == 8) {
+            pause.BeforeWaiting();
+        }
+        seen.push_back(ALLINSTANCES().size());
+        return true;
+    }
+    std::vector<std::size_t> seen;
+
+  private:
+    int chances_ = 0;
+};
+
+TEST_P(DriverTest, OnlyAMessageThatMayWaitCommitsTheBlocksBeforeIt) {
+    KvdBytes kvd = KvdBytes().Header(kKey, "WS01");
+    for (int i = 0; i < 5; ++i) {
+        kvd.File("C:\\DOS", ("F" + std::to_string(i)).c_str(), "COM", 100);
+    }
+    MessagesHost messages;
+    EXPECT_EQ(Import(kvd.Done(5), messages), 1);
+    // Painting left the group open; the fourth message came after its
+    // commit of the four blocks read by then.
+    EXPECT_EQ(messages.seen, (std::vector<std::size_t>{0, 0, 0, 4}));
+    EXPECT_EQ(ALLINSTANCES().size(), 5U);
+}
+
+// Paint, timer and mouse-move messages leave the group open; whatever may
+// open a box, cancel or use the store does not.
+TEST(ImportMessageIsQuiet, OnlyScreenUpdatesAndTimersAreQuiet) {
+    for (UINT quiet : {0x000F /* WM_PAINT */, 0x0113 /* WM_TIMER */, 0x0200 /* WM_MOUSEMOVE */}) {
+        EXPECT_TRUE(ImportMessageIsQuiet(quiet)) << quiet;
+    }
+    for (UINT waits :
+         {0x0012 /* WM_QUIT */, 0x0010 /* WM_CLOSE */, 0x0100 /* WM_KEYDOWN */,
+          0x0201 /* WM_LBUTTONDOWN */, 0x0111 /* WM_COMMAND */, 0x0400 /* WM_USER */}) {
+        EXPECT_FALSE(ImportMessageIsQuiet(waits)) << waits;
+    }
+}
+
+// A host that counts the chances to dispatch that follow a piece of the
+// scan's end, and may cancel at the first.
+class ScanEndHost : public RecordingHost {
+  public:
+    ScanEndHost(const std::vector<std::string>& calls, bool cancel)
+        : calls_(calls), cancel_(cancel) {}
+    bool DispatchWaitingMessage(ImportPause&) override {
+        if (!calls_.empty() && EndSaidMore(calls_.back())) {
+            ++chancesAfterMore;
+            cancelled_ = cancel_;
+            return cancel_;  // the Cancel button's click
+        }
+        return false;
+    }
+    bool Cancelled() override { return cancelled_; }
+    static bool EndSaidMore(const std::string& call) {
+        return call.find(" 3.2.1.4.1 -> 22") != std::string::npos;
+    }
+    int chancesAfterMore = 0;
+
+  private:
+    const std::vector<std::string>& calls_;
+    bool cancel_;
+    bool cancelled_ = false;
+};
+
+TEST_P(DriverTest, TheScansEndRemovesWhatWentInPiecesWithAChanceToDispatchBeforeEach) {
+    constexpr int kFiles = 1100;  // more than two pieces' deletes
+    KvdBytes all = KvdBytes().Header(kKey, "WS01");
+    for (int i = 0; i < kFiles; ++i) {
+        all.File("C:\\APPS", ("F" + std::to_string(i)).c_str(), "DLL", static_cast<DWORD>(i));
+    }
+    ASSERT_EQ(Import(all.Done(kFiles)), 1);
+    ASSERT_EQ(ALLINSTANCES().size(), static_cast<std::size_t>(kFiles));
+    KvdBytes one = KvdBytes().Header(kKey, "WS01").File("C:\\APPS", "F7", "DLL", 7).Done(1);
+
+    // Cancelled between two pieces: what the first removed stays removed,
+    // the scan stays incomplete, and the next import completes it.
+    ScanEndHost cancelling(calls, true);
+    EXPECT_EQ(Import(one, cancelling), IMPORT_CANCELLED);
+    std::size_t left = ALLINSTANCES().size();
+    EXPECT_GT(left, 1U);
+    EXPECT_LT(left, static_cast<std::size_t>(kFiles));
+    EXPORTSCANSTATE state;
+    ASSERT_EQ(EXPORTSCANOF(store_->COMM(), Stations().at(0).id, &state), EXPORT_OK);
+    EXPECT_FALSE(state.COMPLETE);
+
+    ScanEndHost watching(calls, false);
+    EXPECT_EQ(Import(one, watching), 1);
+    EXPECT_GE(watching.chancesAfterMore, 1);
+    int more =
+        static_cast<int>(std::count_if(calls.begin(), calls.end(), ScanEndHost::EndSaidMore));
+    EXPECT_EQ(watching.chancesAfterMore, more);
+    EXPECT_EQ(ALLINSTANCES().size(), 1U);
+    ASSERT_EQ(EXPORTSCANOF(store_->COMM(), Stations().at(0).id, &state), EXPORT_OK);
+    EXPECT_TRUE(state.COMPLETE);
 }
 
 TEST(ImportPercentage, NeverDividesByZeroNorPasses100NorOverflows) {

@@ -101,8 +101,11 @@ TEST_P(ProgressDialogTest, TheBarIsBlueUpToItsPercentageWithTheTextSplitInColour
     } cases[] = {{0, kWhite, kWhite}, {50, kBlue, kWhite}, {100, kBlue, kBlue}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.percent);
+        // The message alone shows the bar and the frame around it: no paint
+        // is left in the queue for the import's loop to find between blocks.
         SendMessage(dialog, WM_USER, static_cast<WPARAM>(c.percent), 0);
-        wintest::PumpMessages();
+        MSG waiting;
+        EXPECT_FALSE(PeekMessage(&waiting, 0, 0, 0, PM_NOREMOVE)) << waiting.message;
         EXPECT_EQ(wintest::WindowPixel(dialog, inside.left, inside.top), c.leftEdge);
         EXPECT_EQ(wintest::WindowPixel(dialog, inside.right - 1, inside.bottom - 1), c.rightEdge);
         EXPECT_EQ(wintest::WindowPixel(dialog, bar.left, bar.top), RGB(0, 0, 0));

@@ -8,6 +8,9 @@
 #define IDC_DETAIL_DELETE 102
 #define IDC_DETAIL_PRINT 103
 #define IDC_DETAIL_CLOSE 104
+// The record's identifier ("#14"), empty while the page holds a record not
+// stored yet.
+#define IDC_DETAIL_RECORDID 120
 
 // "DETAIL_PR"
 #define IDC_PROD_TITLE 105

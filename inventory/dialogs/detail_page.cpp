@@ -2,6 +2,7 @@
 
 #include "inventory/dialogs/detail_boxes.h"
 #include "inventory/dialogs/detail_ids.h"
+#include "inventory/store/id_text.h"
 
 namespace {
 
@@ -61,6 +62,7 @@ BOOL DetailPage::Open(DWORD id) {
     PrepareFields();
     id_ = id;
     existing_ = id != 0;
+    ShowIdentifier();  // never the template's sample
     if (existing_) {
         if (Locate(id) != KV_OK) {
             InventoryBox(dialog_, "Cannot Locate Record", MB_OK | MB_ICONSTOP);
@@ -137,6 +139,7 @@ bool DetailPage::Save() {
             return false;
         }
         id_ = RecordId();
+        ShowIdentifier();
         EnableControl(dialog_, IDC_DETAIL_DELETE, true);
         EnableControl(dialog_, IDC_DETAIL_PRINT, true);
         EnableLinks(true);
@@ -166,6 +169,7 @@ void DetailPage::New() {
     id_ = 0;
     ClearRecord();
     Fill(&DetailPage::EmptyFields);
+    ShowIdentifier();
     EnableControl(dialog_, IDC_DETAIL_SAVE, false);
     EnableControl(dialog_, IDC_DETAIL_DELETE, false);
     EnableControl(dialog_, IDC_DETAIL_PRINT, false);
@@ -205,6 +209,14 @@ void DetailPage::EmptyFields() {
     for (int id = FirstField(); id <= LastField(); ++id) {
         SetDlgItemText(dialog_, id, "");
     }
+}
+
+// The identifier of the record on the page, the number the console's "Open
+// a Record" takes; nothing before the record is stored.
+void DetailPage::ShowIdentifier() {
+    char text[IDTEXT_SIZE];
+    IDTEXT(id_, text);
+    SetDlgItemText(dialog_, IDC_DETAIL_RECORDID, text);
 }
 
 void DetailPage::EnableLinks(bool enable) {

@@ -62,6 +62,7 @@ class DetailPage {
     bool AskToSave();                       // false: stay as we are
     void Fill(void (DetailPage::*fill)());  // the page's own writes: no changes
     void EmptyFields();
+    void ShowIdentifier();
     void EnableLinks(bool enable);
     void MakeFieldFont();
     bool Changed() const;

@@ -1,9 +1,11 @@
 // The SDL2 window: shows the screen scaled by an integer factor through the
 // window's own surface (what changed is copied and shown) and turns
 // mouse and keyboard into input events. Waiting uses SDL_WaitEventTimeout,
-// so an idle program does not spin.
+// so an idle program does not spin; polling reads the display at most every
+// few milliseconds.
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -83,9 +85,18 @@ class SdlBackend : public Backend {
         }
     }
 
+    // A program busy between messages peeks thousands of times a second:
+    // the display connection is read at most once every kPumpInterval (a
+    // read costs system calls even when nothing came), while what already
+    // waits in SDL's own queue is taken on every call.
     void pump(InputQueue& queue) override {
+        auto now = std::chrono::steady_clock::now();
+        if (now - lastPump_ >= kPumpInterval) {
+            lastPump_ = now;
+            SDL_PumpEvents();
+        }
         SDL_Event ev;
-        while (SDL_PollEvent(&ev)) {
+        while (SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
             Translate(ev, queue);
         }
     }
@@ -169,8 +180,11 @@ class SdlBackend : public Backend {
         return source_ != nullptr;
     }
 
+    static constexpr auto kPumpInterval = std::chrono::milliseconds(4);
+
     SDL_Window* window_;
     SDL_Surface* source_ = nullptr;
+    std::chrono::steady_clock::time_point lastPump_{};
     bool shownOnce_ = false;
     int scale_;
     Uint32 wakeEvent_;

@@ -81,6 +81,24 @@ HWND FindPaintable(Window* w, HWND filter, bool inFilter) {
     return 0;
 }
 
+// False while no window needs painting (see NextWindowToPaint).
+bool paintMaybeDue = true;
+
+// Any window of the tree, shown or not, with a frame or an update region to
+// paint: a hidden one paints when it is shown, without a new invalidation.
+bool AnyPaintPending(const Window* w) {
+    if (w->ncDirty || !w->update.empty()) {
+        return true;
+    }
+    for (HWND c : w->children) {
+        const Window* cw = Find(c);
+        if (cw && AnyPaintPending(cw)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void InvalidateAllWindows(Window* w) {
     w->ncDirty = true;
     InvalidateWindowArea(w, nullptr, true, false);
@@ -152,6 +170,7 @@ void InvalidateWindowArea(Window* w, const RECT* clientRect, bool erase, bool ch
         return;
     }
     AddRect(w->update, r);
+    NotePaintDue();
     if (erase) {
         w->erasePending = true;
     }
@@ -199,7 +218,17 @@ void ExposeScreenRect(const RECT& screenRect) {
     }
 }
 
+void NotePaintDue() {
+    paintMaybeDue = true;
+}
+
+// A program busy between messages asks thousands of times a second with
+// nothing to paint: once no window at all (shown or hidden) needs painting,
+// the walk of the windows waits until something is invalidated again.
 HWND NextWindowToPaint(HWND filter) {
+    if (!paintMaybeDue) {
+        return 0;
+    }
     Window* desk = Desktop();
     if (!filter && !desk->update.empty()) {
         return desk->handle;
@@ -212,6 +241,9 @@ HWND NextWindowToPaint(HWND filter) {
         if (HWND p = FindPaintable(w, filter, false)) {
             return p;
         }
+    }
+    if (!filter && !AnyPaintPending(desk)) {
+        paintMaybeDue = false;
     }
     return 0;
 }

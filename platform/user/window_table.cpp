@@ -123,6 +123,7 @@ void EnsureInitialized() {
     Window* desk = w.get();
     Register(std::move(w));
     desk->update.push_back(desk->client);
+    NotePaintDue();
     desk->erasePending = true;
 }
 

@@ -46,6 +46,27 @@ struct DialogInfo {
     int baseY = 16;
 };
 
+// Tells the paint search that some window may need painting (its frame or
+// its update region grew); the search skips its walk of the windows while
+// no window needs any.
+void NotePaintDue();
+
+// A window's "frame must be drawn again" mark: setting it notes a paint due.
+class FrameMark {
+  public:
+    FrameMark& operator=(bool dirty) {
+        dirty_ = dirty;
+        if (dirty) {
+            NotePaintDue();
+        }
+        return *this;
+    }
+    operator bool() const { return dirty_; }
+
+  private:
+    bool dirty_ = false;
+};
+
 struct Window {
     HWND handle = 0;
     std::shared_ptr<WindowClass> cls;
@@ -63,10 +84,11 @@ struct Window {
     std::vector<BYTE> extra;
     std::map<std::string, HANDLE> props;
 
-    // Painting state. The update region is a list of client rectangles.
+    // Painting state. The update region is a list of client rectangles;
+    // whatever makes it grow calls NotePaintDue.
     std::vector<RECT> update;
     bool erasePending = false;
-    bool ncDirty = false;
+    FrameMark ncDirty;
     bool noRedraw = false;  // WM_SETREDRAW FALSE
 
     HMENU sysMenu = 0;

@@ -8,6 +8,7 @@
 #include "suite/console/entry_points.h"
 #include "suite/console/mib_browser.h"
 #include "suite/console/quick_help.h"
+#include "suite/console/store_watch.h"
 #include "suite/console/work_commands.h"
 
 namespace {
@@ -159,7 +160,10 @@ bool RunCommand(HWND main, WORD id) {
             break;
         case IDM_IMPORT:
             Entry<IMPORTPROC>(id)(main);
-            break;
+            // Each file's update (MGMTLINK) refreshed the window as the file
+            // ended: it is counted again only if the store changed since.
+            OnStoreWatchTick(main);
+            return true;
         case IDM_MIBBROWSER:
             if (std::string failure; !StartMibBrowser(failure)) {
                 ShowConsoleMessage(main, failure);

@@ -6,14 +6,15 @@
 #include <string_view>
 
 #include "inventory/store/fieldtext.h"
+#include "inventory/store/id_text.h"
 #include "suite/utils/utils.h"
 
 // Each line ends in the record's identifier ("#14"), the number "Open a
-// Record" takes.
-// Each line ends in the record's identifier ("#14"), the number "Open a
 // Record" takes; a record not stored yet has none.
 std::string IdentifierColumn(DWORD id) {
-    return id != 0 ? "\t#" + std::to_string(id) : "";
+    char text[IDTEXT_SIZE];
+    IDTEXT(id, text);
+    return id != 0 ? std::string("\t") + text : "";
 }
 
 void ProductLines::Line(const PROD_RECORD& rec, char (&text)[100]) {

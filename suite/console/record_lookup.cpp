@@ -5,6 +5,7 @@
 
 #include "inventory/store/cursor.h"
 #include "inventory/store/fieldtext.h"
+#include "inventory/store/id_text.h"
 #include "suite/console/product_list.h"
 
 namespace {
@@ -19,7 +20,9 @@ bool SameLetters(std::string_view a, std::string_view b) {
 }
 
 std::string WithId(std::string text, DWORD id) {
-    return text + "  #" + std::to_string(id);
+    char idText[IDTEXT_SIZE];
+    IDTEXT(id, idText);
+    return text + "  " + idText;
 }
 
 // Products and vendors: their title or name key orders without regard to

@@ -15,7 +15,7 @@ class QuietHost : public ImportHost {
   public:
     void ShowFileName(const char*) override {}
     void ShowProgress(int) override {}
-    bool DispatchWaitingMessage() override { return false; }
+    bool DispatchWaitingMessage(ImportPause&) override { return false; }
     bool Cancelled() override { return false; }
     void Notify(ImportNotice, const char*) override { notified = true; }
     std::FILE* OpenInput(const char* path) override { return std::fopen(path, "rb"); }

@@ -2,27 +2,25 @@
 
 #include <cstdio>
 
-#include "inventory/store/cursor.h"
+#include "inventory/store/records.h"
 #include "suite/export/station_record.h"
 #include "suite/kvcomreq/kvcomreq.h"
 #include "suite/kvcomreq/kvtransaction.h"
 
 namespace {
 
-// Counts the records of the cursor's set in the order of its key 0; the
-// status that ended the scan stays in `census` when it is a failure.
-template <typename CURSOR>
-void Count(CURSOR& cursor, unsigned& count, StoreCensus& census) {
+// The number of records of the set, read from the counts the store keeps;
+// a failure stays in `census` and stops the counts after it.
+template <typename RECORD>
+void Count(HANDLE comm, unsigned& count, StoreCensus& census) {
     count = 0;
     if (census.status != KV_OK) {
         return;
     }
-    WORD status = cursor.Call(KV_GETFIRST);
-    for (; status == KV_OK; status = cursor.Call(KV_GETNEXT)) {
-        ++count;
-    }
-    if (!EndsScanNormally(status)) {
-        census.status = status;
+    DWORD records = 0;
+    census.status = KVRECORDCOUNT(comm, RECORDSET<RECORD>::SET, &records);
+    if (census.status == KV_OK) {
+        count = records;
     }
 }
 
@@ -31,18 +29,13 @@ void Count(CURSOR& cursor, unsigned& count, StoreCensus& census) {
 StoreCensus TakeStoreCensus(HANDLE comm) {
     StoreCensus census;
     {
-        // The counts are of one moment of the store, each walk read ahead.
+        // The counts are of one moment of the store.
         KVREADSNAPSHOT snapshot(comm);
-        PROD_CURSOR products(comm, 0);
-        Count(products, census.products, census);
-        VEND_CURSOR vendors(comm, 0);
-        Count(vendors, census.vendors, census);
-        FILE_CURSOR files(comm, 0);
-        Count(files, census.files, census);
-        STATION_CURSOR stations(comm, STATION_KEY_ID);
-        Count(stations, census.workstations, census);
-        DBRULE rules(comm);
-        Count(rules, census.rules, census);
+        Count<PROD_RECORD>(comm, census.products, census);
+        Count<VEND_RECORD>(comm, census.vendors, census);
+        Count<FILE_RECORD>(comm, census.files, census);
+        Count<STATION_RECORD>(comm, census.workstations, census);
+        Count<RULE_RECORD>(comm, census.rules, census);
     }
     if (census.status != KV_OK) {
         census.failure = StoreFailureText(comm, census.status);

@@ -1,8 +1,8 @@
 // What the console's status line says about the inventory: how many
-// products, vendors, files, workstations and rules the store holds, counted
-// with cursors in the order of each set's key, and the failure that broke a
-// count off (a damaged store answers a failure instead of running out of
-// records; the count then stops short and must not pass for the whole).
+// products, vendors, files, workstations and rules the store holds, read in
+// one snapshot from the counts the store keeps (KVRECORDCOUNT: as quick for
+// millions of records as for ten), and the failure that broke the counting
+// off (the counts after it are not read and must not pass for the whole).
 #pragma once
 
 #include <string>

@@ -15,6 +15,12 @@ bool Collided(WORD status) {
     return status == StoreFailed(KV_RETRY);
 }
 
+// Whether the blocks after this one in the group may run: it was stored,
+// whole or one piece of it.
+bool Stored(WORD status) {
+    return status == EXPORT_OK || status == EXPORT_MOREOFBLOCK;
+}
+
 }  // namespace
 
 namespace exportdb {
@@ -39,6 +45,11 @@ Undo ApplyEffect(const BlockEffect& effect, Scan& scan) {
         scan.claimed = true;
         scan.serial = effect.serial;
     }
+    if (effect.movesEnd) {
+        undo.endMoved = true;
+        undo.previousEndFrom = scan.endFrom;
+        scan.endFrom = effect.endFrom;
+    }
     return undo;
 }
 
@@ -53,6 +64,9 @@ void UndoEffect(const Undo& undo, Scan& scan) {
     if (undo.claimSet) {
         scan.claimed = false;
         scan.serial = 0;
+    }
+    if (undo.endMoved) {
+        scan.endFrom = undo.previousEndFrom;
     }
 }
 
@@ -73,12 +87,18 @@ WORD EXPORT::InGroup(const BYTE* block) {
     }
     if (status == EXPORT_SCANDONE) {
         WORD committed = CommitGroup();
-        return committed != EXPORT_OK ? committed : EXPORT_SCANDONE;
+        if (committed != EXPORT_OK) {
+            return committed;
+        }
+        const Scan& scan = session_->scan;
+        NoteCompletedScan(scan.wkst, static_cast<DWORD>(scan.instances.size()));
+        return EXPORT_SCANDONE;
     }
-    if (status == EXPORT_OK) {
+    if (Stored(status)) {
         bool due = group.blocks >= Group::kBlocks ||
                    std::chrono::steady_clock::now() - group.begun >= Group::kTime;
-        return due ? CommitGroup() : EXPORT_OK;
+        WORD committed = due ? CommitGroup() : EXPORT_OK;
+        return committed != EXPORT_OK ? committed : status;
     }
     // This block failed: the ones before it are stored without it.
     RollBackGroup();
@@ -86,7 +106,7 @@ WORD EXPORT::InGroup(const BYTE* block) {
     group.blocks = blocks - 1;
     if (!group.bytes.empty()) {
         WORD before = RunGroup(blocks - 1);
-        WORD committed = before == EXPORT_OK ? CommitGroup() : before;
+        WORD committed = Stored(before) ? CommitGroup() : before;
         if (committed != EXPORT_OK) {
             RollBackGroup();
             group = Group{};
@@ -146,7 +166,7 @@ WORD EXPORT::RunGroup(std::size_t blocks) {
             status = CheckHold(session);
         }
         std::size_t at = 0;
-        for (std::size_t i = 0; status == EXPORT_OK && i < blocks; ++i) {
+        for (std::size_t i = 0; Stored(status) && i < blocks; ++i) {
             std::size_t offset = at;
             at += KVD_HEADLENGTH +
                   HeadOf(reinterpret_cast<const BYTE*>(group.bytes.data()) + offset).LENGTH;
@@ -181,7 +201,7 @@ WORD EXPORT::CommitGroup() {
         if (Collided(status) && attempt < kv_detail::kTransactionTries) {
             kv_detail::PauseBeforeRetry(attempt);
             status = RunGroup(group.blocks);
-            if (status == EXPORT_OK || status == EXPORT_SCANDONE) {
+            if (Stored(status) || status == EXPORT_SCANDONE) {
                 continue;
             }
             RollBackGroup();

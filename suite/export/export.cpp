@@ -114,7 +114,7 @@ WORD RunBlock(Session& session, const BYTE* block) {
     if (status == EXPORT_OK) {
         status = Dispatch(session, head, block + KVD_HEADLENGTH, effect);
     }
-    if (status == EXPORT_OK || status == EXPORT_SCANDONE) {
+    if (status == EXPORT_OK || status == EXPORT_SCANDONE || status == EXPORT_MOREOFBLOCK) {
         session.group.undo.push_back(ApplyEffect(effect, session.scan));
     }
     return status;

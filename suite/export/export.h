@@ -42,8 +42,13 @@ constexpr DWORD EXPORT_NOWKST = 0xFFFFFFFF;
 // Statuses of EXPORT::IMPORT. 0 lets the next block follow; 1 and 2 end the
 // file quietly; every other value ends it as an invalid file.
 constexpr WORD EXPORT_OK = 0;
-constexpr WORD EXPORT_SCANDONE = 1;        // scan complete stored: nothing after it is read
-constexpr WORD EXPORT_OLDERSCAN = 2;       // a later scan is stored already: this one is left out
+constexpr WORD EXPORT_SCANDONE = 1;   // scan complete stored: nothing after it is read
+constexpr WORD EXPORT_OLDERSCAN = 2;  // a later scan is stored already: this one is left out
+// The block's work is done in pieces and more is left (the scan's end
+// removes what the scan did not name a few thousand instances at a time):
+// hand the same block again, after a chance to answer the user. Each piece
+// is stored whole; the scan is complete only with the last.
+constexpr WORD EXPORT_MOREOFBLOCK = 22;
 constexpr WORD EXPORT_NOSTORE = 16;        // no connection (none chosen, or it could not be opened)
 constexpr WORD EXPORT_NOWORKSTATION = 17;  // the identifier names no stored workstation
 constexpr WORD EXPORT_BADBLOCK =

@@ -11,7 +11,6 @@
 #include "suite/export/blocks.h"
 #include "suite/export/file_records.h"
 #include "suite/kvcomreq/kvcomreq.h"
-#include "suite/kvcomreq/kvtransaction.h"
 
 namespace exportdb {
 
@@ -47,26 +46,30 @@ WORD PathId(Session& session, const PATH_RECORD& path, DWORD* id) {
     return status;
 }
 
-// The workstation's instances as stored, read once per scan.
-WORD ReadStoredInstances(Session& session) {
+// The workstation's instances under the path as stored when the scan took
+// it, read the first time the scan meets the path (one seek, then that
+// folder's instances), so no step of the import reads all of a large
+// workstation at once. The read comes before the scan adds anything under
+// the path; a path the scan adds holds nothing yet.
+WORD ReadPathOnce(Session& session, DWORD pathId) {
     Scan& scan = session.scan;
-    if (scan.storedRead) {
+    if (!scan.pathsRead.insert(pathId).second) {
         return KV_OK;
     }
-    KVREADSNAPSHOT snapshot(session.comm);  // read ahead, not a seek per instance
-    WKST_CURSOR instances(session.comm, 0);
+    WKST_CURSOR instances(session.comm, kInstanceKey);
     instances.Rec() = {};
     instances.Rec().WKST_ID = scan.wkst;
-    WORD status = instances.Call(KV_GETEQUAL);
-    while (status == KV_OK && instances.Rec().WKST_ID == scan.wkst) {
-        scan.stored.insert(InstanceKey(instances.Rec().PATH_ID, instances.Rec().FILE_ID));
+    instances.Rec().PATH_ID = pathId;
+    WORD status = instances.Call(KV_GETGE);
+    while (status == KV_OK && instances.Rec().WKST_ID == scan.wkst &&
+           instances.Rec().PATH_ID == pathId) {
+        scan.stored.insert(InstanceKey(pathId, instances.Rec().FILE_ID));
         status = instances.Call(KV_GETNEXT);
     }
     if (status != KV_OK && status != KV_NOTFOUND && status != KV_EOF) {
-        scan.stored.clear();
+        scan.pathsRead.erase(pathId);
         return status;
     }
-    scan.storedRead = true;
     return KV_OK;
 }
 
@@ -146,10 +149,15 @@ WORD StoreOneFile(Session& session, const PATH_RECORD& path, FILE_RECORD file, D
         return StoreFailed(status);
     }
     std::uint64_t key = InstanceKey(pathId, fileId);
-    if (pathId != 0 && fileId != 0 &&
-        (session.scan.stored.count(key) != 0 || session.scan.instances.count(key) != 0)) {
-        effect.instance = key;
-        return EXPORT_OK;
+    if (pathId != 0) {
+        if (status = ReadPathOnce(session, pathId); status != KV_OK) {
+            return StoreFailed(status);
+        }
+        const Scan& scan = session.scan;
+        if (fileId != 0 && (scan.stored.count(key) != 0 || scan.instances.count(key) != 0)) {
+            effect.instance = key;
+            return EXPORT_OK;
+        }
     }
     if (pathId == 0) {
         PATH_CURSOR paths(session.comm, kPathKeyText);
@@ -157,6 +165,7 @@ WORD StoreOneFile(Session& session, const PATH_RECORD& path, FILE_RECORD file, D
             return StoreFailed(status);
         }
         session.group.paths.emplace(std::string(FIELDTEXT(path.PATH)), pathId);
+        session.scan.pathsRead.insert(pathId);
     }
     const bool newFile = fileId == 0;
     if (newFile) {
@@ -216,10 +225,7 @@ WORD StoreFileBatch(Session& session, const std::vector<const BYTE*>& blocks) {
         }
     }
     std::vector<DWORD> ids;
-    WORD status = ReadStoredInstances(session);
-    if (status == KV_OK) {
-        status = LookUpFiles(session, files, ids);
-    }
+    WORD status = LookUpFiles(session, files, ids);
     if (status != KV_OK) {
         return StoreFailed(status);
     }

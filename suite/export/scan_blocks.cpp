@@ -1,6 +1,6 @@
 // The blocks that frame a scan: the workstation's name, when the scan was
 // made, and its end, which makes the workstation's instances exactly those
-// the file named.
+// the file named, in pieces so the import can answer its user between them.
 #include <cstring>
 
 #include "inventory/store/fieldtext.h"
@@ -11,23 +11,47 @@
 namespace exportdb {
 namespace {
 
-// Deletes the workstation's instances that the scan did not name.
-WORD RemoveUnnamedInstances(const Session& session) {
-    WKST_CURSOR instances(session.comm, 0);
+constexpr unsigned short kInstanceKey = 2;  // WKST_ID, PATH_ID, FILE_ID
+// One piece of the scan's end looks at so many instances, or deletes so
+// many, at most: a few milliseconds of work on either engine.
+constexpr int kPieceLooks = 8192;
+constexpr int kPieceDeletes = 512;
+
+// Deletes the workstation's instances that the scan did not name, one piece
+// of them from where the last piece stopped (the effect says where the next
+// begins); *done once none is left.
+WORD RemoveUnnamedInstances(const Session& session, BlockEffect& effect, bool* done) {
+    const Scan& scan = session.scan;
+    WKST_CURSOR instances(session.comm, kInstanceKey);
     instances.Rec() = {};
-    instances.Rec().WKST_ID = session.scan.wkst;
-    WORD status = instances.Call(KV_GETEQUAL);
-    while (status == KV_OK && instances.Rec().WKST_ID == session.scan.wkst) {
+    instances.Rec().WKST_ID = scan.wkst;
+    instances.Rec().PATH_ID = static_cast<DWORD>(scan.endFrom >> 32);
+    instances.Rec().FILE_ID = static_cast<DWORD>(scan.endFrom);
+    WORD status = instances.Call(KV_GETGE);
+    int looks = 0, deletes = 0;
+    std::uint64_t next = scan.endFrom;
+    while (status == KV_OK && instances.Rec().WKST_ID == scan.wkst) {
+        if (looks == kPieceLooks || deletes == kPieceDeletes) {
+            effect.movesEnd = true;
+            effect.endFrom = next;
+            *done = false;
+            return EXPORT_OK;
+        }
         const WKST_RECORD& found = instances.Rec();
-        if (session.scan.instances.count(InstanceKey(found.PATH_ID, found.FILE_ID)) == 0) {
+        std::uint64_t key = InstanceKey(found.PATH_ID, found.FILE_ID);
+        next = key + 1;
+        ++looks;
+        if (scan.instances.count(key) == 0) {
             // Get next goes on from where the deleted record stood.
             WORD deleted = instances.Call(KV_DELETE);
             if (deleted != KV_OK) {
                 return StoreFailed(deleted);
             }
+            ++deletes;
         }
         status = instances.Call(KV_GETNEXT);
     }
+    *done = true;
     return status == KV_OK || status == KV_NOTFOUND || status == KV_EOF ? EXPORT_OK
                                                                         : StoreFailed(status);
 }
@@ -74,9 +98,10 @@ WORD StoreScanDone(Session& session, const KVD_SCANDONE& block, BlockEffect& eff
             return claimed;
         }
     }
-    WORD status = RemoveUnnamedInstances(session);
-    if (status != EXPORT_OK) {
-        return status;
+    bool done = false;
+    WORD status = RemoveUnnamedInstances(session, effect, &done);
+    if (status != EXPORT_OK || !done) {
+        return status != EXPORT_OK ? status : EXPORT_MOREOFBLOCK;
     }
     STATION_CURSOR stations(session.comm, STATION_KEY_ID);
     WORD found = FindStationById(stations, session.scan.wkst);

@@ -28,11 +28,14 @@ struct Scan {
     DWORD filesFound = 0;                         // file found blocks stored
     std::unordered_set<std::uint64_t> instances;  // path ID << 32 | file ID
     // The workstation's instances as stored when the scan took the
-    // workstation (read once, in batches): while this import holds it, no
-    // other import changes them.
-    bool storedRead = false;
+    // workstation, read path by path as the scan meets each (pathsRead):
+    // while this import holds it, no other import changes them.
+    std::unordered_set<DWORD> pathsRead;
     std::unordered_set<std::uint64_t> stored;
     EXPORTSCAN note{};  // why the scan was left out
+    // Where the scan's end goes on removing the instances the scan did not
+    // name: the next instance key (path ID << 32 | file ID) to look at.
+    std::uint64_t endFrom = 0;
 
     void Restart(DWORD workstation) {
         *this = Scan{};
@@ -51,6 +54,8 @@ struct BlockEffect {
     DWORD stamp = 0;
     bool claims = false;  // the block took the workstation's scan record
     DWORD serial = 0;
+    bool movesEnd = false;  // a piece of the scan's end: where the next begins
+    std::uint64_t endFrom = 0;
 };
 
 // How to take one applied effect back out of the scan.
@@ -61,12 +66,17 @@ struct Undo {
     bool stampSet = false;
     DWORD previousStamp = 0;
     bool claimSet = false;
+    bool endMoved = false;
+    std::uint64_t previousEndFrom = 0;
 };
 
 // Blocks stored in the open write transaction, committed together: every
-// few hundred blocks, after 100 ms, at the scan's end, or when the import
-// asks (EXPORT::FLUSH). The bytes are kept so a collision can run them
-// again.
+// 1000 blocks or 100 ms, at the scan's end, or when the import asks
+// (EXPORT::FLUSH). The bytes are kept so a collision can run them again. A
+// crash loses at most the open group, whole blocks. Fewer commits write
+// each changed index page fewer times, which a disk pays for; a commit on
+// PostgreSQL grows with its group (its held writes go out then), and 1000
+// blocks keep it to about 10 ms, well inside a pause the user would notice.
 struct Group {
     bool open = false;
     // What the group's blocks looked up, valid while its transaction is
@@ -82,7 +92,7 @@ struct Group {
     std::vector<std::size_t> pending;          // file found blocks (offsets in `bytes`) not yet run
     static constexpr std::size_t kBatch = 64;  // file found blocks run together
 
-    static constexpr std::size_t kBlocks = 500;
+    static constexpr std::size_t kBlocks = 1000;
     static constexpr auto kTime = std::chrono::milliseconds(100);
 };
 
@@ -99,6 +109,13 @@ void UndoEffect(const Undo& undo, Scan& scan);
 // Opens a connection to the chosen store (EXPORTSETSTORE, CORVANE_STORE):
 // 0, EXPORT_NOSTORE when none is chosen, or KVCONNECT's status.
 WORD ConnectChosenStore(HANDLE* comm);
+
+// The count of instances a scan left its workstation when its end was
+// committed (completed_scan.cpp), for the one describe that follows;
+// forgotten when the store changes.
+void NoteCompletedScan(DWORD wkst, DWORD instances);
+void ForgetCompletedScan();
+bool TakeCompletedScan(DWORD wkst, DWORD* instances);
 
 // Tells the trace procedure about a member call; answers `result`.
 DWORD Traced(const char* member, DWORD wkstId, const BYTE* data, LPCSTR name, DWORD result);

@@ -90,9 +90,11 @@ DWORD NewStation(HANDLE comm, const BYTE* key, LPCSTR name) {
 }  // namespace
 
 DWORD EXPORT::IS_WKST_EXIST(const BYTE* key) {
-    // Every file asks for its workstation first: a new file's scan starts.
+    // Every file asks for its workstation first: a new file's scan starts,
+    // and the count an earlier file's scan left is no longer told.
     FLUSH();
     session_->scan.Restart(EXPORT_NOWKST);
+    ForgetCompletedScan();
     return Traced("IS_WKST_EXIST", EXPORT_NOWKST, key, nullptr, StationByKey(session_->comm, key));
 }
 
@@ -107,6 +109,25 @@ DWORD EXPORT::CREATE_WKST(const BYTE* key, LPCSTR name) {
     session_->scan.Restart(id);
     return Traced("CREATE_WKST", EXPORT_NOWKST, key, name, id);
 }
+
+namespace {
+
+// The workstation's instances, counted in one read snapshot.
+WORD CountInstances(HANDLE comm, DWORD wkstId, DWORD* count) {
+    KVREADSNAPSHOT snapshot(comm);  // counted from batches, not a seek each
+    WKST_CURSOR found(comm, 0);
+    found.Rec() = {};
+    found.Rec().WKST_ID = wkstId;
+    WORD status = found.Call(KV_GETEQUAL);
+    while (status == KV_OK && found.Rec().WKST_ID == wkstId) {
+        ++*count;
+        status = found.Call(KV_GETNEXT);
+    }
+    return status == KV_OK || status == KV_NOTFOUND || status == KV_EOF ? EXPORT_OK
+                                                                        : StoreFailed(status);
+}
+
+}  // namespace
 
 WORD EXPORTDESCRIBE(DWORD wkstId, LPSTR name, WORD nameLength, DWORD* instances) {
     if (name != nullptr && nameLength > 0) {
@@ -134,17 +155,8 @@ WORD EXPORTDESCRIBE(DWORD wkstId, LPSTR name, WORD nameLength, DWORD* instances)
                 name[n] = '\0';
             }
             DWORD count = 0;
-            KVREADSNAPSHOT snapshot(comm);  // counted from batches, not a seek each
-            WKST_CURSOR found(comm, 0);
-            found.Rec() = {};
-            found.Rec().WKST_ID = wkstId;
-            status = found.Call(KV_GETEQUAL);
-            while (status == KV_OK && found.Rec().WKST_ID == wkstId) {
-                ++count;
-                status = found.Call(KV_GETNEXT);
-            }
-            if (status != KV_OK && status != KV_NOTFOUND && status != KV_EOF) {
-                result = StoreFailed(status);
+            if (!TakeCompletedScan(wkstId, &count)) {
+                result = CountInstances(comm, wkstId, &count);
             }
             if (instances != nullptr) {
                 *instances = count;

@@ -24,6 +24,7 @@ std::string ChosenStore() {
 }  // namespace
 
 void EXPORTSETSTORE(LPCSTR connectionText) {
+    exportdb::ForgetCompletedScan();
     std::lock_guard<std::mutex> lock(storeMutex);
     chosenStore = connectionText != nullptr ? connectionText : "";
 }

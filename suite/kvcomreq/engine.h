@@ -94,6 +94,11 @@ class Engine {
     // this connection or any other (it may also change without one). Cheap:
     // no table is read.
     virtual Outcome ChangeCount(std::uint64_t* count) = 0;
+
+    // The number of records of the set, in the transaction's snapshot when
+    // one is open: read from the counts the store keeps (record_counts.cpp),
+    // never by walking the set.
+    virtual Outcome CountRecords(const SetDef& set, std::uint64_t* count) = 0;
 };
 
 // Opens a SQLite database file; with `create`, a missing file (or an empty
@@ -132,5 +137,13 @@ const char* ViewName(const SetDef& set);
 // The last column of the set's view: a view without it is of an older
 // layout, brought up to date when the store is opened.
 const char* ViewLastColumn(const SetDef& set);
+
+// The table of the counts of records (record_counts.cpp), the SQL that
+// creates it with the triggers that keep it and counts every set afresh
+// (for a new store, or an older one brought up to date), and the query of
+// one set's count, whose parameter is the set number.
+const char* CountsTable();
+std::string CreateCountsSql(bool postgres);
+std::string ReadCountSql(bool postgres);
 
 }  // namespace kv

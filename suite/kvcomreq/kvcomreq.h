@@ -235,6 +235,20 @@ WORD KVDISCONNECT(HANDLE commHandle);
 // whether to read it again: it reads no table. 0, or 2 with KVLASTERROR.
 WORD KVCHANGECOUNT(HANDLE commHandle, DWORD* count);
 
+// The number of records of the set with that number into *count, as cheap
+// at a billion records as at ten: the store keeps every set's count in the
+// same statement as each insert and delete (by triggers in the database,
+// so any writer's changes count, and a rolled-back one's do not), and
+// reads it instead of the set. Inside a transaction the count is of its
+// snapshot with its own changes, so counts read in one read transaction
+// agree with each other and with a walk in it. 0; 1 for a set number the
+// store does not know; 22 without `count`; 2 (with KVLASTERROR) when the
+// database fails; in a transaction that is over, its status (81, 82, 2).
+// An older store gets its counts, taken once, when it is first opened by a
+// program that can write it; a read-only one without them is counted the
+// slow way, by the database.
+WORD KVRECORDCOUNT(HANDLE commHandle, WORD setNumber, DWORD* count);
+
 // The message of the last database failure (status 2) or refused write
 // (status 93) on a connection, at most textLength - 1 characters; empty
 // when there was none.

@@ -53,6 +53,9 @@ constexpr const char* kWriterLock =
     "SELECT pg_advisory_lock(1263817552, hashtext(current_schema()))";
 constexpr const char* kWriterUnlock =
     "SELECT pg_advisory_unlock(1263817552, hashtext(current_schema()))";
+// The same, until the end of the transaction that creates the counts.
+constexpr const char* kWriterLockForCounts =
+    "SELECT pg_advisory_xact_lock(1263817552, hashtext(current_schema()));\n";
 // How long a request waits for a lock when the connection text sets no
 // limit: SQLite's busy timeout.
 constexpr const char* kDefaultLockTimeout =
@@ -355,6 +358,28 @@ class PostgresEngine final : public Engine {
     }
 
     const std::string& LastError() const override { return lastError_; }
+
+    Outcome CountRecords(const SetDef& set, std::uint64_t* count) override {
+        Params params;
+        params.Int64(set.number);
+        for (int attempt = 0;; ++attempt) {
+            PGresult* res = Run(
+                set.number, countReady_, "count", [] { return ReadCountSql(true); }, "i", params);
+            if (attempt == 0 && Lost(res)) {
+                continue;
+            }
+            Result result(res);
+            Outcome outcome = Classify(result);
+            if (outcome == Outcome::Ok && (PQntuples(res) != 1 || PQgetlength(res, 0, 0) != 8)) {
+                lastError_ = std::string("the count of ") + set.table + " is malformed";
+                outcome = Outcome::Error;
+            }
+            if (outcome == Outcome::Ok) {
+                *count = static_cast<std::uint64_t>(GetInt64(PQgetvalue(res, 0, 0)));
+            }
+            return Settle(outcome);
+        }
+    }
 
     // The server's write-ahead log position: every commit moves it (and so
     // does other work of the server, which only costs a needless look).
@@ -853,6 +878,7 @@ class PostgresEngine final : public Engine {
             lastColumns.append(ViewLastColumn(*sets[i])).append("'");
         }
         lastColumns += " END";
+        names.push_back(CountsTable());
         std::string sql =
             "SELECT c.relname FROM pg_class c WHERE c.relnamespace = (SELECT oid FROM "
             "pg_namespace WHERE nspname = current_schema()) AND (c.relkind <> 'v' OR EXISTS "
@@ -907,6 +933,11 @@ class PostgresEngine final : public Engine {
                 sql += CreateViewSql(*sets[i], true);
             }
         }
+        if (!present[2 * count]) {
+            // No write transaction runs while the counts are first taken.
+            sql += kWriterLockForCounts;
+            sql += CreateCountsSql(true);
+        }
         sql += "COMMIT;";
         if (Command(sql.c_str())) {
             return true;
@@ -945,6 +976,7 @@ class PostgresEngine final : public Engine {
             return;
         }
         Command(kDefaultLockTimeout);
+        countReady_ = false;
         std::memset(seekReady_, 0, sizeof seekReady_);
         std::memset(batchReady_, 0, sizeof batchReady_);
         for (bool* ready : {rowReady_, insertReady_, insertRidReady_, bumpReady_, updateReady_,
@@ -1056,6 +1088,7 @@ class PostgresEngine final : public Engine {
     bool drawReady_[kMaxSetNumber + 1] = {};
     bool heldInsertReady_[kMaxSetNumber + 1] = {};
     bool heldDeleteReady_[kMaxSetNumber + 1] = {};
+    bool countReady_ = false;
     // Writes held back in the open write transaction, and what decides it.
     WriteQueue held_;
     bool sendingHeld_ = false;

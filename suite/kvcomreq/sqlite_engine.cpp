@@ -27,8 +27,9 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 10000;
 // 1: the tables; 2: the readable views beside them; 3: the views show the
-// key bytes that name a file, for joins through the indexes.
-constexpr int kSchemaVersion = 3;
+// key bytes that name a file, for joins through the indexes; 4: the counts
+// of records and their triggers.
+constexpr int kSchemaVersion = 4;
 
 // Resets a statement when a request is done with it.
 class Use {
@@ -111,7 +112,7 @@ class SqliteEngine final : public Engine {
                 }
             }
         }
-        for (auto* perSet : {&row_, &insertAuto_, &insertRid_, &update_, &delete_}) {
+        for (auto* perSet : {&row_, &insertAuto_, &insertRid_, &update_, &delete_, &count_}) {
             for (sqlite3_stmt* s : *perSet) {
                 sqlite3_finalize(s);
             }
@@ -169,6 +170,7 @@ class SqliteEngine final : public Engine {
                 error = path + " cannot be written and holds no inventory store";
                 return false;
             }
+            keptCounts_ = layout == Layout::Current;
             return true;  // browsable as it is; writes answer 93
         }
         ok = ok && WhileBusy(deadline, [&] { return Exec("PRAGMA journal_mode=WAL"); }) &&
@@ -367,6 +369,32 @@ class SqliteEngine final : public Engine {
     }
 
     const std::string& LastError() const override { return lastError_; }
+
+    // An older file opened read-only has no counts yet: the database counts
+    // that one itself.
+    Outcome CountRecords(const SetDef& set, std::uint64_t* count) override {
+        sqlite3_stmt* stmt = Cached(count_[set.number], [&] {
+            return keptCounts_ ? ReadCountSql(false)
+                               : "SELECT count(*) FROM " + std::string(set.table);
+        });
+        if (!stmt) {
+            return Outcome::Error;
+        }
+        Use use(stmt);
+        if (keptCounts_) {
+            sqlite3_bind_int(stmt, 1, set.number);
+        }
+        int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) {
+            *count = static_cast<std::uint64_t>(sqlite3_column_int64(stmt, 0));
+            return Outcome::Ok;
+        }
+        if (rc == SQLITE_DONE) {
+            lastError_ = std::string("the store keeps no count of ") + set.table;
+            return Outcome::Error;
+        }
+        return Failed();
+    }
 
     // data_version moves with the commits of other connections, the total of
     // changes with this connection's own.
@@ -576,6 +604,7 @@ class SqliteEngine final : public Engine {
         }
         int count = 0;
         AllSets(&count);
+        ++count;  // the counts of records
         // A file whose tables are all ours is a store, whatever its version
         // says; an older one is brought up to date.
         if (others > 0) {
@@ -598,7 +627,7 @@ class SqliteEngine final : public Engine {
                 return true;
             }
         }
-        return name == "sqlite_sequence";
+        return name == "sqlite_sequence" || name == CountsTable();
     }
 
     // Runs `step` again while the file is busy (a busy WAL switch does not
@@ -640,6 +669,7 @@ class SqliteEngine final : public Engine {
             ok = Exec(CreateTableSql(*sets[i], false).c_str()) &&
                  Exec(CreateViewSql(*sets[i], false).c_str());
         }
+        ok = ok && Exec(CreateCountsSql(false).c_str());
         std::string pragma = "PRAGMA user_version=" + std::to_string(kSchemaVersion);
         if (ok && Exec(pragma.c_str()) && Exec("COMMIT")) {
             return true;
@@ -752,6 +782,7 @@ class SqliteEngine final : public Engine {
     bool inTxn_ = false;
     bool readOnly_ = false;
     bool writeTxn_ = false;
+    bool keptCounts_ = true;  // the file holds the counts of records
     std::string path_;
     dev_t device_ = 0;
     ino_t inode_ = 0;
@@ -764,6 +795,7 @@ class SqliteEngine final : public Engine {
     sqlite3_stmt* insertRid_[kMaxSetNumber + 1] = {};
     sqlite3_stmt* update_[kMaxSetNumber + 1] = {};
     sqlite3_stmt* delete_[kMaxSetNumber + 1] = {};
+    sqlite3_stmt* count_[kMaxSetNumber + 1] = {};
 };
 
 }  // namespace

@@ -30,6 +30,25 @@ std::vector<UINT> Drain() {
     return got;
 }
 
+// The window's WM_PAINTs are counted; each fills 0,0-10,10 with `fill`
+// when one is given.
+void CountPaints(HWND w, int& paints, HBRUSH fill) {
+    Handlers()[w] = [&paints, fill](HWND h, UINT m, WPARAM, LPARAM) {
+        if (m != WM_PAINT) {
+            return std::optional<LRESULT>();
+        }
+        ++paints;
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(h, &ps);
+        if (fill != 0) {
+            RECT r{0, 0, 10, 10};
+            FillRect(dc, &r, fill);
+        }
+        EndPaint(h, &ps);
+        return std::optional<LRESULT>(0);
+    };
+}
+
 TEST_F(WindowTest, PostedMessagesComeBeforePaintAndQuitEndsGetMessage) {
     HWND w = MakeWindow(kPopup, 0, 0, 100, 100);
     Drain();
@@ -98,18 +117,7 @@ TEST_F(WindowTest, PaintErasesWithTheClassBrushAndRedrawCanBeSuspended) {
     Drain();
     EXPECT_EQ(WindowPixel(w, 10, 10), GetSysColor(COLOR_WINDOW));
     int paints = 0;
-    Handlers()[w] = [&](HWND h, UINT m, WPARAM, LPARAM) {
-        if (m != WM_PAINT) {
-            return std::optional<LRESULT>();
-        }
-        ++paints;
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(h, &ps);
-        RECT r{0, 0, 10, 10};
-        FillRect(dc, &r, static_cast<HBRUSH>(COLOR_HIGHLIGHT + 1));
-        EndPaint(h, &ps);
-        return std::optional<LRESULT>(0);
-    };
+    CountPaints(w, paints, static_cast<HBRUSH>(COLOR_HIGHLIGHT + 1));
     SendMessage(w, WM_SETREDRAW, FALSE, 0);
     InvalidateRect(w, nullptr, TRUE);
     Drain();
@@ -124,6 +132,24 @@ TEST_F(WindowTest, PaintErasesWithTheClassBrushAndRedrawCanBeSuspended) {
     UpdateWindow(w);
     EXPECT_EQ(paints, 2);
     EXPECT_FALSE(GetUpdateRect(w, nullptr, FALSE));
+}
+
+// Once nothing needs painting the queue stops looking for paints, but an
+// update region left in a hidden window is still painted when the window
+// shows, by its style alone, with nothing invalidated in between.
+TEST_F(WindowTest, AnUpdateLeftWhileHiddenIsPaintedWhenTheWindowShows) {
+    HWND w = MakeWindow(WS_POPUP, 20, 20, 60, 40);
+    Drain();
+    int paints = 0;
+    CountPaints(w, paints, 0);
+    InvalidateRect(w, nullptr, TRUE);
+    Drain();
+    EXPECT_EQ(paints, 0);
+    SetWindowLong(w, GWL_STYLE, GetWindowLong(w, GWL_STYLE) | WS_VISIBLE);
+    Drain();
+    EXPECT_EQ(paints, 1);
+    Drain();
+    EXPECT_EQ(paints, 1);
 }
 
 TEST_F(WindowTest, ChildPaintsAreClippedToTheParentAndTheScreenShowsThem) {

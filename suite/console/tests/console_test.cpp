@@ -2,7 +2,6 @@
 // options, which stores it seeds, its report, a headless screenshot of the
 // console, and a real window on an X server (Xvfb). Every run has its own
 // data folder, so the user's own store is never touched.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/wait.h>
@@ -16,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/private_x.h"
 #include "suite/console/tests/program_output.h"
 
 namespace {
@@ -308,33 +308,22 @@ TEST(Console, OpensARealWindowUnderXvfb) {
 class PrivateX {
   public:
     PrivateX() {
-        int fds[2];
-        if (pipe(fds) != 0) {
-            return;
-        }
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(fds[0]);
-            std::string fd = std::to_string(fds[1]);
-            int null = open("/dev/null", O_WRONLY);
-            dup2(null, STDERR_FILENO);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
-                   "-nolisten", "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        char number[16] = "";
-        ssize_t n = read(fds[0], number, sizeof number - 1);  // written once the server is up
-        close(fds[0]);
-        if (n > 0) {
-            display_ = ":" + std::string(number, static_cast<size_t>(n - 1));
-        }
+        wintest::StartedX x = wintest::StartPrivateX();
+        pid_ = x.pid;
+        display_ = x.display;
     }
     ~PrivateX() { Stop(); }
     PrivateX(const PrivateX&) = delete;
     PrivateX& operator=(const PrivateX&) = delete;
 
     const std::string& display() const { return display_; }  // empty: no server
+    // Whether a window named `name` is on the server now (xwininfo lists
+    // the server's windows).
+    bool ShowsWindow(const std::string& name) const {
+        return Execute("xwininfo -display " + display_ + " -root -tree 2>&1 | grep -qF '\"" + name +
+                       "\"'")
+                   .status == 0;
+    }
     void Stop() {
         if (pid_ > 0) {
             kill(pid_, SIGTERM);
@@ -385,6 +374,29 @@ std::string FileText(const std::string& path) {
     return text;
 }
 
+// Waits up to a minute for the console `pid` to show its window on `x`; a
+// console that ends first or never shows one is a failure that says why,
+// and is not left running.
+testing::AssertionResult WindowCame(const PrivateX& x, pid_t pid, const std::string& log) {
+    for (int i = 0; i < 600; ++i) {
+        if (x.ShowsWindow("Corvane")) {
+            return testing::AssertionSuccess();
+        }
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            return testing::AssertionFailure()
+                   << "the console ended (status " << status << ") before its window came\n"
+                   << FileText(log);
+        }
+        usleep(100000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return testing::AssertionFailure()
+           << "no window came within a minute; the server has:\n"
+           << Execute("xwininfo -display " + x.display() + " -root -tree").out << FileText(log);
+}
+
 // A console on a real X server: when the server goes away the console ends
 // with a message and exit code 1 (it used to spin at full speed on the dead
 // connection); SIGTERM and SIGINT end it at once, even while a message box
@@ -396,9 +408,8 @@ TEST(Console, EndsWhenItsDisplayIsLostOrItIsSignalled) {
     DataHome home;
     std::string log = (home.path() / "console.log").string();
     // The unopenable store keeps a message box up: a modal loop is running.
-    // The console is given time to reach it even on a loaded machine
-    // (a sanitizer build starts slowly).
-    constexpr unsigned kStartSeconds = 6;
+    // The console's window is waited for on its server (a sanitizer build on
+    // a loaded machine starts slowly), then it is given time to reach the box.
     std::string console = "env CORVANE_DISPLAY=sdl ASAN_OPTIONS=detect_leaks=0 XDG_DATA_HOME=" +
                           home.path().string() + " " + CORVANE_PROGRAM +
                           " --store postgresql://nobody@127.0.0.1:1/none";
@@ -406,7 +417,8 @@ TEST(Console, EndsWhenItsDisplayIsLostOrItIsSignalled) {
         PrivateX x;
         ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
         pid_t pid = Spawn("env DISPLAY=" + x.display() + " " + console, log);
-        sleep(kStartSeconds);
+        ASSERT_TRUE(WindowCame(x, pid, log));
+        sleep(2);
         x.Stop();
         int status = EndedWithin(pid, 10);
         ASSERT_NE(status, -1) << "still running after its display went away\n" << FileText(log);
@@ -417,7 +429,8 @@ TEST(Console, EndsWhenItsDisplayIsLostOrItIsSignalled) {
         PrivateX x;
         ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
         pid_t pid = Spawn("env DISPLAY=" + x.display() + " " + console, log);
-        sleep(kStartSeconds);
+        ASSERT_TRUE(WindowCame(x, pid, log));
+        sleep(2);
         kill(pid, signal);
         int status = EndedWithin(pid, 5);
         ASSERT_NE(status, -1) << "signal " << signal << " did not end it\n" << FileText(log);

@@ -7,6 +7,7 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -25,6 +26,7 @@
 #include "suite/console/store_census.h"
 #include "suite/console/views_query.h"
 #include "suite/console/workstation_directory.h"
+#include "suite/kvcomreq/kvcomreq.h"
 #include "suite/utils/utils.h"
 
 namespace {
@@ -277,6 +279,38 @@ TEST_P(SampleReport, AFileOfTwoProductsCountsForEach) {
     rows.clear();
     ASSERT_EQ(FindProductHolders(comm, "two", take), 0);
     EXPECT_EQ(rows, (std::map<std::string, std::vector<std::string>>{{"Two", {"WS-2", "WS-3"}}}));
+}
+
+std::atomic<int> recordRequests{0};
+
+void CountRecordRequests(HANDLE, WORD operation, HANDLE, WORD) {
+    recordRequests += (operation >> 8) == 7 ? 1 : 0;
+}
+
+// The status line's counts are read from the counts the store keeps: after
+// a product is deleted with its rules, the same numbers as a walk of every
+// record, without a single record request.
+TEST_P(SampleReport, TheCensusReadsNoRecord) {
+    std::string error;
+    auto empty = opstest::TestStore::OPEN(GetParam(), error);
+    ASSERT_TRUE(empty) << error;
+    ConsoleStore store;
+    ASSERT_TRUE(store.Open({empty->CONNECTIONTEXT(), true})) << store.error();
+    USMGTCOMMHANDLE = store.comm();
+    ASSERT_EQ(DEL_PROD(opstest::ALLPRODUCTS().front().ID), 0);
+    recordRequests = 0;
+    KVSETTRACE(CountRecordRequests);
+    StoreCensus census = TakeStoreCensus(store.comm());
+    KVSETTRACE(nullptr);
+    EXPECT_EQ(recordRequests, 0);
+    EXPECT_EQ(census.status, 0) << census.failure;
+    EXPECT_EQ(census.products, 22u);
+    EXPECT_EQ(census.products, opstest::ALLPRODUCTS().size());
+    EXPECT_EQ(census.vendors, opstest::ALLVENDORS().size());
+    EXPECT_EQ(census.files, opstest::ALLFILES().size());
+    EXPECT_EQ(census.workstations, 4u);
+    EXPECT_EQ(census.rules, opstest::ALLRULES().size());
+    EXPECT_LT(census.rules, 40u) << "the deleted product's rules are gone";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SampleReport,

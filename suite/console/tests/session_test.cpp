@@ -148,18 +148,20 @@ TEST_F(ConsoleSession, ADamagedStoreIsSaidSo) {
     ASSERT_TRUE(store_.Open(choice)) << store_.error();
     store_.Close();
     std::filesystem::path file = dataHome_ / "corvane" / "inventory.db";
-    {
-        // The root page of the workstation set overwritten: connecting
-        // reads nothing of it, counting the workstations does.
+    // The root pages of the workstation set and of the counts overwritten:
+    // connecting reads neither; the status line reads the counts, and the
+    // report the workstations.
+    for (const char* table : {"inv_station", "inv_counts"}) {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
         sqlite3_stmt* stmt = nullptr;
         ASSERT_EQ(sqlite3_prepare_v2(db,
                                      "SELECT rootpage, (SELECT page_size FROM pragma_page_size) "
-                                     "FROM sqlite_master WHERE name = 'inv_station'",
+                                     "FROM sqlite_master WHERE name = ?1",
                                      -1, &stmt, nullptr),
                   SQLITE_OK);
-        ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+        sqlite3_bind_text(stmt, 1, table, -1, SQLITE_STATIC);
+        ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW) << table;
         long page = sqlite3_column_int(stmt, 0);
         long pageSize = sqlite3_column_int(stmt, 1);
         sqlite3_finalize(stmt);

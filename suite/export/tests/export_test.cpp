@@ -199,6 +199,31 @@ TEST_P(ExportTest, MgmtLinkTellsTheWorkstationsNameAndFiles) {
     EXPECT_EQ(SENDUPDATEMESSAGE(wkst, 0), 1);
 }
 
+// The update that follows a scan's end takes the count the scan left (no
+// walk over every instance); any later one counts the store again.
+TEST_P(ExportTest, TheUpdateAfterAScanTellsWhatItLeftAndLaterOnesCountTheStore) {
+    DWORD wkst = NewWorkstation(kKey, "WS01");
+    static MGMTUPDATE got;
+    MGMTSETLISTENER([](const MGMTUPDATE* u, void*) { got = *u; }, nullptr);
+    // Three blocks, two instances: a.txt and A.TXT are one DOS file.
+    Store(wkst, KvdBytes().File("C:\\", "a", "txt", 1));
+    Store(wkst, KvdBytes().File("C:\\", "A", "TXT", 1));
+    Store(wkst, KvdBytes().File("C:\\", "B", "", 1));
+    ASSERT_EQ(Store(wkst, KvdBytes().Done(3)), EXPORT_SCANDONE);
+    SENDUPDATEMESSAGE(wkst, 0);
+    EXPECT_EQ(got.FILES, 2U);
+    // Another program adds an instance: the next update sees it.
+    WKST_CURSOR instances(store_->COMM(), 0);
+    instances.Rec() = {};
+    instances.Rec().WKST_ID = wkst;
+    instances.Rec().PATH_ID = 999;
+    instances.Rec().FILE_ID = 999;
+    ASSERT_EQ(instances.Call(KV_INSERT), KV_OK);
+    SENDUPDATEMESSAGE(wkst, 0);
+    EXPECT_EQ(got.FILES, 3U);
+    MGMTSETLISTENER(nullptr, nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ExportTest,
                          testing::Values(opstest::Engine::SQLITE, opstest::Engine::POSTGRESQL),
                          EngineName);
