@@ -75,13 +75,16 @@
 //   and then simply joins it.
 //   - A request that fails inside a transaction changes nothing, as outside
 //     one; the requests before it stay in the transaction, and committing
-//     keeps them. One exception: on PostgreSQL a write transaction sends a
-//     set's deletes, and its inserts into sets without an ID field, past
-//     the first few together, before its next statement or its commit
-//     (a round trip each would cost operations of thousands of records
-//     seconds); such a write answers 0 at once, and should the server
-//     refuse it later, the request that sent it or the commit fails and
-//     the transaction is lost whole (2).
+//     keeps them. One exception: a write transaction sends a set's deletes,
+//     and its inserts into sets without a unique key, past the first few
+//     together, before its next statement on that set or its commit (a
+//     round trip or a statement each would cost operations of thousands
+//     of records many times the work of the records themselves); such a
+//     write answers 0 at once, and should the database refuse it later,
+//     the request that sent it or the commit fails and the transaction is
+//     lost whole (2). On SQLite that takes a failing disk, or a record
+//     deleted twice in the transaction; an insert past the last identifier
+//     is still refused at once (44).
 //   - Inside a transaction a request sees the store as it was when the
 //     transaction began, with the transaction's own changes; other
 //     connections see none of them before the commit.

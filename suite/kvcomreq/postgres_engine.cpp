@@ -20,10 +20,12 @@
 //
 // Inside a write transaction, once a set has had a few writes, further
 // deletes and inserts into sets that draw their own row ids are held back
-// and sent together (pg_write_queue.h): an operation that deletes or links
-// thousands of records costs a few round trips instead of one each. The row
-// ids of held inserts are drawn from the set's sequence ahead, in growing
-// batches.
+// and sent together (write_queue.h, pg_write_queue.h): an operation that
+// deletes or links thousands of records costs a few round trips instead of
+// one each. The row ids of held inserts are drawn from the set's sequence
+// ahead, in growing batches. A run of held deletes that a delete loop made
+// of consecutive rows of one key goes to the server as one delete of that
+// stretch of the key's index (delete_span.h).
 #include <libpq-fe.h>
 
 #include <algorithm>
@@ -33,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "suite/kvcomreq/delete_span.h"
 #include "suite/kvcomreq/engine.h"
 #include "suite/kvcomreq/pg_link.h"
 #include "suite/kvcomreq/pg_text.h"
@@ -63,12 +66,6 @@ constexpr const char* kDefaultLockTimeout =
 // An ID-0 insert whose new identifier another program took explicitly
 // draws the next one; this bounds the draws.
 constexpr int kIdDraws = 1000;
-// Writes of a set in one transaction that go to the server at once before
-// the following ones are held back: a transaction of a few writes gains
-// nothing from holding them, and keeps the statuses of each.
-constexpr unsigned kImmediateWrites = 8;
-// Held writes sent as soon as this many wait, which bounds their memory.
-constexpr std::size_t kHeldWritesMax = 4096;
 // Row ids drawn ahead for held inserts: the first draw, and the most.
 constexpr std::int64_t kFirstDraw = 16;
 constexpr std::int64_t kMostDrawn = 4096;
@@ -461,6 +458,7 @@ class PostgresEngine final : public Engine {
             window.Clear();
         }
         held_.Clear();  // the log holds them too
+        spans_.Forget(0);
         if (!Command("ROLLBACK") || !Command(BeginSql())) {
             return Outcome::Lost;
         }
@@ -490,15 +488,19 @@ class PostgresEngine final : public Engine {
     Outcome WindowRead(const SetDef& set, int key, Seek seek, const SeekFrom& from,
                        std::int64_t* rid, std::uint8_t* record) {
         bool ascending = seek != Seek::Previous;
-        return ReadThroughWindow(
+        Outcome outcome = ReadThroughWindow(
             windows_[set.number], set, key, seek, from, rid, record,
-            [&](const KeyPosition& after, int count, int past, std::vector<WindowRow>& rows) {
-                return FetchBatch(set, key, ascending, after, count, past, rows);
+            [&](const KeyPosition& after, int count, int beyond, std::vector<WindowRow>& rows) {
+                return FetchBatch(set, key, ascending, after, count, beyond, rows);
             });
+        if (writer_) {
+            spans_.NoteAnswered(set, key, seek, from, outcome, *rid, record);
+        }
+        return outcome;
     }
 
     Outcome FetchBatch(const SetDef& set, int key, bool ascending, const KeyPosition& after,
-                       int batch, int past, std::vector<WindowRow>& rows) {
+                       int batch, int beyond, std::vector<WindowRow>& rows) {
         bool rowId = set.keys[key].isRowId;
         Params params;
         std::string types = rowId ? "ii" : "biii";
@@ -508,13 +510,16 @@ class PostgresEngine final : public Engine {
         params.Int64(after.rid);
         params.Int64(batch);
         if (!rowId) {
-            params.Int64(past);
+            params.Int64(beyond);
         }
         char name[24];
         std::snprintf(name, sizeof name, "n%d_%d_%d", set.number, key, ascending ? 1 : 0);
         bool& ready = batchReady_[set.number][key][ascending ? 1 : 0];
+        // A delete loop's held deletes lie before the rows it reads next.
+        bool past = ascending && spans_.AllBefore(set, key, after);
         Result res(Run(
-            set.number, ready, name, [&] { return BatchSql(set, key, ascending); }, types, params));
+            past ? 0 : set.number, ready, name, [&] { return BatchSql(set, key, ascending); },
+            types, params));
         Outcome outcome = Classify(res);
         if (outcome != Outcome::Ok) {
             return outcome;
@@ -685,11 +690,13 @@ class PostgresEngine final : public Engine {
         *rid = pool.back();
         pool.pop_back();
         held_.Insert(set, *rid, record);
+        spans_.Break(set);
         return SendHeldWhenFull();
     }
 
     Outcome HoldDelete(const SetDef& set, std::int64_t rid) {
         held_.Delete(set, rid);
+        spans_.NoteHeldDelete(set, rid);
         return SendHeldWhenFull();
     }
 
@@ -758,8 +765,10 @@ class PostgresEngine final : public Engine {
         sendingHeld_ = false;
         if (failed) {
             held_.Clear();  // the transaction is rebuilt from its log, or lost
+            spans_.Forget(0);
         } else {
             held_.Forget(table);
+            spans_.Forget(table);
         }
         return failed;
     }
@@ -813,6 +822,9 @@ class PostgresEngine final : public Engine {
 
     PGresult* SendDeletes(const WriteQueue::Run& run) {
         const SetDef& set = *run.set;
+        if (const DeleteSpans::Span* span = spans_.Whole(set.number, run.rids.size())) {
+            return SendSpanDelete(set, *span);
+        }
         PgArray rids(kInt8Oid);
         for (std::int64_t rid : run.rids) {
             rids.AddInt64(rid);
@@ -825,8 +837,33 @@ class PostgresEngine final : public Engine {
             [&] { return QueuedDeleteSql(set); }, "I", params);
     }
 
+    // The held deletes as one range of the key's index; they must be
+    // exactly the rows it deletes.
+    PGresult* SendSpanDelete(const SetDef& set, const DeleteSpans::Span& span) {
+        bool one = span.OneValue();
+        Params params;
+        params.Blob(span.first.value.bytes, span.first.value.size);
+        params.Int64(span.first.rid);
+        if (!one) {
+            params.Blob(span.last.value.bytes, span.last.value.size);
+        }
+        params.Int64(span.last.rid);
+        char name[24];
+        std::snprintf(name, sizeof name, "h%c%d_%d", one ? 's' : 'r', set.number, span.key);
+        PGresult* res = Run(
+            set.number, heldSpanReady_[set.number][span.key][one ? 1 : 0], name,
+            [&] { return SpanDeleteSql(set, span.key, one, '$'); }, one ? "bii" : "bibi", params);
+        if (PQresultStatus(res) == PGRES_COMMAND_OK &&
+            std::strtoull(PQcmdTuples(res), nullptr, 10) != span.count) {
+            PQclear(res);
+            return PQmakeEmptyPGresult(nullptr, PGRES_FATAL_ERROR);
+        }
+        return res;
+    }
+
     void ForgetHeld() {
         held_.Clear();
+        spans_.Forget(0);
         std::memset(writesMade_, 0, sizeof writesMade_);
         std::memset(lastDraw_, 0, sizeof lastDraw_);
         for (std::vector<std::int64_t>& pool : ridPool_) {
@@ -979,6 +1016,7 @@ class PostgresEngine final : public Engine {
         countReady_ = false;
         std::memset(seekReady_, 0, sizeof seekReady_);
         std::memset(batchReady_, 0, sizeof batchReady_);
+        std::memset(heldSpanReady_, 0, sizeof heldSpanReady_);
         for (bool* ready : {rowReady_, insertReady_, insertRidReady_, bumpReady_, updateReady_,
                             deleteReady_, drawReady_, heldInsertReady_, heldDeleteReady_}) {
             std::memset(ready, 0, sizeof(bool) * (kMaxSetNumber + 1));
@@ -1088,9 +1126,11 @@ class PostgresEngine final : public Engine {
     bool drawReady_[kMaxSetNumber + 1] = {};
     bool heldInsertReady_[kMaxSetNumber + 1] = {};
     bool heldDeleteReady_[kMaxSetNumber + 1] = {};
+    bool heldSpanReady_[kMaxSetNumber + 1][kMaxKeys][2] = {};
     bool countReady_ = false;
     // Writes held back in the open write transaction, and what decides it.
     WriteQueue held_;
+    DeleteSpans spans_;
     bool sendingHeld_ = false;
     unsigned writesMade_[kMaxSetNumber + 1] = {};
     std::int64_t lastDraw_[kMaxSetNumber + 1] = {};

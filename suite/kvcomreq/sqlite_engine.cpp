@@ -4,7 +4,14 @@
 // when it returns; the busy timeout lets several programs share the file.
 // Inside a transaction, runs of reads are served from read windows
 // (read_window.h): stepping on through a batch costs far less than seeking
-// the index again for every row. A 32 MB page cache per connection keeps
+// the index again for every row. Inside a write transaction, once a set has
+// had a few writes, its further deletes and inserts into sets without a
+// unique key are held back and sent a few hundred to a statement
+// (write_queue.h): each statement of its own would set up its index
+// cursors and descend every index from the root again, which costs an
+// operation of thousands of records several times the work of the rows
+// themselves; a delete loop's run goes as one range of the key's index
+// (delete_span.h). A 32 MB page cache per connection keeps
 // the upper levels of the key indexes of a large store in memory. Prepared
 // statements are kept per connection and reset after every use, so outside
 // a transaction no read transaction (and no WAL snapshot) outlives a
@@ -12,6 +19,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -19,8 +27,10 @@
 #include <initializer_list>
 #include <string>
 
+#include "suite/kvcomreq/delete_span.h"
 #include "suite/kvcomreq/engine.h"
 #include "suite/kvcomreq/read_window.h"
+#include "suite/kvcomreq/write_queue.h"
 
 namespace kv {
 namespace {
@@ -30,6 +40,16 @@ constexpr int kBusyTimeoutMs = 10000;
 // key bytes that name a file, for joins through the indexes; 4: the counts
 // of records and their triggers.
 constexpr int kSchemaVersion = 4;
+constexpr std::int64_t kMaxRowId = 0xFFFFFFFFLL;
+// Held writes sent in one statement, at most.
+constexpr int kHeldRowsPerStatement = 256;
+// Held writes sent as soon as this many wait: sending them is a pause of a
+// few milliseconds.
+constexpr std::size_t kSqliteHeldMax = 1024;
+// A set whose held writes go out this often a few at a time, because the
+// transaction reads the set between its writes, is written at once for
+// the rest of the transaction: holding its writes saves nothing there.
+constexpr unsigned kFewSentMost = 4;
 
 // Resets a statement when a request is done with it.
 class Use {
@@ -95,10 +115,45 @@ std::string BatchSql(const SetDef& set, int key, bool ascending) {
            k + beyond + "?1 ORDER BY " + k + dir + ", rid" + dir + " LIMIT ?4) LIMIT ?3";
 }
 
+// `rows` rows of a set in one statement, each with its row id: the record,
+// every stored key column, the row id.
+std::string HeldInsertSql(const SetDef& set, int rows) {
+    std::string placeholders;
+    int count = 0;
+    std::string columns = WriteColumns(set, '?', &placeholders, &count);
+    std::string row = "(?";
+    for (int i = 0; i < count; ++i) {
+        row += ", ?";
+    }
+    row += ")";
+    std::string sql = "INSERT INTO " + std::string(set.table) + " (" + columns + ", rid) VALUES ";
+    for (int r = 0; r < rows; ++r) {
+        sql += r == 0 ? row : ", " + row;
+    }
+    return sql;
+}
+
+// Deletes up to `rows` rows by row id; unused parameters stay null, which
+// matches no row.
+std::string HeldDeleteSql(const SetDef& set, int rows) {
+    std::string sql = "DELETE FROM " + std::string(set.table) + " WHERE rid IN (?";
+    for (int r = 1; r < rows; ++r) {
+        sql += ", ?";
+    }
+    return sql + ")";
+}
+
 class SqliteEngine final : public Engine {
   public:
     ~SqliteEngine() override {
         for (auto& perSet : seek_) {
+            for (auto& perKey : perSet) {
+                for (sqlite3_stmt* s : perKey) {
+                    sqlite3_finalize(s);
+                }
+            }
+        }
+        for (auto& perSet : heldSpan_) {
             for (auto& perKey : perSet) {
                 for (sqlite3_stmt* s : perKey) {
                     sqlite3_finalize(s);
@@ -112,7 +167,8 @@ class SqliteEngine final : public Engine {
                 }
             }
         }
-        for (auto* perSet : {&row_, &insertAuto_, &insertRid_, &update_, &delete_, &count_}) {
+        for (auto* perSet : {&row_, &insertAuto_, &insertRid_, &update_, &delete_, &count_,
+                             &heldInsert_, &heldDelete_, &nextRid_}) {
             for (sqlite3_stmt* s : *perSet) {
                 sqlite3_finalize(s);
             }
@@ -184,16 +240,33 @@ class SqliteEngine final : public Engine {
 
     Outcome Read(const SetDef& set, int key, Seek seek, const SeekFrom& from, std::int64_t* rid,
                  std::uint8_t* record) override {
+        Outcome outcome = ReadOne(set, key, seek, from, rid, record);
+        if (inTxn_ && writeTxn_) {
+            spans_.NoteAnswered(set, key, seek, from, outcome, *rid, record);
+        }
+        return outcome;
+    }
+
+    Outcome ReadOne(const SetDef& set, int key, Seek seek, const SeekFrom& from, std::int64_t* rid,
+                    std::uint8_t* record) {
         // A fresh positioning is cheap in SQLite (a delete leaves nothing
         // behind in the index), so only runs of next and previous go
         // through the window.
-        if (inTxn_ && (seek == Seek::Next || seek == Seek::Previous)) {
+        // While deletes of the set are held, positioning goes through the
+        // window too: a delete loop that positions again after each delete
+        // then finds the next row there instead of sending its deletes.
+        bool deleting = held_.Holds(set.number) && !held_.HoldsInserts(set.number);
+        if (inTxn_ && (seek == Seek::Next || seek == Seek::Previous ||
+                       (deleting && seek == Seek::AtOrAfter))) {
             bool ascending = seek != Seek::Previous;
             return ReadThroughWindow(
                 windows_[set.number], set, key, seek, from, rid, record,
-                [&](const KeyPosition& after, int count, int past, std::vector<WindowRow>& rows) {
-                    return FetchBatch(set, key, ascending, after, count, past, rows);
+                [&](const KeyPosition& after, int count, int beyond, std::vector<WindowRow>& rows) {
+                    return FetchBatch(set, key, ascending, after, count, beyond, rows);
                 });
+        }
+        if (Outcome sent = SendHeld(set.number); sent != Outcome::Ok) {
+            return sent;
         }
         sqlite3_stmt* stmt = SeekStatement(set, key, seek);
         if (!stmt) {
@@ -210,6 +283,9 @@ class SqliteEngine final : public Engine {
     }
 
     Outcome ReadRow(const SetDef& set, std::int64_t rid, std::uint8_t* record) override {
+        if (Outcome sent = SendHeld(set.number); sent != Outcome::Ok) {
+            return sent;
+        }
         sqlite3_stmt* stmt = Cached(row_[set.number], [&] {
             return "SELECT rid, rec FROM " + std::string(set.table) + " WHERE rid = ?1";
         });
@@ -228,6 +304,13 @@ class SqliteEngine final : public Engine {
             return Outcome::ReadOnly;
         }
         windows_[set.number].Clear();
+        if (wantedRid == 0 && MayHold(set, true)) {
+            return HoldInsert(set, record, rid);
+        }
+        if (Outcome sent = SendHeld(set.number); sent != Outcome::Ok) {
+            return sent;
+        }
+        nextRowId_[set.number] = 0;  // the next row id is read afresh after this insert
         int count = 0;
         sqlite3_stmt* stmt = nullptr;
         if (wantedRid == 0) {
@@ -238,12 +321,7 @@ class SqliteEngine final : public Engine {
                        ph + ")";
             });
         } else {
-            stmt = Cached(insertRid_[set.number], [&] {
-                std::string ph;
-                std::string columns = WriteColumns(set, '?', &ph, &count);
-                return "INSERT INTO " + std::string(set.table) + " (" + columns +
-                       ", rid) VALUES (" + ph + ", ?" + std::to_string(count + 1) + ")";
-            });
+            stmt = InsertRidStatement(set);
         }
         if (!stmt) {
             return Outcome::Error;
@@ -266,6 +344,9 @@ class SqliteEngine final : public Engine {
             return Outcome::ReadOnly;
         }
         windows_[set.number].Clear();
+        if (Outcome sent = SendHeld(set.number); sent != Outcome::Ok) {
+            return sent;
+        }
         sqlite3_stmt* stmt = Cached(update_[set.number], [&] {
             int count = 0;
             std::string sql = "UPDATE " + std::string(set.table) + " SET rec = ?1";
@@ -295,6 +376,15 @@ class SqliteEngine final : public Engine {
     Outcome Delete(const SetDef& set, std::int64_t rid) override {
         if (!inTxn_ && !StillOurs()) {
             return Outcome::ReadOnly;
+        }
+        if (MayHold(set, false)) {
+            held_.Delete(set, rid);
+            spans_.NoteHeldDelete(set, rid);
+            windows_[set.number].Erase(rid);
+            return SendHeldWhenFull();
+        }
+        if (Outcome sent = SendHeld(set.number); sent != Outcome::Ok) {
+            return sent;
         }
         sqlite3_stmt* stmt = Cached(delete_[set.number], [&] {
             return "DELETE FROM " + std::string(set.table) + " WHERE rid = ?1";
@@ -333,6 +423,7 @@ class SqliteEngine final : public Engine {
         if (Exec(write ? "BEGIN IMMEDIATE" : "BEGIN")) {
             inTxn_ = true;
             ClearWindows();
+            ForgetHeld();
             return Outcome::Ok;
         }
         bool waited = std::chrono::steady_clock::now() - start >=
@@ -343,13 +434,19 @@ class SqliteEngine final : public Engine {
     // A write transaction whose file went away meanwhile is not committed:
     // its writes would land in a file that is no longer at the path.
     Outcome Commit() override {
-        inTxn_ = false;
-        ClearWindows();
         if (writeTxn_ && !StillOurs()) {
+            inTxn_ = false;
+            ClearWindows();
+            ForgetHeld();
             Exec("ROLLBACK");
             lastError_ = MovedMessage();
             return Outcome::ReadOnly;
         }
+        if (Outcome sent = SendHeld(0); sent != Outcome::Ok) {
+            return sent;  // rolled back
+        }
+        inTxn_ = false;
+        ClearWindows();
         if (Exec("COMMIT")) {
             return Outcome::Ok;
         }
@@ -363,6 +460,7 @@ class SqliteEngine final : public Engine {
     void Rollback() override {
         inTxn_ = false;
         ClearWindows();
+        ForgetHeld();
         if (!sqlite3_get_autocommit(db_)) {
             Exec("ROLLBACK");
         }
@@ -373,6 +471,9 @@ class SqliteEngine final : public Engine {
     // An older file opened read-only has no counts yet: the database counts
     // that one itself.
     Outcome CountRecords(const SetDef& set, std::uint64_t* count) override {
+        if (Outcome sent = SendHeld(set.number); sent != Outcome::Ok) {
+            return sent;  // the count must include the transaction's held writes
+        }
         sqlite3_stmt* stmt = Cached(count_[set.number], [&] {
             return keptCounts_ ? ReadCountSql(false)
                                : "SELECT count(*) FROM " + std::string(set.table);
@@ -399,6 +500,9 @@ class SqliteEngine final : public Engine {
     // data_version moves with the commits of other connections, the total of
     // changes with this connection's own.
     Outcome ChangeCount(std::uint64_t* count) override {
+        if (Outcome sent = SendHeld(0); sent != Outcome::Ok) {
+            return sent;
+        }
         sqlite3_stmt* stmt = nullptr;
         if (sqlite3_prepare_v2(db_, "PRAGMA data_version", -1, &stmt, nullptr) != SQLITE_OK) {
             return Failed();
@@ -443,8 +547,243 @@ class SqliteEngine final : public Engine {
         }
     }
 
+    // Held writes ---------------------------------------------------------
+
+    // Whether this write may be held back: inside a write transaction, after
+    // the set's first few writes in it, and for an insert only into a set
+    // without a unique key, whose inserts fail only when the database does.
+    bool MayHold(const SetDef& set, bool insert) {
+        if (!inTxn_ || !writeTxn_ || (insert && !InsertsMayWait(set)) ||
+            fewSent_[set.number] >= kFewSentMost) {
+            return false;
+        }
+        return ++writesMade_[set.number] > kImmediateWrites;
+    }
+
+    // The transaction holds the file's write lock, so the row ids it hands
+    // out itself are the ones SQLite would: the next after the highest ever
+    // used (AUTOINCREMENT keeps it).
+    Outcome HoldInsert(const SetDef& set, const std::uint8_t* record, std::int64_t* rid) {
+        std::int64_t& next = nextRowId_[set.number];
+        if (next == 0) {
+            if (Outcome read = ReadNextRowId(set, &next); read != Outcome::Ok) {
+                return read;
+            }
+        }
+        if (next > kMaxRowId) {
+            lastError_ = std::string("no row id is left in ") + set.table;
+            return Outcome::OutOfRange;
+        }
+        *rid = next++;
+        held_.Insert(set, *rid, record);
+        spans_.Break(set);
+        return SendHeldWhenFull();
+    }
+
+    Outcome ReadNextRowId(const SetDef& set, std::int64_t* next) {
+        sqlite3_stmt* stmt = Cached(nextRid_[set.number], [&] {
+            std::string table = set.table;
+            return "SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = '" + table +
+                   "'), 0), coalesce((SELECT max(rid) FROM " + table + "), 0)) + 1";
+        });
+        if (!stmt) {
+            return Outcome::Error;
+        }
+        Use use(stmt);
+        if (sqlite3_step(stmt) != SQLITE_ROW) {
+            return Failed();
+        }
+        *next = sqlite3_column_int64(stmt, 0);
+        return Outcome::Ok;
+    }
+
+    Outcome SendHeldWhenFull() { return held_.size() < kSqliteHeldMax ? Outcome::Ok : SendHeld(0); }
+
+    // Sends the held writes of set `set` (0: of every set). A statement that
+    // fails loses the transaction: the writes it carried were answered 0.
+    Outcome SendHeld(int set) {
+        if (held_.empty() || (set != 0 && !held_.Holds(set))) {
+            return Outcome::Ok;
+        }
+        std::size_t rows = 0;
+        for (const WriteQueue::Run& run : held_.Runs(set)) {
+            bool sent = run.kind == WriteQueue::Kind::Insert ? SendInserts(run) : SendDeletes(run);
+            if (!sent) {
+                return LoseTransaction();
+            }
+            rows += run.rids.size();
+        }
+        if (set != 0 && rows < kImmediateWrites) {
+            ++fewSent_[set];
+        }
+        held_.Forget(set);
+        spans_.Forget(set);
+        return Outcome::Ok;
+    }
+
+    bool SendInserts(const WriteQueue::Run& run) {
+        const SetDef& set = *run.set;
+        int rows = HeldRows(set);
+        std::size_t at = 0;
+        for (; run.rids.size() - at >= static_cast<std::size_t>(rows); at += rows) {
+            sqlite3_stmt* stmt =
+                Cached(heldInsert_[set.number], [&] { return HeldInsertSql(set, rows); });
+            if (!stmt) {
+                return false;
+            }
+            Use use(stmt);
+            heldKeys_.resize(static_cast<std::size_t>(rows) * set.keyCount);
+            int index = 0;
+            for (int r = 0; r < rows; ++r) {
+                index = BindHeldRow(stmt, index, set, run.records[at + r], run.rids[at + r],
+                                    &heldKeys_[static_cast<std::size_t>(r) * set.keyCount]);
+            }
+            if (Step(stmt) != Outcome::Ok) {
+                return false;
+            }
+        }
+        // The rest one by one.
+        for (; at < run.rids.size(); ++at) {
+            sqlite3_stmt* stmt = InsertRidStatement(set);
+            if (!stmt) {
+                return false;
+            }
+            Use use(stmt);
+            KeyValue keys[kMaxKeys];
+            BindHeldRow(stmt, 0, set, run.records[at], run.rids[at], keys);
+            if (Step(stmt) != Outcome::Ok) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Binds a held row after parameter `index`: the record, its key values
+    // (encoded into `keys`, which must outlive the step) and its row id.
+    int BindHeldRow(sqlite3_stmt* stmt, int index, const SetDef& set, const std::uint8_t* record,
+                    std::int64_t rid, KeyValue* keys) {
+        for (int k = 0; k < set.keyCount; ++k) {
+            if (!set.keys[k].isRowId) {
+                EncodeKey(set.keys[k], record, keys[k]);
+            }
+        }
+        sqlite3_bind_blob(stmt, ++index, record, set.recordLength, SQLITE_STATIC);
+        for (int k = 0; k < set.keyCount; ++k) {
+            if (!set.keys[k].isRowId) {
+                sqlite3_bind_blob(stmt, ++index, keys[k].bytes, keys[k].size, SQLITE_STATIC);
+            }
+        }
+        sqlite3_bind_int64(stmt, ++index, rid);
+        return index;
+    }
+
+    // A held delete answered 0 without looking: a row that was gone already
+    // (deleted twice in the transaction) shows as a count that falls short.
+    bool SendDeletes(const WriteQueue::Run& run) {
+        const SetDef& set = *run.set;
+        if (const DeleteSpans::Span* span = spans_.Whole(set.number, run.rids.size())) {
+            return SendSpanDelete(set, *span);
+        }
+        int rows = kHeldRowsPerStatement;
+        sqlite3_stmt* stmt =
+            Cached(heldDelete_[set.number], [&] { return HeldDeleteSql(set, rows); });
+        if (!stmt) {
+            return false;
+        }
+        for (std::size_t at = 0; at < run.rids.size(); at += rows) {
+            Use use(stmt);
+            sqlite3_clear_bindings(stmt);
+            std::size_t n = std::min(run.rids.size() - at, static_cast<std::size_t>(rows));
+            for (std::size_t r = 0; r < n; ++r) {
+                sqlite3_bind_int64(stmt, static_cast<int>(r) + 1, run.rids[at + r]);
+            }
+            if (Step(stmt) != Outcome::Ok) {
+                return false;
+            }
+            if (static_cast<std::size_t>(sqlite3_changes(db_)) != n) {
+                lastError_ = std::string("a record of ") + set.table +
+                             " deleted in this transaction was gone already";
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The held deletes as one range of the key's index; they must be
+    // exactly the rows it deletes.
+    bool SendSpanDelete(const SetDef& set, const DeleteSpans::Span& span) {
+        bool one = span.OneValue();
+        sqlite3_stmt* stmt = Cached(heldSpan_[set.number][span.key][one ? 1 : 0],
+                                    [&] { return SpanDeleteSql(set, span.key, one, '?'); });
+        if (!stmt) {
+            return false;
+        }
+        Use use(stmt);
+        sqlite3_bind_blob(stmt, 1, span.first.value.bytes, span.first.value.size, SQLITE_STATIC);
+        sqlite3_bind_int64(stmt, 2, span.first.rid);
+        if (!one) {
+            sqlite3_bind_blob(stmt, 3, span.last.value.bytes, span.last.value.size, SQLITE_STATIC);
+        }
+        sqlite3_bind_int64(stmt, one ? 3 : 4, span.last.rid);
+        if (Step(stmt) != Outcome::Ok) {
+            return false;
+        }
+        if (static_cast<std::size_t>(sqlite3_changes(db_)) != span.count) {
+            lastError_ = std::string("the records of ") + set.table +
+                         " deleted in one stretch were not the ones meant";
+            return false;
+        }
+        return true;
+    }
+
+    // Rows of one insert statement, within SQLite's limit of parameters.
+    int HeldRows(const SetDef& set) const {
+        int columns = 2;  // the record and the row id
+        for (int k = 0; k < set.keyCount; ++k) {
+            columns += set.keys[k].isRowId ? 0 : 1;
+        }
+        int limit = sqlite3_limit(db_, SQLITE_LIMIT_VARIABLE_NUMBER, -1);
+        return std::max(1, std::min(kHeldRowsPerStatement, limit / columns));
+    }
+
+    // The transaction after a held write failed: rolled back and over.
+    Outcome LoseTransaction() {
+        std::string message = lastError_;
+        if (!sqlite3_get_autocommit(db_)) {
+            Exec("ROLLBACK");
+        }
+        lastError_ = message;
+        inTxn_ = false;
+        ClearWindows();
+        ForgetHeld();
+        return Outcome::Lost;
+    }
+
+    void ForgetHeld() {
+        held_.Clear();
+        spans_.Forget(0);
+        std::memset(writesMade_, 0, sizeof writesMade_);
+        std::memset(fewSent_, 0, sizeof fewSent_);
+        std::memset(nextRowId_, 0, sizeof nextRowId_);
+    }
+
+    sqlite3_stmt* InsertRidStatement(const SetDef& set) {
+        return Cached(insertRid_[set.number], [&] {
+            std::string ph;
+            int count = 0;
+            std::string columns = WriteColumns(set, '?', &ph, &count);
+            return "INSERT INTO " + std::string(set.table) + " (" + columns + ", rid) VALUES (" +
+                   ph + ", ?" + std::to_string(count + 1) + ")";
+        });
+    }
+
     Outcome FetchBatch(const SetDef& set, int key, bool ascending, const KeyPosition& after,
-                       int count, int past, std::vector<WindowRow>& rows) {
+                       int count, int beyond, std::vector<WindowRow>& rows) {
+        // A delete loop's held deletes lie before the rows it reads next.
+        bool past = ascending && spans_.AllBefore(set, key, after);
+        if (Outcome sent = past ? Outcome::Ok : SendHeld(set.number); sent != Outcome::Ok) {
+            return sent;
+        }
         bool rowId = set.keys[key].isRowId;
         sqlite3_stmt* stmt = Cached(batch_[set.number][key][ascending ? 1 : 0],
                                     [&] { return BatchSql(set, key, ascending); });
@@ -459,7 +798,7 @@ class SqliteEngine final : public Engine {
         sqlite3_bind_int64(stmt, n++, after.rid);
         sqlite3_bind_int(stmt, n++, count);
         if (!rowId) {
-            sqlite3_bind_int(stmt, n, past);
+            sqlite3_bind_int(stmt, n, beyond);
         }
         rows.reserve(count);
         int rc = SQLITE_OK;
@@ -768,6 +1107,7 @@ class SqliteEngine final : public Engine {
         lastError_ = sqlite3_errmsg(db_);
         if (inTxn_ && sqlite3_get_autocommit(db_)) {
             inTxn_ = false;
+            ForgetHeld();
             return Outcome::Lost;
         }
         if ((code & 0xFF) == SQLITE_READONLY) {
@@ -795,6 +1135,17 @@ class SqliteEngine final : public Engine {
     sqlite3_stmt* insertRid_[kMaxSetNumber + 1] = {};
     sqlite3_stmt* update_[kMaxSetNumber + 1] = {};
     sqlite3_stmt* delete_[kMaxSetNumber + 1] = {};
+    // Writes held back in the open write transaction, and what decides it.
+    WriteQueue held_;
+    DeleteSpans spans_;
+    sqlite3_stmt* heldSpan_[kMaxSetNumber + 1][kMaxKeys][2] = {};
+    unsigned writesMade_[kMaxSetNumber + 1] = {};
+    unsigned fewSent_[kMaxSetNumber + 1] = {};        // sends of a few writes, for a read
+    std::int64_t nextRowId_[kMaxSetNumber + 1] = {};  // 0: not read yet
+    sqlite3_stmt* heldInsert_[kMaxSetNumber + 1] = {};
+    sqlite3_stmt* heldDelete_[kMaxSetNumber + 1] = {};
+    sqlite3_stmt* nextRid_[kMaxSetNumber + 1] = {};
+    std::vector<KeyValue> heldKeys_;  // the key values of one statement's rows
     sqlite3_stmt* count_[kMaxSetNumber + 1] = {};
 };
 

@@ -1,8 +1,9 @@
 // Transactions of the store on both engines: levels that commit once at the
 // outermost, a failed request that undoes only itself, read transactions,
 // rows fetched ahead that follow the transaction's own writes, many writes
-// of one set in the order they were made, and a
-// collision that KVRUNTRANS runs again.
+// of one set in the order they were made, delete loops and identifiers
+// when the writes are held back, and a collision that KVRUNTRANS runs
+// again.
 #include <string>
 #include <vector>
 
@@ -189,6 +190,119 @@ TEST_P(Transactions, ManyWritesOfOneSetAreSeenInTheOrderMade) {
     }
 }
 
+// Delete loops that position again after each delete, as the operations'
+// do: the store may send a loop's deletes as one stretch of a key's index,
+// and must then take exactly the rows the loop deleted. Product 5's links
+// go whole; of product 7's every other one (the loop steps over the rest);
+// the vendor links of product 9 go by key 0 across many values while a
+// link is inserted among them. The neighbours' links stay.
+TEST_P(Transactions, DeleteLoopsTakeExactlyTheRowsTheyDeleted) {
+    constexpr DWORD kMany = 300;
+    ASSERT_EQ(KVBEGINBULK(comm_), KV_OK);
+    for (DWORD prod : {4u, 5u, 6u, 7u, 8u}) {
+        for (DWORD i = 1; i <= (prod % 2 ? kMany : 5); ++i) {
+            ASSERT_EQ((InsertRecord<LINK_CURSOR>(comm_, Link('f', prod * 1000 + i, prod))), KV_OK);
+        }
+    }
+    for (DWORD i = 1; i <= kMany; ++i) {
+        ASSERT_EQ((InsertRecord<LINK_CURSOR>(comm_, Link('v', 2 * i, 9))), KV_OK);
+    }
+    ASSERT_EQ(KVENDBULK(comm_), KV_OK);
+    auto linksOf = [](HANDLE comm, BYTE type, DWORD prod) {
+        std::vector<DWORD> items;
+        LINK_CURSOR links(comm, 0);
+        links.Rec() = Link(type, 0, 0);
+        for (WORD s = links.Call(KV_GETGE); s == KV_OK && links.Rec().TYPE == type;
+             s = links.Call(KV_GETNEXT)) {
+            if (links.Rec().PROD_ID == prod) {
+                items.push_back(DWORD{links.Rec().ITEM_ID});
+            }
+        }
+        return items;
+    };
+    std::vector<DWORD> keptOf7;
+    std::vector<DWORD> keptOf9{10};
+    ASSERT_EQ(KVBEGINTRANS(comm_, KV_TRANS_WRITE, nullptr), KV_OK);
+    {
+        LINK_CURSOR links(comm_, 1);
+        links.Rec() = Link('f', 0, 5);
+        WORD s = links.Call(KV_GETEQUAL);
+        for (; s == KV_OK && links.Rec().PROD_ID == 5; s = links.Call(KV_GETEQUAL)) {
+            ASSERT_EQ(links.Call(KV_DELETE), KV_OK);
+        }
+        links.Rec() = Link('f', 0, 7);
+        s = links.Call(KV_GETEQUAL);
+        for (bool drop = true; s == KV_OK && links.Rec().PROD_ID == 7; drop = !drop) {
+            if (drop) {
+                ASSERT_EQ(links.Call(KV_DELETE), KV_OK);
+            } else {
+                keptOf7.push_back(DWORD{links.Rec().ITEM_ID});
+            }
+            s = links.Call(KV_GETNEXT);
+        }
+        LINK_CURSOR byItem(comm_, 0);
+        LINK_CURSOR writer(comm_, 0);
+        byItem.Rec() = Link('v', 0, 0);
+        s = byItem.Call(KV_GETGE);
+        for (; s == KV_OK && byItem.Rec().ITEM_ID <= 2 * kMany; s = byItem.Call(KV_GETGE)) {
+            ASSERT_EQ(byItem.Call(KV_DELETE), KV_OK);
+            if (byItem.Rec().ITEM_ID == kMany) {
+                writer.Rec() = Link('v', 10, 9);  // among the links deleted already
+                ASSERT_EQ(writer.Call(KV_INSERT), KV_OK);
+            }
+        }
+    }
+    HANDLE other = store_->Connect();
+    for (HANDLE comm : {comm_, other}) {
+        if (comm == other) {
+            ASSERT_EQ(KVCOMMITTRANS(comm_), KV_OK);
+        }
+        DWORD count = 0;  // the count the store keeps follows the held writes too
+        EXPECT_EQ(KVRECORDCOUNT(comm, LINK_SET, &count), KV_OK);
+        EXPECT_EQ(count, 3 * 5 + kMany / 2 + 1);
+        EXPECT_TRUE(linksOf(comm, 'f', 5).empty());
+        EXPECT_EQ(linksOf(comm, 'f', 7), keptOf7);
+        EXPECT_EQ(keptOf7.size(), kMany / 2);
+        EXPECT_EQ(linksOf(comm, 'v', 9), keptOf9);
+        for (DWORD prod : {4u, 6u, 8u}) {
+            EXPECT_EQ(linksOf(comm, 'f', prod).size(), 5u) << prod;
+        }
+    }
+}
+
+// Identifiers handed out inside a write transaction, where the store may
+// hold the inserts back, come after every identifier ever used, including
+// ones deleted in the same transaction.
+TEST_P(Transactions, InsertsInATransactionNeverReuseAnIdentifier) {
+    std::vector<DWORD> first;
+    ASSERT_EQ(KVBEGINTRANS(comm_, KV_TRANS_WRITE, nullptr), KV_OK);
+    for (int i = 0; i < 30; ++i) {
+        first.push_back(AddProd(comm_, "first " + std::to_string(i)));
+    }
+    ASSERT_EQ(KVCOMMITTRANS(comm_), KV_OK);
+    ASSERT_EQ(KVBEGINTRANS(comm_, KV_TRANS_WRITE, nullptr), KV_OK);
+    PROD_CURSOR byId(comm_, 0);
+    for (std::size_t i = 10; i < first.size(); ++i) {
+        byId.Rec().ID = first[i];
+        ASSERT_EQ(byId.Call(KV_GETEQUAL), KV_OK);
+        ASSERT_EQ(byId.Call(KV_DELETE), KV_OK);
+    }
+    EXPECT_EQ(Titles(comm_).size(), 10u);
+    std::vector<DWORD> second;
+    for (int i = 0; i < 30; ++i) {
+        second.push_back(AddProd(comm_, "second " + std::to_string(i)));
+    }
+    ASSERT_EQ(KVCOMMITTRANS(comm_), KV_OK);
+    for (std::size_t i = 0; i < second.size(); ++i) {
+        EXPECT_GT(second[i], first.back()) << i;
+        EXPECT_TRUE(i == 0 || second[i] > second[i - 1]) << i;
+        byId.Rec().ID = second[i];
+        ASSERT_EQ(byId.Call(KV_GETEQUAL), KV_OK) << i;
+        EXPECT_EQ(FIELDTEXT(byId.Rec().TITLE), "second " + std::to_string(i));
+    }
+    EXPECT_EQ(Titles(comm_).size(), 40u);
+}
+
 TEST_P(Transactions, DisconnectingRollsBackAnOpenTransaction) {
     HANDLE other = store_->Connect();
     ASSERT_EQ(KVBEGINTRANS(other, KV_TRANS_WRITE, nullptr), KV_OK);
@@ -274,6 +388,27 @@ TEST(HeldWrites, WritesTheServerRefusesFailTheWholeTransaction) {
         ++stored;
     }
     EXPECT_EQ(stored, 1u);
+}
+
+// On SQLite an insert that finds no identifier left is refused at once
+// (44), held back or not, and the rest of the transaction stays.
+TEST(HeldWrites, OnSqliteAnInsertPastTheLastIdentifierUndoesOnlyItself) {
+    TestStore store(TestBackend::Sqlite);
+    ASSERT_TRUE(store.ok()) << store.error();
+    HANDLE comm = store.Connect();
+    PROD_RECORD high = Prod("high");
+    high.ID = 0xFFFFFFFF - 8;  // eight identifiers are left
+    ASSERT_EQ((InsertRecord<PROD_CURSOR>(comm, high)), KV_OK);
+    ASSERT_EQ(KVBEGINTRANS(comm, KV_TRANS_WRITE, nullptr), KV_OK);
+    std::vector<WORD> statuses;
+    for (int i = 0; i < 12; ++i) {
+        statuses.push_back(InsertRecord<PROD_CURSOR>(comm, Prod("p" + std::to_string(i))));
+    }
+    ASSERT_EQ(KVCOMMITTRANS(comm), KV_OK);
+    std::vector<WORD> expected(8, KV_OK);
+    expected.resize(12, KV_IDSEXHAUSTED);
+    EXPECT_EQ(statuses, expected);
+    EXPECT_EQ(Titles(comm).size(), 9u);
 }
 
 }  // namespace
