@@ -30,20 +30,50 @@ WORD Lookup(CURSOR& cursor, const RECORD& record, DWORD* id) {
     return status == KV_OK || status == KV_NOTFOUND || status == KV_EOF ? KV_OK : status;
 }
 
-// The path's ID (0 when it is not stored), looked up once per group.
+// The path's ID (0 when it is not stored), looked up once per group
+// (LookUpPaths has looked up a batch's paths beforehand).
 WORD PathId(Session& session, const PATH_RECORD& path, DWORD* id) {
     std::string text(FIELDTEXT(path.PATH));
-    auto known = session.group.paths.find(text);
-    if (known != session.group.paths.end()) {
-        *id = known->second;
+    if (session.group.paths.Find(text, id)) {
         return KV_OK;
     }
     PATH_CURSOR paths(session.comm, kPathKeyText);
     WORD status = Lookup(paths, path, id);
-    if (status == KV_OK && *id != 0) {
-        session.group.paths.emplace(std::move(text), *id);
+    if (status == KV_OK) {
+        session.group.paths.Note(text, *id);
     }
     return status;
+}
+
+// The stored IDs of the batch's paths that the group does not know, looked
+// up in the key's order; a path not found notes the stretch up to the next
+// stored one as holding none.
+WORD LookUpPaths(Session& session, const std::vector<PATH_RECORD>& paths) {
+    std::vector<std::pair<std::string, std::size_t>> order;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        order.emplace_back(FIELDTEXT(paths[i].PATH), i);
+    }
+    std::sort(order.begin(), order.end());
+    PATH_CURSOR cursor(session.comm, kPathKeyText);
+    for (const auto& [text, i] : order) {
+        DWORD id = 0;
+        if (session.group.paths.Find(text, &id)) {
+            continue;
+        }
+        cursor.Rec() = paths[i];
+        WORD status = cursor.Call(KV_GETGE);
+        if (status != KV_OK && status != KV_NOTFOUND && status != KV_EOF) {
+            return status;
+        }
+        std::string next(status == KV_OK ? FIELDTEXT(cursor.Rec().PATH) : "");
+        if (status == KV_OK && next == text) {
+            session.group.paths.Note(text, cursor.Rec().ID);
+            continue;
+        }
+        session.group.paths.Note(text, 0);
+        session.group.paths.NoteGap(text, next, status != KV_OK);
+    }
+    return KV_OK;
 }
 
 // The workstation's instances under the path as stored when the scan took
@@ -164,7 +194,7 @@ WORD StoreOneFile(Session& session, const PATH_RECORD& path, FILE_RECORD file, D
         if (status = Insert(paths, path, &pathId); status != KV_OK) {
             return StoreFailed(status);
         }
-        session.group.paths.emplace(std::string(FIELDTEXT(path.PATH)), pathId);
+        session.group.paths.Note(std::string(FIELDTEXT(path.PATH)), pathId);
         session.scan.pathsRead.insert(pathId);
     }
     const bool newFile = fileId == 0;
@@ -224,8 +254,12 @@ WORD StoreFileBatch(Session& session, const std::vector<const BYTE*>& blocks) {
             return claimed;
         }
     }
+    WORD status = LookUpPaths(session, paths);
+    if (status != KV_OK) {
+        return StoreFailed(status);
+    }
     std::vector<DWORD> ids;
-    WORD status = LookUpFiles(session, files, ids);
+    status = LookUpFiles(session, files, ids);
     if (status != KV_OK) {
         return StoreFailed(status);
     }

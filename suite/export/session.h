@@ -13,6 +13,7 @@
 #include "inventory/store/records.h"
 #include "platform/base/win16types.h"
 #include "suite/export/export.h"
+#include "suite/export/path_cache.h"
 
 namespace exportdb {
 
@@ -80,9 +81,9 @@ struct Undo {
 struct Group {
     bool open = false;
     // What the group's blocks looked up, valid while its transaction is
-    // open (nothing but the transaction changes what it sees): path IDs by
-    // path, and the store's rules, read once.
-    std::unordered_map<std::string, DWORD> paths;
+    // open (nothing but the transaction changes what it sees): the paths,
+    // and the store's rules, read once.
+    PathCache paths;
     bool rulesRead = false;
     std::vector<RULE_RECORD> rules;
     std::chrono::steady_clock::time_point begun;

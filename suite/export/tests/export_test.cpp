@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 #include "inventory/ops/dbfunc.h"
 #include "suite/export/tests/export_fixture.h"
@@ -124,6 +126,39 @@ TEST_P(ExportTest, APathAndNameAreStoredOnceWhateverTheirCase) {
     EXPECT_EQ(std::string(files[0].NAME) + "." + files[0].EXT, "EDIT.COM");
     EXPECT_EQ(std::string(files[1].NAME), "README");
     EXPECT_EQ(ALLINSTANCES().size(), 2U);
+}
+
+// The paths of one batch of blocks, looked up together: one the store
+// holds, new ones met twice, and new ones beside a stored one in the key's
+// order. Each path is stored once and each file lies under its own.
+TEST_P(ExportTest, ABatchOfBlocksFindsEachOfItsPaths) {
+    DWORD wkst = NewWorkstation(kKey, "WS01");
+    ASSERT_EQ(Store(wkst, KvdBytes().File("C:\\DOS", "EDIT", "COM", 10)), 0);
+    const char* paths[] = {"C:\\DO", "C:\\DOS", "C:\\DOS\\NEW", "C:\\DO", "C:\\A", "C:\\DOS"};
+    for (DWORD size = 0; size < std::size(paths); ++size) {
+        BlockBuffer buffer(KvdBytes().File(paths[size], "F", "", size));
+        ASSERT_EQ(exporter_.IMPORT(wkst, buffer.bytes), 0);
+    }
+    ASSERT_EQ(exporter_.FLUSH(), 0);
+    std::map<DWORD, std::string> stored;
+    for (const PATH_RECORD& path : opstest::ALLPATHS()) {
+        stored.emplace(DWORD{path.ID}, path.PATH);  // packed: copied
+    }
+    EXPECT_EQ(stored.size(), 4U);
+    std::map<DWORD, DWORD> sizes;  // file ID -> size
+    for (const FILE_RECORD& file : opstest::ALLFILES()) {
+        sizes.emplace(DWORD{file.ID}, DWORD{file.SIZE});
+    }
+    std::multiset<std::string> placed;
+    for (const WKST_RECORD& instance : ALLINSTANCES()) {
+        DWORD size = sizes.at(DWORD{instance.FILE_ID});
+        placed.insert(stored.at(DWORD{instance.PATH_ID}) + ":" +
+                      (size < std::size(paths) ? paths[size] : "EDIT"));
+    }
+    EXPECT_EQ(placed,
+              (std::multiset<std::string>{"C:\\DOS:EDIT", "C:\\DO:C:\\DO", "C:\\DOS:C:\\DOS",
+                                          "C:\\DOS\\NEW:C:\\DOS\\NEW", "C:\\DO:C:\\DO",
+                                          "C:\\A:C:\\A", "C:\\DOS:C:\\DOS"}));
 }
 
 TEST_P(ExportTest, WithoutAStoreEveryCallFailsSoftly) {
