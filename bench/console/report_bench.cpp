@@ -148,10 +148,16 @@ BENCHMARK(BM_ViewsQuery)->Unit(benchmark::kMillisecond)->Iterations(1);
 }  // namespace
 
 int main(int argc, char** argv) {
-    return bench::RunWithRatios(
+    int status = bench::RunWithRatios(
         argc, argv, "Reports against their floors, and the views' query against the report",
         {{"BM_ReportByProduct", "BM_BareReads"},
          {"BM_ReportByWorkstation", "BM_BareReads"},
          {"BM_ReportByProduct", "BM_KeyIndexQuery"},
          {"BM_ViewsQuery", "BM_ReportByProduct"}});
+    // The store is hundreds of megabytes, often in memory (/dev/shm).
+    std::error_code ignored;
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::filesystem::remove(StorePath() + suffix, ignored);
+    }
+    return status;
 }

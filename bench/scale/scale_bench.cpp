@@ -42,6 +42,7 @@
 #include "bench/common/bare_reads.h"
 #include "bench/common/help_option.h"
 #include "bench/common/quiet_import_host.h"
+#include "bench/common/ratio_reporter.h"
 #include "bench/common/store_folder.h"
 #include "import/driver.h"
 #include "inventory/ops/dbfunc.h"
@@ -188,9 +189,10 @@ std::unique_ptr<opstest::TestStore> FreshStore() {
     return store;
 }
 
-// The figures the summary prints, by what was measured.
-std::map<std::string, double>& Seconds() {
-    static std::map<std::string, double> seconds;
+// The figures the summary prints, by what was measured: one a repetition
+// (--benchmark_repetitions), the summary takes their median.
+std::map<std::string, std::vector<double>>& Seconds() {
+    static std::map<std::string, std::vector<double>> seconds;
     return seconds;
 }
 
@@ -249,7 +251,7 @@ void BM_Import(benchmark::State& state) {
         Imported() = ImportOffice(&seconds);
     }
     double files = static_cast<double>(o.workstations) * o.files;
-    Seconds()["import, per file"] = seconds / files;
+    Seconds()["import, per file"].push_back(seconds / files);
     state.counters["files_per_s"] = files / seconds;
     state.counters["instances"] = files;
 }
@@ -296,7 +298,7 @@ void BM_AddInstFloor(benchmark::State& state) {
         state.ResumeTiming();
     }
     double files = static_cast<double>(o.floorWorkstations) * o.files;
-    Seconds()["ADD_INST, per file"] = seconds / files;
+    Seconds()["ADD_INST, per file"].push_back(seconds / files);
     state.counters["files_per_s"] = files / seconds;
 }
 
@@ -306,7 +308,7 @@ void TimedOnce(benchmark::State& state, const char* what, WALK walk) {
     for (auto _ : state) {
         Clock::time_point start = Clock::now();
         walk(comm);
-        Seconds()[what] = Since(start);
+        Seconds()[what].push_back(Since(start));
     }
 }
 
@@ -422,7 +424,7 @@ void TimedSql(benchmark::State& state, const char* what, const std::string& sql)
     for (auto _ : state) {
         Clock::time_point start = Clock::now();
         int rows = session.Run(sql);
-        Seconds()[what] = Since(start);
+        Seconds()[what].push_back(Since(start));
         state.counters["rows"] = rows;
     }
 }
@@ -485,7 +487,21 @@ void BM_WorkstationListPage(benchmark::State& state) {
 
 double Figure(const char* what) {
     auto found = Seconds().find(what);
-    return found == Seconds().end() ? -1 : found->second;
+    return found == Seconds().end() ? -1 : bench::MedianOf(found->second);
+}
+
+// "(3 runs: 0.95x to 1.10x)": each run's ratio to the floor's median, when
+// the figure was measured more than once.
+std::string Spread(const char* what, double floor) {
+    auto found = Seconds().find(what);
+    if (found == Seconds().end() || found->second.size() < 2 || floor <= 0) {
+        return "";
+    }
+    auto [lo, hi] = std::minmax_element(found->second.begin(), found->second.end());
+    char text[64];
+    std::snprintf(text, sizeof text, "   (%zu runs: %.2fx to %.2fx)", found->second.size(),
+                  *lo / floor, *hi / floor);
+    return text;
 }
 
 // A time in seconds, or in milliseconds below one.
@@ -506,8 +522,8 @@ void PrintLine(const char* what, const char* floor) {
     }
     double f = floor != nullptr ? Figure(floor) : -1;
     if (f > 0) {
-        std::printf("  %-24s %s   floor (%s) %s   %6.2fx\n", what, Shown(t).c_str(), floor,
-                    Shown(f).c_str(), t / f);
+        std::printf("  %-24s %s   floor (%s) %s   %6.2fx%s\n", what, Shown(t).c_str(), floor,
+                    Shown(f).c_str(), t / f, Spread(what, f).c_str());
     } else {
         std::printf("  %-24s %s\n", what, Shown(t).c_str());
     }

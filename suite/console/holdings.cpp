@@ -118,7 +118,27 @@ class HoldingsReader {
     }
 
   private:
+    // The workstations holding a file, read once per walk while they stay
+    // few: a file linked to several products is read for the first.
     WORD InstancesOf(DWORD fileId, std::set<DWORD>& workstations) {
+        auto known = holdersOfFile_.find(fileId);
+        if (known == holdersOfFile_.end()) {
+            std::vector<DWORD> ids;
+            if (WORD s = ReadInstancesOf(fileId, ids); !EndsScanNormally(s)) {
+                return s;
+            }
+            if (holdersRemembered_ + ids.size() > kHoldersRemembered) {
+                holdersOfFile_.clear();
+                holdersRemembered_ = 0;
+            }
+            holdersRemembered_ += ids.size();
+            known = holdersOfFile_.emplace(fileId, std::move(ids)).first;
+        }
+        workstations.insert(known->second.begin(), known->second.end());
+        return KV_OK;
+    }
+
+    WORD ReadInstancesOf(DWORD fileId, std::vector<DWORD>& workstations) {
         WKST_RECORD& inst = byFile_.Rec();
         inst = {};
         inst.FILE_ID = fileId;
@@ -126,7 +146,7 @@ class HoldingsReader {
         WORD s = byFile_.Call(KV_GETEQUAL);
         for (; s == KV_OK && inst.FILE_ID == fileId; s = byFile_.Call(KV_GETNEXT)) {
             DWORD workstation = inst.WKST_ID;  // a copy: the field is packed
-            workstations.insert(workstation);
+            workstations.push_back(workstation);
         }
         return s;
     }
@@ -176,6 +196,9 @@ class HoldingsReader {
     std::unordered_map<DWORD, std::string> titlesKnown_;
     static constexpr size_t kFilesRemembered = 16384;
     std::unordered_map<DWORD, std::vector<DWORD>> productsOfFile_;
+    static constexpr size_t kHoldersRemembered = size_t{1} << 20;  // identifiers, 4 MB
+    std::unordered_map<DWORD, std::vector<DWORD>> holdersOfFile_;
+    size_t holdersRemembered_ = 0;
 };
 
 WORD ProductRowOf(HoldingsReader& reader, const PROD_RECORD& product, const ProductRow& row) {

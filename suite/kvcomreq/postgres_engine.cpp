@@ -105,8 +105,8 @@ class Params {
   public:
     void Blob(const void* data, int length) { Add(static_cast<const char*>(data), length); }
     void Int64(std::int64_t value) {
-        PutInt64(ints_[intCount_], value);
-        Add(reinterpret_cast<const char*>(ints_[intCount_++]), 8);
+        Add(reinterpret_cast<const char*>(ints_[intCount_]), 8);
+        PutInt64(ints_[intCount_++], value);
     }
     int count() const { return count_; }
     const char* const* values() const { return values_; }
@@ -114,7 +114,11 @@ class Params {
     const int* formats() const { return formats_; }
 
   private:
+    // More parameters than a statement of ours has is a fault of the code.
     void Add(const char* data, int length) {
+        if (count_ == kMax) {
+            std::abort();
+        }
         values_[count_] = data;
         lengths_[count_] = length;
         formats_[count_] = 1;
@@ -124,7 +128,7 @@ class Params {
     const char* values_[kMax] = {};
     int lengths_[kMax] = {};
     int formats_[kMax] = {};
-    std::uint8_t ints_[2][8] = {};
+    std::uint8_t ints_[kMax][8] = {};
     int count_ = 0;
     int intCount_ = 0;
 };
@@ -180,7 +184,11 @@ std::string SeekSql(const SetDef& set, int key, Seek seek) {
 
 // A batch of rows after (or before) a key position, with their key values:
 // the parameters are the value and row id ("bi"), or the row id alone for a
-// row-id key ("i"), then the batch size.
+// row-id key ("i"), then the batch size, then (not on a row-id key) how many
+// of them may be of values past the position's. The rows of the position's
+// value and those past it are asked apart, so that the second part is read
+// only as far as the first leaves room; the outer order keeps the batch in
+// key order whatever plan the server takes.
 std::string BatchSql(const SetDef& set, int key, bool next) {
     const char* cmp = next ? ">" : "<";
     const char* dir = next ? "" : " DESC";
@@ -190,8 +198,10 @@ std::string BatchSql(const SetDef& set, int key, bool next) {
                " LIMIT $2";
     }
     const std::string k = KeyColumn(set, key);
-    return "SELECT rid, rec, " + k + " FROM " + table + " WHERE (" + k + ", rid) " + cmp +
-           " ($1, $2) ORDER BY " + k + dir + ", rid" + dir + " LIMIT $3";
+    const std::string select = "(SELECT rid, rec, " + k + " FROM " + table + " WHERE ";
+    const std::string order = " ORDER BY " + k + dir + ", rid" + dir;
+    return select + k + " = $1 AND rid " + cmp + " $2" + order + " LIMIT $3) UNION ALL " + select +
+           k + " " + cmp + " $1" + order + " LIMIT $4)" + order + " LIMIT $3";
 }
 
 bool IsConflictState(const char* state) {
@@ -480,8 +490,8 @@ class PostgresEngine final : public Engine {
         bool ascending = seek != Seek::Previous;
         Outcome outcome = ReadThroughWindow(
             windows_[set.number], set, key, seek, from, rid, record,
-            [&](const KeyPosition& after, int count, std::vector<WindowRow>& rows) {
-                return FetchBatch(set, key, ascending, after, count, rows);
+            [&](const KeyPosition& after, int count, int beyond, std::vector<WindowRow>& rows) {
+                return FetchBatch(set, key, ascending, after, count, beyond, rows);
             });
         if (writer_) {
             spans_.NoteAnswered(set, key, seek, from, outcome, *rid, record);
@@ -490,15 +500,18 @@ class PostgresEngine final : public Engine {
     }
 
     Outcome FetchBatch(const SetDef& set, int key, bool ascending, const KeyPosition& after,
-                       int batch, std::vector<WindowRow>& rows) {
+                       int batch, int beyond, std::vector<WindowRow>& rows) {
         bool rowId = set.keys[key].isRowId;
         Params params;
-        std::string types = rowId ? "ii" : "bii";
+        std::string types = rowId ? "ii" : "biii";
         if (!rowId) {
             params.Blob(after.value.bytes, after.value.size);
         }
         params.Int64(after.rid);
         params.Int64(batch);
+        if (!rowId) {
+            params.Int64(beyond);
+        }
         char name[24];
         std::snprintf(name, sizeof name, "n%d_%d_%d", set.number, key, ascending ? 1 : 0);
         bool& ready = batchReady_[set.number][key][ascending ? 1 : 0];

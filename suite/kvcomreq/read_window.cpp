@@ -6,6 +6,7 @@
 namespace kv {
 
 void ReadWindow::Reset(int key, bool rowIdKey, bool ascending, const KeyPosition& after) {
+    EndRun();
     key_ = key;
     rowId_ = rowIdKey;
     ascending_ = ascending;
@@ -16,13 +17,38 @@ void ReadWindow::Reset(int key, bool rowIdKey, bool ascending, const KeyPosition
     first_ = 0;
     last_ = 0;
     batch_ = 0;
+    acrossValues_ = lastAcross_[key];
 }
 
-int ReadWindow::TakeBatch() {
+void ReadWindow::EndRun() {
+    if (key_ >= 0 && answered_ > 0) {
+        lastRun_[key_] = answered_;
+        lastAcross_[key_] = AcrossValues();
+    }
+    answered_ = 0;
+    crossings_ = 0;
+}
+
+bool ReadWindow::AcrossValues() const {
+    return rowId_ || acrossValues_ || crossings_ >= 2;
+}
+
+ReadWindow::Batch ReadWindow::TakeBatch() {
     constexpr int kFirst = 16;
+    constexpr int kGrowth = 8;
     constexpr int kLargest = 1024;
-    batch_ = batch_ == 0 ? kFirst : std::min(batch_ * 2, kLargest);
-    return batch_;
+    if (batch_ == 0) {
+        int last = lastRun_[key_];
+        batch_ = std::clamp(last + last / 4 + 1, kFirst, kLargest);
+    } else {
+        batch_ = std::min(batch_ * kGrowth, kLargest);
+    }
+    return {batch_, AcrossValues() ? batch_ : 1};
+}
+
+bool ReadWindow::SameValue(const KeyPosition& a, const KeyPosition& b) const {
+    return rowId_ || (a.value.size == b.value.size &&
+                      std::memcmp(a.value.bytes, b.value.bytes, a.value.size) == 0);
 }
 
 int ReadWindow::Compare(const KeyPosition& a, const KeyPosition& b) const {
@@ -45,42 +71,66 @@ bool ReadWindow::Covers(int key, bool ascending, const KeyPosition& after) const
            (complete_ || Compare(after, end_) <= 0);
 }
 
-const WindowRow* ReadWindow::Next(const KeyPosition& after) {
+const WindowRow* ReadWindow::Next(const KeyPosition& after, bool stepping) {
     // Deleted rows at the front are gone for every position to come.
     while (first_ < rows_.size() && rows_[first_].erased) {
         ++first_;
     }
-    auto begin = rows_.begin() + static_cast<std::ptrdiff_t>(first_);
-    auto it = std::upper_bound(
-        begin, rows_.end(), after,
-        [this](const KeyPosition& p, const WindowRow& row) { return Compare(p, row.at) < 0; });
+    std::size_t at = Beyond(after);
     if (Compare(after, start_) > 0) {
         start_ = after;
-        first_ = static_cast<std::size_t>(it - rows_.begin());
+        first_ = at;
     }
     // Let go of the rows passed once they are half the window.
     if (first_ > 64 && first_ * 2 > rows_.size()) {
         rows_.erase(rows_.begin(), rows_.begin() + static_cast<std::ptrdiff_t>(first_));
+        at -= first_;
         first_ = 0;
-        it = std::upper_bound(
-            rows_.begin(), rows_.end(), after,
-            [this](const KeyPosition& p, const WindowRow& row) { return Compare(p, row.at) < 0; });
     }
-    while (it != rows_.end() && it->erased) {
-        ++it;
+    while (at < rows_.size() && rows_[at].erased) {
+        ++at;
     }
-    last_ = static_cast<std::size_t>(it - rows_.begin());
-    return it == rows_.end() ? nullptr : &*it;
+    last_ = at;
+    if (at == rows_.size()) {
+        return nullptr;
+    }
+    const WindowRow* it = &rows_[at];
+    ++answered_;
+    if (stepping && !SameValue(it->at, after)) {
+        ++crossings_;
+    }
+    return it;
 }
 
-void ReadWindow::Append(std::vector<WindowRow>&& rows, bool complete) {
+std::size_t ReadWindow::Beyond(const KeyPosition& after) const {
+    // A run of get next stands on the row last answered: the next is the
+    // one after it, without a search (a row id stands once in the window).
+    if (last_ < rows_.size() && last_ + 1 >= first_ && rows_[last_].at.rid == after.rid &&
+        SameValue(rows_[last_].at, after)) {
+        return last_ + 1;
+    }
+    auto it = std::upper_bound(
+        rows_.begin() + static_cast<std::ptrdiff_t>(first_), rows_.end(), after,
+        [this](const KeyPosition& p, const WindowRow& row) { return Compare(p, row.at) < 0; });
+    return static_cast<std::size_t>(it - rows_.begin());
+}
+
+void ReadWindow::Append(std::vector<WindowRow>&& rows, const Batch& asked) {
+    std::size_t same = 0;
+    if (!rowId_) {
+        while (same < rows.size() && SameValue(rows[same].at, end_)) {
+            ++same;
+        }
+    }
+    complete_ = static_cast<int>(rows.size()) < asked.count &&
+                static_cast<int>(rows.size() - same) < asked.beyond;
+    acrossValues_ = same == 0;
     if (!rows.empty()) {
         end_ = rows.back().at;
     }
     for (WindowRow& row : rows) {
         rows_.push_back(std::move(row));
     }
-    complete_ = complete;
 }
 
 void ReadWindow::Erase(std::int64_t rid) {

@@ -36,10 +36,20 @@ struct WindowRow {
 
 class ReadWindow {
   public:
+    // A batch to fetch: `count` rows in all, at most `beyond` of them past
+    // the value of the position it starts from (TakeBatch, Append).
+    struct Batch {
+        int count;
+        int beyond;
+    };
+
     // Starts an empty window of `key` in one direction (ascending for get
     // next and get greater or equal), covering nothing yet beyond `after`.
     void Reset(int key, bool rowIdKey, bool ascending, const KeyPosition& after);
-    void Clear() { key_ = -1; }
+    void Clear() {
+        EndRun();
+        key_ = -1;
+    }
 
     // True when the window is of this key and direction and `after` lies
     // inside it, so that the rows just beyond it are in the window or come
@@ -49,15 +59,18 @@ class ReadWindow {
     // The first row beyond `after`; null when the window holds none. Then
     // Exhausted() tells whether the rows fetched so far are all there is.
     // A run only moves on, so the rows up to `after` are let go: a position
-    // before it is no longer inside the window.
-    const WindowRow* Next(const KeyPosition& after);
+    // before it is no longer inside the window. `stepping` when `after` is
+    // the row the caller stands on (get next or previous, not a seek).
+    const WindowRow* Next(const KeyPosition& after, bool stepping);
     bool Exhausted() const { return complete_; }
 
     // Where the next batch starts: after the last row fetched.
     const KeyPosition& End() const { return end_; }
 
-    // Adds a batch fetched from End(); `complete` when it was the last.
-    void Append(std::vector<WindowRow>&& rows, bool complete);
+    // Adds a batch fetched from End() as `asked`: up to asked.count rows
+    // beyond End(), first those of End()'s value, then up to asked.beyond
+    // rows past it. A batch short of both is the last.
+    void Append(std::vector<WindowRow>&& rows, const Batch& asked);
 
     // Takes a row the transaction deleted out of the window. The row stays
     // in place, marked, so that a delete loop costs no moving of the rows
@@ -66,11 +79,28 @@ class ReadWindow {
 
     int key() const { return key_; }
 
-    // Rows to ask for in the next batch: few at first (most runs are
-    // short), more as a run goes on.
-    int TakeBatch();
+    // What to ask for in the next batch: `count` rows in all, of which at
+    // most `beyond` lie past the value of End(). A run's first batch is
+    // sized by the run before it on the same key: few rows after a short
+    // one (most runs are short), as many as it took after a long one, more
+    // as a run goes on. A walk of one value's duplicates stops at the first
+    // row past them, so while the batches find rows of End()'s value only
+    // one row past it is asked for; a walk across values (one that stepped
+    // from one value to the next twice, or whose last batch found none of
+    // End()'s value, as where every value is single) takes whole batches
+    // past it.
+    Batch TakeBatch();
 
   private:
+    // Keeps the length of the run the window served for the next run's
+    // first batch.
+    void EndRun();
+    // Whole batches past End()'s value.
+    bool AcrossValues() const;
+    bool SameValue(const KeyPosition& a, const KeyPosition& b) const;
+
+    // The index of the first row (of rows_, from first_ on) beyond `after`.
+    std::size_t Beyond(const KeyPosition& after) const;
     // <0, 0, >0 as a lies before, at or after b in the window's direction.
     int Compare(const KeyPosition& a, const KeyPosition& b) const;
 
@@ -84,12 +114,20 @@ class ReadWindow {
     std::size_t first_ = 0;  // rows_ before it are let go
     std::size_t last_ = 0;   // the row last answered
     int batch_ = 0;
+    int answered_ = 0;           // rows the run under way was given
+    int crossings_ = 0;          // steps of that run from one value to another
+    bool acrossValues_ = false;  // the last batch found no row of its start's value
+    // Of the last run on each key: its rows, and acrossValues_ at its end.
+    int lastRun_[kMaxKeys] = {};
+    bool lastAcross_[kMaxKeys] = {};
 };
 
 // Get next, get previous and get greater or equal inside a transaction,
 // served from `window` while the position sought lies inside it; when it
-// runs out, fetch(after, count, rows) reads up to `count` rows beyond
-// `after` in the window's direction, with their key values.
+// runs out, fetch(after, count, beyond, rows) reads up to `count` rows
+// beyond `after` in the window's direction, with their key values: the
+// rows of after's value first, then at most `beyond` rows of the values
+// past it (on a row-id key, simply `count` rows).
 template <typename FETCH>
 Outcome ReadThroughWindow(ReadWindow& window, const SetDef& set, int key, Seek seek,
                           const SeekFrom& from, std::int64_t* rid, std::uint8_t* record,
@@ -107,7 +145,7 @@ Outcome ReadThroughWindow(ReadWindow& window, const SetDef& set, int key, Seek s
         window.Reset(key, rowIdKey, ascending, after);
     }
     for (;;) {
-        if (const WindowRow* row = window.Next(after)) {
+        if (const WindowRow* row = window.Next(after, seek != Seek::AtOrAfter)) {
             *rid = row->at.rid;
             std::memcpy(record, row->record.data(), set.recordLength);
             return Outcome::Ok;
@@ -115,15 +153,14 @@ Outcome ReadThroughWindow(ReadWindow& window, const SetDef& set, int key, Seek s
         if (window.Exhausted()) {
             return Outcome::NotFound;
         }
-        int count = window.TakeBatch();
+        ReadWindow::Batch batch = window.TakeBatch();
         std::vector<WindowRow> rows;
-        Outcome outcome = fetch(window.End(), count, rows);
+        Outcome outcome = fetch(window.End(), batch.count, batch.beyond, rows);
         if (outcome != Outcome::Ok) {
             window.Clear();
             return outcome;
         }
-        bool complete = static_cast<int>(rows.size()) < count;
-        window.Append(std::move(rows), complete);
+        window.Append(std::move(rows), batch);
     }
 }
 

@@ -110,8 +110,8 @@ std::string SeekSql(const SetDef& set, int key, Seek seek) {
 }
 
 // Up to ?3 rows beyond (?1 value, ?2 row id) in key order, with their key
-// values; on a row-id key up to ?2 rows beyond row id ?1. Split in two as
-// the single-row seeks are.
+// values, of which at most ?4 are of values beyond ?1; on a row-id key up
+// to ?2 rows beyond row id ?1. Split in two as the single-row seeks are.
 std::string BatchSql(const SetDef& set, int key, bool ascending) {
     const std::string table = set.table;
     const char* beyond = ascending ? " > " : " < ";
@@ -124,7 +124,7 @@ std::string BatchSql(const SetDef& set, int key, bool ascending) {
     const std::string select = "SELECT rid, rec, " + k + " FROM " + table;
     return "SELECT * FROM (" + select + " WHERE " + k + " = ?1 AND rid" + beyond +
            "?2 ORDER BY rid" + dir + " LIMIT ?3) UNION ALL SELECT * FROM (" + select + " WHERE " +
-           k + beyond + "?1 ORDER BY " + k + dir + ", rid" + dir + " LIMIT ?3) LIMIT ?3";
+           k + beyond + "?1 ORDER BY " + k + dir + ", rid" + dir + " LIMIT ?4) LIMIT ?3";
 }
 
 // `rows` rows of a set in one statement, each with its row id: the record,
@@ -274,8 +274,8 @@ class SqliteEngine final : public Engine {
             bool ascending = seek != Seek::Previous;
             return ReadThroughWindow(
                 windows_[set.number], set, key, seek, from, rid, record,
-                [&](const KeyPosition& after, int count, std::vector<WindowRow>& rows) {
-                    return FetchBatch(set, key, ascending, after, count, rows);
+                [&](const KeyPosition& after, int count, int beyond, std::vector<WindowRow>& rows) {
+                    return FetchBatch(set, key, ascending, after, count, beyond, rows);
                 });
         }
         if (Outcome sent = SendHeld(set.number); sent != Outcome::Ok) {
@@ -791,7 +791,7 @@ class SqliteEngine final : public Engine {
     }
 
     Outcome FetchBatch(const SetDef& set, int key, bool ascending, const KeyPosition& after,
-                       int count, std::vector<WindowRow>& rows) {
+                       int count, int beyond, std::vector<WindowRow>& rows) {
         // A delete loop's held deletes lie before the rows it reads next.
         bool past = ascending && spans_.AllBefore(set, key, after);
         if (Outcome sent = past ? Outcome::Ok : SendHeld(set.number); sent != Outcome::Ok) {
@@ -809,7 +809,10 @@ class SqliteEngine final : public Engine {
             sqlite3_bind_blob(stmt, n++, after.value.bytes, after.value.size, SQLITE_STATIC);
         }
         sqlite3_bind_int64(stmt, n++, after.rid);
-        sqlite3_bind_int(stmt, n, count);
+        sqlite3_bind_int(stmt, n++, count);
+        if (!rowId) {
+            sqlite3_bind_int(stmt, n, beyond);
+        }
         rows.reserve(count);
         int rc = SQLITE_OK;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {

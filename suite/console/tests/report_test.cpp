@@ -1,18 +1,21 @@
 // Who has what on the sample inventory, on both engines: a new store seeded
 // as the console seeds it (the catalogue, then the sample tree's scans
-// imported through the import driver) gives exactly these reports, and the
-// file list's lines tell its files apart.
+// imported through the import driver) gives exactly these reports, a file
+// linked to two products counts for both, and the file list's lines tell
+// its files apart.
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "inventory/ops/dbfunc.h"
 #include "inventory/ops/tests/store_fixture.h"
@@ -231,6 +234,51 @@ TEST(FileListLines, FilesOfOneNameAndSizeAreToldApartByTheirDate) {
         FileLines::Line(opstest::MAKEFILE(c.name, c.ext, 81, 0, date), text);
         EXPECT_STREQ(text, c.line);
     }
+}
+
+// A file linked to two products counts for both, each time the walk meets
+// it: here it is the only file of "Two" that WS-2 holds, and the report of
+// one product alone names its holders as the whole report does.
+TEST_P(SampleReport, AFileOfTwoProductsCountsForEach) {
+    std::string error;
+    auto store = opstest::TestStore::OPEN(GetParam(), error);
+    ASSERT_TRUE(store) << error;
+    HANDLE comm = store->COMM();
+    PROD_CURSOR products(comm, 0);
+    for (const char* title : {"One", "Two"}) {
+        products.Rec() = {};
+        SETFIELDTEXT(products.Rec().TITLE, title);
+        ASSERT_EQ(products.Call(KV_INSERT), KV_OK);
+    }
+    // Files 10 (shared) and 11 of "One" (1); files 10 and 12 of "Two" (2).
+    LINK_CURSOR links(comm, 0);
+    for (auto [file, product] : {std::pair<DWORD, DWORD>{10, 1}, {11, 1}, {10, 2}, {12, 2}}) {
+        links.Rec() = {LINK_TYPE_FILE, file, product, 0};
+        ASSERT_EQ(links.Call(KV_INSERT), KV_OK);
+    }
+    STATION_CURSOR stations(comm, 0);
+    WKST_CURSOR instances(comm, 0);
+    for (DWORD w : {1u, 2u, 3u}) {
+        stations.Rec() = {};
+        stations.Rec().ID = w;
+        std::memcpy(stations.Rec().KEY, &w, sizeof w);
+        SETFIELDTEXT(stations.Rec().NAME, "WS-" + std::to_string(w));
+        ASSERT_EQ(stations.Call(KV_INSERT), KV_OK);
+    }
+    // WS-1 holds 11, WS-2 holds 10, WS-3 holds 12.
+    for (auto [w, file] : {std::pair<DWORD, DWORD>{1, 11}, {2, 10}, {3, 12}}) {
+        instances.Rec() = {w, 1, file, {}};
+        ASSERT_EQ(instances.Call(KV_INSERT), KV_OK);
+    }
+    std::map<std::string, std::vector<std::string>> rows;
+    auto take = [&](const ProductHolders& p) { rows[p.title] = p.workstations; };
+    ASSERT_EQ(WalkProductHolders(comm, take), 0);
+    std::map<std::string, std::vector<std::string>> expected{{"One", {"WS-1", "WS-2"}},
+                                                             {"Two", {"WS-2", "WS-3"}}};
+    EXPECT_EQ(rows, expected);
+    rows.clear();
+    ASSERT_EQ(FindProductHolders(comm, "two", take), 0);
+    EXPECT_EQ(rows, (std::map<std::string, std::vector<std::string>>{{"Two", {"WS-2", "WS-3"}}}));
 }
 
 std::atomic<int> recordRequests{0};
