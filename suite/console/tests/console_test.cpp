@@ -393,7 +393,7 @@ testing::AssertionResult WindowCame(const PrivateX& x, pid_t pid, const std::str
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     return testing::AssertionFailure()
-           << "no window came within a minute; the server has:\n"
+           << "no window came on " << x.display() << " within a minute; the server has:\n"
            << Execute("xwininfo -display " + x.display() + " -root -tree").out << FileText(log);
 }
 
