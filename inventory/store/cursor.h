@@ -86,6 +86,12 @@ class CURSORBODY : public BFILE {
     WORD Call(WORD code) {
         return cursor_detail::Request(COMMHANDLE, &SETHANDLE, code, &XBUF, sizeof(BLOCK));
     }
+    // Tells the store the values of key `keyNumber` that get equal will
+    // look up next, one in the key fields of each of `count` records
+    // (KVSEEKAHEAD in kvcomreq.h).
+    WORD SeekAhead(unsigned short keyNumber, const RECORD* records, WORD count) {
+        return KVSEEKAHEAD(COMMHANDLE, SETHANDLE, keyNumber, records, count, sizeof(RECORD));
+    }
     // Get position: the current record's position into *position.
     WORD GetPosition(DWORD* position) {
         return cursor_detail::Request(COMMHANDLE, &SETHANDLE, KV_GETPOS, position, 4);

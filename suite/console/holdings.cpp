@@ -62,22 +62,25 @@ class HoldingsReader {
         return s;
     }
 
-    // The workstations holding one of the product's files.
+    // The workstations holding one of the product's files. The files come
+    // first, then their holders, a part at a time, the store told of each
+    // part's files beforehand: most files have few holders, and a query
+    // each would cost more than their rows.
     WORD Holders(DWORD productId, std::set<DWORD>& workstations) {
-        Outcome outcome;
-        LINK_RECORD& link = links_.Rec();
-        link = {};
-        link.PROD_ID = productId;
-        links_.SETKEY(kLinkByProduct);
-        WORD s = links_.Call(KV_GETEQUAL);
-        for (; s == KV_OK && link.PROD_ID == productId; s = links_.Call(KV_GETNEXT)) {
-            if (link.TYPE == LINK_TYPE_FILE &&
-                !outcome.Note(InstancesOf(link.ITEM_ID, workstations))) {
-                return outcome.status;
+        std::vector<DWORD> files;
+        if (WORD s = FilesOf(productId, files); s != KV_OK) {
+            return s;
+        }
+        for (size_t at = 0; at < files.size(); at += kSeekAhead) {
+            size_t end = std::min(files.size(), at + kSeekAhead);
+            SeekAhead(files, at, end);
+            for (size_t i = at; i < end; ++i) {
+                if (WORD s = InstancesOf(files[i], workstations); s != KV_OK) {
+                    return s;
+                }
             }
         }
-        outcome.Note(s);
-        return outcome.status;
+        return KV_OK;
     }
 
     // The workstation's instances counted, and the products their files
@@ -118,6 +121,37 @@ class HoldingsReader {
     }
 
   private:
+    // The files linked to the product, in the order of its links.
+    WORD FilesOf(DWORD productId, std::vector<DWORD>& files) {
+        Outcome outcome;
+        LINK_RECORD& link = links_.Rec();
+        link = {};
+        link.PROD_ID = productId;
+        links_.SETKEY(kLinkByProduct);
+        WORD s = links_.Call(KV_GETEQUAL);
+        for (; s == KV_OK && link.PROD_ID == productId; s = links_.Call(KV_GETNEXT)) {
+            if (link.TYPE == LINK_TYPE_FILE) {
+                DWORD file = link.ITEM_ID;  // a copy: the field is packed
+                files.push_back(file);
+            }
+        }
+        outcome.Note(s);
+        return outcome.status;
+    }
+
+    // Tells the store which of files[at, end) will have their instances
+    // read: those whose holders are not kept. Only a hint: should the
+    // store refuse it, the reads that follow answer why.
+    void SeekAhead(const std::vector<DWORD>& files, size_t at, size_t end) {
+        std::vector<WKST_RECORD> probes;
+        for (size_t i = at; i < end; ++i) {
+            if (!holdersOfFile_.count(files[i])) {
+                probes.emplace_back().FILE_ID = files[i];
+            }
+        }
+        byFile_.SeekAhead(kInstByFile, probes.data(), static_cast<WORD>(probes.size()));
+    }
+
     // The workstations holding a file, read once per walk while they stay
     // few: a file linked to several products is read for the first.
     WORD InstancesOf(DWORD fileId, std::set<DWORD>& workstations) {
@@ -194,6 +228,7 @@ class HoldingsReader {
     WorkstationNames names_;
     std::map<DWORD, std::string> marks_;  // IncompleteScanText by workstation
     std::unordered_map<DWORD, std::string> titlesKnown_;
+    static constexpr size_t kSeekAhead = 1024;  // files told of at a time
     static constexpr size_t kFilesRemembered = 16384;
     std::unordered_map<DWORD, std::vector<DWORD>> productsOfFile_;
     static constexpr size_t kHoldersRemembered = size_t{1} << 20;  // identifiers, 4 MB

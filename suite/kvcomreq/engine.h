@@ -21,6 +21,7 @@
 // known) and every read puts the row id there.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -68,6 +69,16 @@ class Engine {
     // `record` alone.
     virtual Outcome Read(const SetDef& set, int key, Seek seek, const SeekFrom& from,
                          std::int64_t* rid, std::uint8_t* record) = 0;
+    // Told the values of `key` that get equal will look up next (in that
+    // order), an engine may read their rows ahead together inside a
+    // transaction (seek_ahead.h); what every read answers stays the same.
+    // It reads nothing itself. SQLite has no round trips to save: nothing.
+    virtual void SeekAhead(const SetDef& set, int key, const KeyValue* values, std::size_t count) {
+        (void)set;
+        (void)key;
+        (void)values;
+        (void)count;
+    }
     // Reads the row with that row id.
     virtual Outcome ReadRow(const SetDef& set, std::int64_t rid, std::uint8_t* record) = 0;
     // Stores a row. `wantedRid` 0 assigns the next row id. `keys` holds the

@@ -252,6 +252,25 @@ WORD KVCHANGECOUNT(HANDLE commHandle, DWORD* count);
 // slow way, by the database.
 WORD KVRECORDCOUNT(HANDLE commHandle, WORD setNumber, DWORD* count);
 
+// Tells the store the values of key `keyNumber` that get equal will look up
+// next on the open set `setHandle`, in the order it will: each in the key
+// fields of one of `count` records (of the set's record length, given as
+// `recordLength`), as a get equal takes it from the block's record. Inside
+// a transaction on PostgreSQL the store then reads the rows of many of them
+// with one query instead of a query each, so a walk that looks up value
+// after value, each with a few rows, costs about what one query of them all
+// costs; get equal and get next answer exactly what they answer without it.
+// The values of one call are kept until the next call on the set or the end
+// of the transaction (a program that tells of very many values tells them a
+// part at a time); a write to the set drops what was read of them. Outside
+// a transaction, on a row-id key, and on SQLite, which has no round trips to
+// save, it does nothing. 0; 20 for no connection, 3 when the set is not
+// open, 6 for a key the set lacks, 22 when `records` is missing or
+// `recordLength` is not the set's; in a transaction that is over, its
+// status (81, 82, 2).
+WORD KVSEEKAHEAD(HANDLE commHandle, HANDLE setHandle, WORD keyNumber, LPCVOID records, WORD count,
+                 WORD recordLength);
+
 // The message of the last database failure (status 2) or refused write
 // (status 93) on a connection, at most textLength - 1 characters; empty
 // when there was none.

@@ -26,6 +26,10 @@
 // ahead, in growing batches. A run of held deletes that a delete loop made
 // of consecutive rows of one key goes to the server as one delete of that
 // stretch of the key's index (delete_span.h).
+//
+// A walk that says which values it will look up next (SeekAhead) has their
+// windows read together, a few hundred values to a query, instead of a
+// query each (seek_ahead.h).
 #include <libpq-fe.h>
 
 #include <algorithm>
@@ -41,6 +45,7 @@
 #include "suite/kvcomreq/pg_text.h"
 #include "suite/kvcomreq/pg_write_queue.h"
 #include "suite/kvcomreq/read_window.h"
+#include "suite/kvcomreq/seek_ahead.h"
 
 namespace kv {
 namespace {
@@ -276,9 +281,16 @@ class PostgresEngine final : public Engine {
         }
     }
 
+    void SeekAhead(const SetDef& set, int key, const KeyValue* values, std::size_t count) override {
+        if (inTxn_ && !set.keys[key].isRowId) {
+            ahead_[set.number].Plan(key, values, count);
+        }
+    }
+
     Outcome Insert(const SetDef& set, std::int64_t wantedRid, const std::uint8_t* record,
                    const KeyValue* keys, std::int64_t* rid) override {
         windows_[set.number].Clear();
+        ahead_[set.number].DropRead();
         Outcome outcome = wantedRid == 0 && MayHold(set, true) ? HoldInsert(set, record, rid)
                           : wantedRid == 0                     ? InsertNew(set, record, keys, rid)
                                            : InsertChosen(set, wantedRid, record, keys, rid);
@@ -291,6 +303,7 @@ class PostgresEngine final : public Engine {
     Outcome Update(const SetDef& set, std::int64_t rid, const std::uint8_t* record,
                    const KeyValue* keys) override {
         windows_[set.number].Clear();
+        ahead_[set.number].DropRead();
         Outcome outcome = UpdateRow(set, rid, record, keys);
         if (outcome == Outcome::Ok) {
             Log(LoggedWrite::Update, set, rid, record);
@@ -299,6 +312,7 @@ class PostgresEngine final : public Engine {
     }
 
     Outcome Delete(const SetDef& set, std::int64_t rid) override {
+        ahead_[set.number].DropRead();
         Outcome outcome = MayHold(set, false) ? HoldDelete(set, rid) : DeleteRow(set, rid);
         if (outcome == Outcome::Ok) {
             windows_[set.number].Erase(rid);
@@ -407,6 +421,9 @@ class PostgresEngine final : public Engine {
         for (ReadWindow& window : windows_) {
             window.Clear();
         }
+        for (SeekAheadPlan& plan : ahead_) {
+            plan.Clear();
+        }
         if (writer_ && PQstatus(link_.conn()) == CONNECTION_OK) {
             Command(kWriterUnlock);
         }
@@ -457,6 +474,9 @@ class PostgresEngine final : public Engine {
         for (ReadWindow& window : windows_) {
             window.Clear();
         }
+        for (SeekAheadPlan& plan : ahead_) {
+            plan.DropRead();
+        }
         held_.Clear();  // the log holds them too
         spans_.Forget(0);
         if (!Command("ROLLBACK") || !Command(BeginSql())) {
@@ -488,6 +508,12 @@ class PostgresEngine final : public Engine {
     Outcome WindowRead(const SetDef& set, int key, Seek seek, const SeekFrom& from,
                        std::int64_t* rid, std::uint8_t* record) {
         bool ascending = seek != Seek::Previous;
+        if (seek == Seek::AtOrAfter && !set.keys[key].isRowId) {
+            if (Outcome ahead = StartAhead(set, key, *from.value); ahead != Outcome::Ok) {
+                windows_[set.number].Clear();
+                return ahead;
+            }
+        }
         Outcome outcome = ReadThroughWindow(
             windows_[set.number], set, key, seek, from, rid, record,
             [&](const KeyPosition& after, int count, int beyond, std::vector<WindowRow>& rows) {
@@ -527,21 +553,93 @@ class PostgresEngine final : public Engine {
         int count = PQntuples(res.get());
         rows.reserve(count);
         for (int r = 0; r < count; ++r) {
-            if (PQgetlength(res.get(), r, 0) != 8 ||
-                PQgetlength(res.get(), r, 1) != set.recordLength ||
-                (!rowId && PQgetlength(res.get(), r, 2) > KeyValue::kCapacity)) {
-                lastError_ =
-                    std::string("a stored record of ") + set.table + " has the wrong length";
+            if (!WindowRowAt(res.get(), r, 0, set, rowId, rows.emplace_back())) {
                 return Outcome::Error;
             }
-            WindowRow& row = rows.emplace_back();
-            row.at.rid = GetInt64(PQgetvalue(res.get(), r, 0));
-            const char* rec = PQgetvalue(res.get(), r, 1);
-            row.record.assign(rec, rec + set.recordLength);
-            if (!rowId) {
-                row.at.value.size = static_cast<std::uint16_t>(PQgetlength(res.get(), r, 2));
-                std::memcpy(row.at.value.bytes, PQgetvalue(res.get(), r, 2), row.at.value.size);
+        }
+        return Outcome::Ok;
+    }
+
+    // Row r of a result as a window row, from its columns `first` on: row
+    // id, record and (not on a row-id key) key value.
+    bool WindowRowAt(PGresult* res, int r, int first, const SetDef& set, bool rowId,
+                     WindowRow& row) {
+        if (PQgetlength(res, r, first) != 8 || PQgetlength(res, r, first + 1) != set.recordLength ||
+            (!rowId && PQgetlength(res, r, first + 2) > KeyValue::kCapacity)) {
+            lastError_ = std::string("a stored record of ") + set.table + " has the wrong length";
+            return false;
+        }
+        row.at.rid = GetInt64(PQgetvalue(res, r, first));
+        const char* rec = PQgetvalue(res, r, first + 1);
+        row.record.assign(rec, rec + set.recordLength);
+        if (!rowId) {
+            row.at.value.size = static_cast<std::uint16_t>(PQgetlength(res, r, first + 2));
+            std::memcpy(row.at.value.bytes, PQgetvalue(res, r, first + 2), row.at.value.size);
+        }
+        return true;
+    }
+
+    // A get equal (or greater or equal) of a value the walk told of
+    // starts from its window read ahead, reading it first with the values
+    // told after it when it is not read yet.
+    Outcome StartAhead(const SetDef& set, int key, const KeyValue& value) {
+        SeekAheadPlan& plan = ahead_[set.number];
+        std::size_t at = plan.Find(key, value);
+        if (at == SeekAheadPlan::kNone) {
+            return Outcome::Ok;
+        }
+        ReadWindow& window = windows_[set.number];
+        if (!plan.IsRead(at)) {
+            ReadWindow::Batch each{window.FirstBatch(key), 1};
+            if (Outcome read = ReadAhead(set, key, plan.Gather(at, each.count), each);
+                read != Outcome::Ok) {
+                plan.DropRead();
+                return read;
             }
+        }
+        std::vector<WindowRow> rows;
+        ReadWindow::Batch asked{};
+        plan.Take(at, rows, asked);
+        KeyPosition after;
+        after.value = value;
+        window.Preload(key, after, std::move(rows), asked);
+        return Outcome::Ok;
+    }
+
+    // Reads the windows of the told values at `places` with one query.
+    Outcome ReadAhead(const SetDef& set, int key, const std::vector<std::size_t>& places,
+                      const ReadWindow::Batch& each) {
+        SeekAheadPlan& plan = ahead_[set.number];
+        PgArray values(kByteaOid);
+        for (std::size_t at : places) {
+            values.Add(plan.Value(at).bytes, plan.Value(at).size);
+        }
+        const std::string& bytes = values.Bytes();
+        Params params;
+        params.Blob(bytes.data(), static_cast<int>(bytes.size()));
+        params.Int64(each.count);
+        char name[24];
+        std::snprintf(name, sizeof name, "a%d_%d", set.number, key);
+        Result res(Run(
+            set.number, aheadReady_[set.number][key], name, [&] { return SeekAheadSql(set, key); },
+            "Bi", params));
+        if (Outcome outcome = Classify(res); outcome != Outcome::Ok) {
+            return outcome;
+        }
+        std::vector<std::vector<WindowRow>> windows(places.size());
+        for (int r = 0; r < PQntuples(res.get()); ++r) {
+            std::int64_t n =
+                PQgetlength(res.get(), r, 0) == 8 ? GetInt64(PQgetvalue(res.get(), r, 0)) : 0;
+            if (n < 1 || n > static_cast<std::int64_t>(places.size())) {
+                lastError_ = std::string("the rows read ahead of ") + set.table + " are malformed";
+                return Outcome::Error;
+            }
+            if (!WindowRowAt(res.get(), r, 1, set, false, windows[n - 1].emplace_back())) {
+                return Outcome::Error;
+            }
+        }
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            plan.Store(places[i], std::move(windows[i]), each);
         }
         return Outcome::Ok;
     }
@@ -1016,6 +1114,7 @@ class PostgresEngine final : public Engine {
         countReady_ = false;
         std::memset(seekReady_, 0, sizeof seekReady_);
         std::memset(batchReady_, 0, sizeof batchReady_);
+        std::memset(aheadReady_, 0, sizeof aheadReady_);
         std::memset(heldSpanReady_, 0, sizeof heldSpanReady_);
         for (bool* ready : {rowReady_, insertReady_, insertRidReady_, bumpReady_, updateReady_,
                             deleteReady_, drawReady_, heldInsertReady_, heldDeleteReady_}) {
@@ -1115,8 +1214,10 @@ class PostgresEngine final : public Engine {
     std::vector<LoggedWrite> log_;
     std::vector<std::uint8_t> logBytes_;
     ReadWindow windows_[kMaxSetNumber + 1];
+    SeekAheadPlan ahead_[kMaxSetNumber + 1];
     bool seekReady_[kMaxSetNumber + 1][kMaxKeys][kSeekKinds] = {};
     bool batchReady_[kMaxSetNumber + 1][kMaxKeys][2] = {};
+    bool aheadReady_[kMaxSetNumber + 1][kMaxKeys] = {};
     bool rowReady_[kMaxSetNumber + 1] = {};
     bool insertReady_[kMaxSetNumber + 1] = {};
     bool insertRidReady_[kMaxSetNumber + 1] = {};

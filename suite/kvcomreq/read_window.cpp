@@ -33,13 +33,27 @@ bool ReadWindow::AcrossValues() const {
     return rowId_ || acrossValues_ || crossings_ >= 2;
 }
 
+namespace {
+constexpr int kFirst = 16;
+constexpr int kGrowth = 8;
+constexpr int kLargest = 1024;
+}  // namespace
+
+int ReadWindow::FirstBatch(int key) const {
+    int last = lastRun_[key];
+    return std::clamp(last + last / 4 + 1, kFirst, kLargest);
+}
+
+void ReadWindow::Preload(int key, const KeyPosition& after, std::vector<WindowRow>&& rows,
+                         const Batch& asked) {
+    Reset(key, false, true, after);
+    batch_ = asked.count;
+    Append(std::move(rows), asked);
+}
+
 ReadWindow::Batch ReadWindow::TakeBatch() {
-    constexpr int kFirst = 16;
-    constexpr int kGrowth = 8;
-    constexpr int kLargest = 1024;
     if (batch_ == 0) {
-        int last = lastRun_[key_];
-        batch_ = std::clamp(last + last / 4 + 1, kFirst, kLargest);
+        batch_ = FirstBatch(key_);
     } else {
         batch_ = std::min(batch_ * kGrowth, kLargest);
     }

@@ -91,6 +91,15 @@ class ReadWindow {
     // past it.
     Batch TakeBatch();
 
+    // The size of a run's first batch on `key`, as TakeBatch would take it.
+    int FirstBatch(int key) const;
+
+    // Starts the window at `after` (ascending, not a row-id key) with the
+    // rows read there beforehand as `asked`: the window Reset and a first
+    // batch of that size would have made (seek_ahead.h).
+    void Preload(int key, const KeyPosition& after, std::vector<WindowRow>&& rows,
+                 const Batch& asked);
+
   private:
     // Keeps the length of the run the window served for the next run's
     // first batch.
