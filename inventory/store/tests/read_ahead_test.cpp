@@ -1,7 +1,8 @@
 // Walks inside a read transaction, where the engines read rows ahead in
 // batches sized by the walks before them, answer exactly what the same walks
 // answer outside one (a seek each): runs of duplicates shorter and longer
-// than a batch, runs cut short, walks that go on across values, both ways.
+// than a batch, runs cut short, walks that go on across values, both ways;
+// and so do the walks that tell the store the values they look up next.
 #include <string>
 #include <vector>
 
@@ -84,6 +85,128 @@ TEST_P(ReadAhead, WalksInsideAReadTransactionAnswerAsWalksOutside) {
     ASSERT_EQ(inside.size(), outside.size());
     for (std::size_t i = 0; i < inside.size(); ++i) {
         ASSERT_EQ(inside[i], outside[i]) << "at line " << i;
+    }
+}
+
+// Products the walks tell of before they look them up: out of the order of
+// the lookups, one twice, some without links, one past the last (14) and
+// one never looked up (99); product 7 is looked up untold.
+constexpr DWORD kTold[] = {1, 2, 2, 4, 5, 6, 8, 9, 11, 13, 14, 3, 0, 10, 12, 99};
+
+void Tell(LINK_CURSOR& links) {
+    std::vector<LINK_RECORD> probes;
+    for (DWORD p : kTold) {
+        probes.push_back(Link('f', 0, p));
+    }
+    ASSERT_EQ(links.SeekAhead(1, probes.data(), static_cast<WORD>(probes.size())), KV_OK);
+}
+
+// In one write transaction, rolled back: product 1's run (on PostgreSQL
+// that reads the windows of the products told after it), then writes to
+// products read ahead, then every run, and runs across values from each
+// product's start. `tell` says the products ahead first.
+std::vector<std::string> WalksAroundWrites(HANDLE comm, bool tell, DWORD firstOfFour) {
+    std::vector<std::string> seen;
+    EXPECT_EQ(KVBEGINTRANS(comm, KV_TRANS_WRITE, nullptr), KV_OK);
+    {
+        LINK_CURSOR links(comm, 1);
+        if (tell) {
+            Tell(links);
+        }
+        ReadRuns(links, 100000, seen);
+        if (tell) {
+            Tell(links);
+        }
+        links.Rec() = Link('f', 0, 1);
+        links.SETKEY(1);
+        EXPECT_EQ(links.Call(KV_GETEQUAL), KV_OK);
+        // New rows for products 2 and 6, enough to be held back and sent
+        // together, and product 4's first row deleted by its position.
+        for (DWORD i = 0; i < 40; ++i) {
+            EXPECT_EQ((InsertRecord<LINK_CURSOR>(comm, Link('f', 90000 + i, i % 2 ? 2 : 6))),
+                      KV_OK);
+        }
+        LINK_CURSOR byPosition(comm, 1);
+        EXPECT_EQ(byPosition.GetDirect(firstOfFour), KV_OK);
+        EXPECT_EQ(byPosition.Call(KV_DELETE), KV_OK);
+        ReadRuns(links, 100000, seen);
+        if (tell) {
+            Tell(links);
+        }
+        ReadOnFrom(links, 40, seen);
+    }
+    EXPECT_EQ(KVROLLBACKTRANS(comm), KV_OK);
+    return seen;
+}
+
+TEST_P(ReadAhead, ValuesToldAheadAnswerAsUntold) {
+    ASSERT_EQ(KVBEGINBULK(comm_), KV_OK);
+    DWORD item = 0;
+    for (DWORD p = 1; p <= kProducts; ++p) {
+        for (DWORD i = 0; i < kRunLengths[p - 1]; ++i) {
+            ASSERT_EQ((InsertRecord<LINK_CURSOR>(comm_, Link('f', ++item, p))), KV_OK);
+        }
+    }
+    ASSERT_EQ(KVENDBULK(comm_), KV_OK);
+    DWORD firstOfFour = 0;
+    {
+        LINK_CURSOR links(comm_, 1);
+        links.Rec() = Link('f', 0, 4);
+        links.SETKEY(1);
+        ASSERT_EQ(links.Call(KV_GETEQUAL), KV_OK);
+        ASSERT_EQ(links.GetPosition(&firstOfFour), KV_OK);
+    }
+    // In a read transaction: told, then every run whole, twice (the second
+    // time each value's window sized by the runs before), and runs cut
+    // short; told again, then runs across values.
+    auto readWalks = [&](bool tell) {
+        std::vector<std::string> seen;
+        EXPECT_EQ(KVBEGINTRANS(comm_, KV_TRANS_READ, nullptr), KV_OK);
+        {
+            LINK_CURSOR links(comm_, 1);
+            for (DWORD most : {100000u, 100000u, 1u, 20u}) {
+                if (tell) {
+                    Tell(links);
+                }
+                ReadRuns(links, most, seen);
+            }
+            if (tell) {
+                Tell(links);
+            }
+            ReadOnFrom(links, 40, seen);
+        }
+        EXPECT_EQ(KVCOMMITTRANS(comm_), KV_OK);
+        return seen;
+    };
+    EXPECT_EQ(readWalks(true), readWalks(false));
+    EXPECT_EQ(WalksAroundWrites(comm_, true, firstOfFour),
+              WalksAroundWrites(comm_, false, firstOfFour));
+}
+
+TEST_P(ReadAhead, TellingAheadChecksItsArguments) {
+    LINK_CURSOR links(comm_, 1);
+    LINK_RECORD probe = Link('f', 0, 1);
+    struct Case {
+        HANDLE comm;
+        HANDLE set;
+        WORD key;
+        const void* records;
+        WORD count;
+        WORD length;
+        WORD status;
+    } cases[] = {
+        {comm_, links.SETHANDLE, 1, &probe, 1, sizeof probe, KV_OK},
+        {comm_, links.SETHANDLE, 1, nullptr, 0, sizeof probe, KV_OK},
+        {static_cast<HANDLE>(comm_ + 1), links.SETHANDLE, 1, &probe, 1, sizeof probe,
+         KV_NOCONNECTION},
+        {comm_, static_cast<HANDLE>(links.SETHANDLE + 1), 1, &probe, 1, sizeof probe, KV_NOTOPEN},
+        {comm_, links.SETHANDLE, 7, &probe, 1, sizeof probe, KV_BADKEY},
+        {comm_, links.SETHANDLE, 1, nullptr, 1, sizeof probe, KV_BADLENGTH},
+        {comm_, links.SETHANDLE, 1, &probe, 1, sizeof probe - 1, KV_BADLENGTH},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(KVSEEKAHEAD(c.comm, c.set, c.key, c.records, c.count, c.length), c.status)
+            << "key " << c.key << ", count " << c.count << ", length " << c.length;
     }
 }
 
