@@ -69,15 +69,20 @@ std::vector<std::string> Walks(HANDLE comm) {
     return seen;
 }
 
-TEST_P(ReadAhead, WalksInsideAReadTransactionAnswerAsWalksOutside) {
-    ASSERT_EQ(KVBEGINBULK(comm_), KV_OK);
+// Each product's run of links, kRunLengths long.
+void StoreRuns(HANDLE comm) {
+    ASSERT_EQ(KVBEGINBULK(comm), KV_OK);
     DWORD item = 0;
     for (DWORD p = 1; p <= kProducts; ++p) {
         for (DWORD i = 0; i < kRunLengths[p - 1]; ++i) {
-            ASSERT_EQ((InsertRecord<LINK_CURSOR>(comm_, Link('f', ++item, p))), KV_OK);
+            ASSERT_EQ((InsertRecord<LINK_CURSOR>(comm, Link('f', ++item, p))), KV_OK);
         }
     }
-    ASSERT_EQ(KVENDBULK(comm_), KV_OK);
+    ASSERT_EQ(KVENDBULK(comm), KV_OK);
+}
+
+TEST_P(ReadAhead, WalksInsideAReadTransactionAnswerAsWalksOutside) {
+    ASSERT_NO_FATAL_FAILURE(StoreRuns(comm_));
     std::vector<std::string> outside = Walks(comm_);
     ASSERT_EQ(KVBEGINTRANS(comm_, KV_TRANS_READ, nullptr), KV_OK);
     std::vector<std::string> inside = Walks(comm_);
@@ -140,14 +145,7 @@ std::vector<std::string> WalksAroundWrites(HANDLE comm, bool tell, DWORD firstOf
 }
 
 TEST_P(ReadAhead, ValuesToldAheadAnswerAsUntold) {
-    ASSERT_EQ(KVBEGINBULK(comm_), KV_OK);
-    DWORD item = 0;
-    for (DWORD p = 1; p <= kProducts; ++p) {
-        for (DWORD i = 0; i < kRunLengths[p - 1]; ++i) {
-            ASSERT_EQ((InsertRecord<LINK_CURSOR>(comm_, Link('f', ++item, p))), KV_OK);
-        }
-    }
-    ASSERT_EQ(KVENDBULK(comm_), KV_OK);
+    ASSERT_NO_FATAL_FAILURE(StoreRuns(comm_));
     DWORD firstOfFour = 0;
     {
         LINK_CURSOR links(comm_, 1);
