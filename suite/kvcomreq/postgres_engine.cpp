@@ -639,6 +639,7 @@ class PostgresEngine final : public Engine {
             }
         }
         for (std::size_t i = 0; i < places.size(); ++i) {
+            SortAhead(windows[i], each.count);
             plan.Store(places[i], std::move(windows[i]), each);
         }
         return Outcome::Ok;

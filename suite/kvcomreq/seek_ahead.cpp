@@ -1,6 +1,7 @@
 #include "suite/kvcomreq/seek_ahead.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "suite/kvcomreq/engine.h"
 
@@ -76,9 +77,9 @@ void SeekAheadPlan::Take(std::size_t at, std::vector<WindowRow>& rows, ReadWindo
 }
 
 std::string SeekAheadSql(const SetDef& set, int key) {
-    // For each value what BatchSql reads from (value, row id 0) with one
-    // row past it: its rows, then the first row of a later value, at most
-    // $2 rows in all.
+    // For each value its rows, up to $2, and the first row of a later
+    // value. The server sorts nothing: SortAhead puts each value's rows in
+    // order and keeps what BatchSql from (value, row id 0) would answer.
     const std::string k = KeyColumn(set, key);
     const std::string table = set.table;
     const std::string select = "(SELECT rid, rec, " + k + " AS k FROM " + table + " WHERE " + k;
@@ -86,7 +87,25 @@ std::string SeekAheadSql(const SetDef& set, int key) {
     return "SELECT v.n, w.rid, w.rec, w.k FROM unnest($1::bytea[]) WITH ORDINALITY AS v(val, n) "
            "CROSS JOIN LATERAL (" +
            select + " = v.val" + order + " LIMIT $2) UNION ALL " + select + " > v.val" + order +
-           " LIMIT 1) ORDER BY k, rid LIMIT $2) w ORDER BY v.n, w.k, w.rid";
+           " LIMIT 1)) w";
+}
+
+void SortAhead(std::vector<WindowRow>& rows, int count) {
+    auto before = [](const WindowRow& a, const WindowRow& b) {
+        const KeyValue& x = a.at.value;
+        const KeyValue& y = b.at.value;
+        int order = std::memcmp(x.bytes, y.bytes, std::min(x.size, y.size));
+        if (order != 0) {
+            return order < 0;
+        }
+        return x.size != y.size ? x.size < y.size : a.at.rid < b.at.rid;
+    };
+    if (!std::is_sorted(rows.begin(), rows.end(), before)) {
+        std::sort(rows.begin(), rows.end(), before);
+    }
+    if (rows.size() > static_cast<std::size_t>(count)) {
+        rows.resize(static_cast<std::size_t>(count));
+    }
 }
 
 }  // namespace kv

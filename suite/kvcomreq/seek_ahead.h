@@ -71,9 +71,14 @@ class SeekAheadPlan {
 };
 
 // The query that reads the windows of several values of `key` at once. Its
-// parameters are the values (a bytea array) and the rows a value may bring;
-// each row comes with the number of its value in the array (from 1), its
-// row id, record and key value, in the order of the values, then of the key.
+// parameters are the values (a bytea array) and the rows a value may bring
+// (`count`); each row comes with the number of its value in the array (from
+// 1), its row id, record and key value, in no promised order, and a value
+// may bring one row more than `count`.
 std::string SeekAheadSql(const SetDef& set, int key);
+
+// One value's rows of that query as the window's first batch from the
+// value holds them: in key order, at most `count`.
+void SortAhead(std::vector<WindowRow>& rows, int count);
 
 }  // namespace kv
