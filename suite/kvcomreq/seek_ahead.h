@@ -14,7 +14,7 @@
 // Nothing read ahead outlives what it was read in: a write to the set drops
 // the windows read (the values stay, to be read again when asked for), and
 // the end of the transaction drops everything. Memory stays bounded: the
-// values of one call, and the windows of one read ahead, at most kRows rows.
+// values of one call, and the windows of one read ahead, about kRows rows.
 #pragma once
 
 #include <cstddef>
