@@ -25,7 +25,9 @@
 // one each. The row ids of held inserts are drawn from the set's sequence
 // ahead, in growing batches. A run of held deletes that a delete loop made
 // of consecutive rows of one key goes to the server as one delete of that
-// stretch of the key's index (delete_span.h).
+// stretch of the key's index (delete_span.h). A read ahead of a set that
+// holds only inserts joins them into what the server answers instead of
+// sending them first (held_rows.h), so they go in long runs.
 #include <libpq-fe.h>
 
 #include <algorithm>
@@ -37,6 +39,7 @@
 
 #include "suite/kvcomreq/delete_span.h"
 #include "suite/kvcomreq/engine.h"
+#include "suite/kvcomreq/held_rows.h"
 #include "suite/kvcomreq/pg_link.h"
 #include "suite/kvcomreq/pg_text.h"
 #include "suite/kvcomreq/pg_write_queue.h"
@@ -515,11 +518,13 @@ class PostgresEngine final : public Engine {
         char name[24];
         std::snprintf(name, sizeof name, "n%d_%d_%d", set.number, key, ascending ? 1 : 0);
         bool& ready = batchReady_[set.number][key][ascending ? 1 : 0];
-        // A delete loop's held deletes lie before the rows it reads next.
+        // A delete loop's held deletes lie before the rows it reads next;
+        // held inserts alone are joined into what the server answers.
         bool past = ascending && spans_.AllBefore(set, key, after);
+        bool join = ascending && !past && JoinsHeld(set);
         Result res(Run(
-            past ? 0 : set.number, ready, name, [&] { return BatchSql(set, key, ascending); },
-            types, params));
+            past || join ? 0 : set.number, ready, name,
+            [&] { return BatchSql(set, key, ascending); }, types, params));
         Outcome outcome = Classify(res);
         if (outcome != Outcome::Ok) {
             return outcome;
@@ -543,7 +548,17 @@ class PostgresEngine final : public Engine {
                 std::memcpy(row.at.value.bytes, PQgetvalue(res.get(), r, 2), row.at.value.size);
             }
         }
+        if (join) {
+            MergeHeld(heldOrder_.Beyond(held_, set, key, after, static_cast<std::size_t>(batch)),
+                      held_, set, key, after, batch, beyond, rows);
+        }
         return Outcome::Ok;
+    }
+
+    // Whether a read of the set may answer its held writes itself instead
+    // of sending them first: when they are inserts only (held_rows.h).
+    bool JoinsHeld(const SetDef& set) const {
+        return held_.HoldsInserts(set.number) && !held_.HoldsDeletes(set.number);
     }
 
     // An insert that draws its identifier. Another program may have taken
@@ -863,6 +878,7 @@ class PostgresEngine final : public Engine {
 
     void ForgetHeld() {
         held_.Clear();
+        heldOrder_.Clear();
         spans_.Forget(0);
         std::memset(writesMade_, 0, sizeof writesMade_);
         std::memset(lastDraw_, 0, sizeof lastDraw_);
@@ -1130,6 +1146,7 @@ class PostgresEngine final : public Engine {
     bool countReady_ = false;
     // Writes held back in the open write transaction, and what decides it.
     WriteQueue held_;
+    HeldOrder heldOrder_;
     DeleteSpans spans_;
     bool sendingHeld_ = false;
     unsigned writesMade_[kMaxSetNumber + 1] = {};

@@ -4,6 +4,8 @@
 // of one set in the order they were made, delete loops and identifiers
 // when the writes are held back, and a collision that KVRUNTRANS runs
 // again.
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -266,6 +268,70 @@ TEST_P(Transactions, DeleteLoopsTakeExactlyTheRowsTheyDeleted) {
         EXPECT_EQ(linksOf(comm, 'v', 9), keptOf9);
         for (DWORD prod : {4u, 6u, 8u}) {
             EXPECT_EQ(linksOf(comm, 'f', prod).size(), 5u) << prod;
+        }
+    }
+}
+
+// Reads inside a write transaction find the transaction's inserts, held
+// back or not, where they belong among the stored rows: between stored
+// values and past the last one, among one value's duplicates, by
+// identifier, and across read-ahead batches of every size.
+TEST_P(Transactions, ReadsInsideFindTheirOwnInsertsInKeyOrder) {
+    constexpr int kEach = 700;
+    auto title = [](int i) {
+        char text[16];
+        std::snprintf(text, sizeof text, "t%05d", i);
+        return std::string(text);
+    };
+    ASSERT_EQ(KVBEGINTRANS(comm_, KV_TRANS_WRITE, nullptr), KV_OK);
+    for (int i = 0; i < kEach; ++i) {
+        AddProd(comm_, title(2 * i), i % 3 == 0 ? 5 : 0);
+    }
+    ASSERT_EQ(KVCOMMITTRANS(comm_), KV_OK);
+    std::vector<std::string> titles;
+    std::vector<std::string> tagged;  // tag 5, in the order of their identifiers
+    for (int i = 0; i < kEach; ++i) {
+        if (i % 3 == 0) {
+            tagged.push_back(title(2 * i));
+        }
+    }
+    ASSERT_EQ(KVBEGINTRANS(comm_, KV_TRANS_WRITE, nullptr), KV_OK);
+    for (int i = 0; i < kEach; ++i) {
+        AddProd(comm_, title(2 * i + 1), i % 2 == 0 ? 5 : 0);
+        AddProd(comm_, title(3 * kEach + i));
+        if (i % 2 == 0) {
+            tagged.push_back(title(2 * i + 1));
+        }
+    }
+    for (int i = 0; i < 4 * kEach; ++i) {
+        if (i < 2 * kEach || i >= 3 * kEach) {
+            titles.push_back(title(i));
+        }
+    }
+    auto text = [](const PROD_RECORD& r) { return std::string(FIELDTEXT(r.TITLE)); };
+    for (bool committed : {false, true}) {
+        SCOPED_TRACE(committed ? "after the commit" : "inside the transaction");
+        PROD_CURSOR byTitle(comm_, 1);
+        byTitle.Rec() = Prod("");
+        EXPECT_EQ(Walk(byTitle, KV_GETGE, KV_GETNEXT, text), titles);
+        byTitle.Rec() = Prod(title(1301));  // a held one, among stored ones
+        ASSERT_EQ(byTitle.Call(KV_GETGE), KV_OK);
+        EXPECT_EQ(text(byTitle.Rec()), title(1301));
+        PROD_CURSOR byId(comm_, 0);
+        byId.Rec() = Prod("");
+        std::vector<std::string> byIds = Walk(byId, KV_GETGE, KV_GETNEXT, text);
+        std::sort(byIds.begin(), byIds.end());
+        EXPECT_EQ(byIds, titles);
+        PROD_CURSOR byTag(comm_, 2);
+        byTag.Rec() = Prod("", 5);
+        std::vector<std::string> seen;
+        for (WORD s = byTag.Call(KV_GETEQUAL); s == KV_OK && byTag.Rec().TAG == 5;
+             s = byTag.Call(KV_GETNEXT)) {
+            seen.push_back(text(byTag.Rec()));
+        }
+        EXPECT_EQ(seen, tagged);
+        if (!committed) {
+            ASSERT_EQ(KVCOMMITTRANS(comm_), KV_OK);
         }
     }
 }
