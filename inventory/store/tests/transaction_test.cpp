@@ -456,6 +456,47 @@ TEST(HeldWrites, WritesTheServerRefusesFailTheWholeTransaction) {
     EXPECT_EQ(stored, 1u);
 }
 
+// A held insert's identifier, drawn ahead, that another program stores
+// meanwhile as its chosen one is a collision (81): nothing of the
+// transaction stays, the other program's record is left whole, and the
+// work run again stores all of it.
+TEST(HeldWrites, AnIdentifierTakenMeanwhileIsACollisionAndRunsAgain) {
+    TestStore store(TestBackend::Postgres);
+    ASSERT_TRUE(store.ok()) << store.error();
+    HANDLE comm = store.Connect();
+    HANDLE other = store.Connect();
+    AddProd(other, "before");  // makes the tables
+    constexpr int kMine = 40;  // the writes past the first few are held
+    int runs = 0;
+    WORD status = KVRUNTRANS(comm, KV_TRANS_WRITE, [&]() -> WORD {
+        ++runs;
+        DWORD last = 0;
+        for (int i = 0; i < kMine; ++i) {
+            PROD_RECORD stored{};
+            if (WORD s =
+                    InsertRecord<PROD_CURSOR>(comm, Prod("mine " + std::to_string(i)), &stored);
+                s != KV_OK) {
+                return s;
+            }
+            last = stored.ID;
+        }
+        if (runs == 1) {
+            PROD_RECORD theirs = Prod("theirs");
+            theirs.ID = last;  // not yet sent: held back
+            EXPECT_EQ((InsertRecord<PROD_CURSOR>(other, theirs)), KV_OK);
+        }
+        return KV_OK;
+    });
+    EXPECT_EQ(status, KV_OK);
+    EXPECT_EQ(runs, 2);
+    std::vector<std::string> titles = Titles(other);
+    EXPECT_EQ(titles.size(), kMine + 2u);
+    EXPECT_EQ(std::count(titles.begin(), titles.end(), "theirs"), 1);
+    DWORD count = 0;
+    EXPECT_EQ(KVRECORDCOUNT(other, PROD_SET, &count), KV_OK);
+    EXPECT_EQ(count, kMine + 2u);
+}
+
 // On SQLite an insert that finds no identifier left is refused at once
 // (44), held back or not, and the rest of the transaction stays.
 TEST(HeldWrites, OnSqliteAnInsertPastTheLastIdentifierUndoesOnlyItself) {
