@@ -1140,7 +1140,7 @@ class PostgresEngine final : public Engine {
         }
         const char* state = PQresultErrorField(res.get(), PG_DIAG_SQLSTATE);
         lastState_ = state ? state : "";
-        if (IsCollision(res.get())) {
+        if (inTxn_ && IsCollision(res.get())) {
             lastState_ = "40001";  // the transaction is run again
         } else if (state && std::strcmp(state, "23505") == 0) {
             return Outcome::Duplicate;

@@ -422,38 +422,48 @@ TEST(TransactionRetry, ACollisionIsRunAgainAsAWhole) {
 }
 
 // PostgreSQL sends the writes of a set past its first few in a transaction
-// together, before the transaction's next statement or its commit. When
-// the server refuses them (here: row ids past the 32-bit range, which the
-// table's check refuses), that request or the commit fails, and nothing of
-// the transaction stays, the writes that went to the server at once
-// included.
+// together, before the transaction's next statement or its commit, and a
+// long run of them ahead, without waiting for the answer. When the server
+// refuses them (here: row ids past the 32-bit range, which the table's
+// check refuses), a later request or the commit fails, and nothing of the
+// transaction stays, the writes that went to the server at once included.
 TEST(HeldWrites, WritesTheServerRefusesFailTheWholeTransaction) {
     TestStore store(TestBackend::Postgres);
     ASSERT_TRUE(store.ok()) << store.error();
     HANDLE comm = store.Connect();
     HANDLE other = store.Connect();
     ASSERT_EQ((InsertRecord<LINK_CURSOR>(comm, Link('f', 1, 9))), KV_OK);  // makes the tables
-    // The first writes, sent at once, still get row ids in range.
-    ASSERT_EQ(
-        store.Execute("SELECT setval('" + store.schema() + ".inv_link_rid_seq', 4294967295 - 8)"),
-        "");
-    ASSERT_EQ(KVBEGINTRANS(comm, KV_TRANS_WRITE, nullptr), KV_OK);
-    LINK_CURSOR links(comm, 1);
-    WORD failed = KV_OK;
-    for (DWORD item = 100; item < 140 && failed == KV_OK; ++item) {
-        links.Rec() = Link('f', item, 5);
-        failed = links.Call(KV_INSERT);
+    size_t kept = 1;
+    for (DWORD writes : {40u, 3000u}) {
+        SCOPED_TRACE(writes);
+        // The first writes, sent at once, still get row ids in range.
+        ASSERT_EQ(store.Execute("SELECT setval('" + store.schema() +
+                                ".inv_link_rid_seq', 4294967295 - 8)"),
+                  "");
+        ASSERT_EQ(KVBEGINTRANS(comm, KV_TRANS_WRITE, nullptr), KV_OK);
+        LINK_CURSOR links(comm, 1);
+        WORD failed = KV_OK;
+        for (DWORD item = 100; item < 100 + writes && failed == KV_OK; ++item) {
+            links.Rec() = Link('f', item, 5);
+            failed = links.Call(KV_INSERT);
+        }
+        WORD committed = KVCOMMITTRANS(comm);
+        EXPECT_TRUE(failed != KV_OK || committed != KV_OK);
+        EXPECT_NE(committed, KV_OK);
+        LINK_CURSOR all(other, 1);
+        all.Rec() = Link('f', 0, 0);
+        size_t stored = 0;
+        for (WORD s = all.Call(KV_GETFIRST); s == KV_OK; s = all.Call(KV_GETNEXT)) {
+            ++stored;
+        }
+        EXPECT_EQ(stored, kept);
+        // The connection goes on working.
+        ASSERT_EQ(store.Execute("SELECT setval('" + store.schema() + ".inv_link_rid_seq', " +
+                                std::to_string(1000 + writes) + ")"),
+                  "");
+        ASSERT_EQ((InsertRecord<LINK_CURSOR>(comm, Link('v', writes, 9))), KV_OK);
+        ++kept;
     }
-    WORD committed = KVCOMMITTRANS(comm);
-    EXPECT_TRUE(failed != KV_OK || committed != KV_OK);
-    EXPECT_NE(committed, KV_OK);
-    LINK_CURSOR all(other, 1);
-    all.Rec() = Link('f', 0, 0);
-    size_t stored = 0;
-    for (WORD s = all.Call(KV_GETFIRST); s == KV_OK; s = all.Call(KV_GETNEXT)) {
-        ++stored;
-    }
-    EXPECT_EQ(stored, 1u);
 }
 
 // A held insert's identifier, drawn ahead, that another program stores
