@@ -69,12 +69,18 @@ bool DeleteSpans::AllBefore(const SetDef& set, int key, const KeyPosition& from)
            !Before(from, span.last);
 }
 
-void DeleteSpans::Forget(int set) {
+void DeleteSpans::Sent(int set) {
     for (int s = 0; s <= kMaxSetNumber; ++s) {
         if (set == 0 || s == set) {
             spans_[s] = {};
-            answered_[s] = {};
         }
+    }
+}
+
+void DeleteSpans::Forget() {
+    for (int s = 0; s <= kMaxSetNumber; ++s) {
+        spans_[s] = {};
+        answered_[s] = {};
     }
 }
 

@@ -59,8 +59,14 @@ class DeleteSpans {
     // cannot be among them, and the read need not wait for them.
     bool AllBefore(const SetDef& set, int key, const KeyPosition& from) const;
 
-    // The held writes of set `set` were sent or let go (0: of every set).
-    void Forget(int set);
+    // The held writes of set `set` were sent (0: of every set). The row
+    // last answered is still there and in its place, so its delete starts
+    // the next stretch: a delete loop longer than the queue holds keeps
+    // deleting by ranges after each send.
+    void Sent(int set);
+
+    // The transaction's held writes were let go, with what it read.
+    void Forget();
 
   private:
     struct Answered {

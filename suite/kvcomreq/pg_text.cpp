@@ -125,12 +125,16 @@ bool ReadPgText(std::string_view text, PgText& out, std::string& error) {
 
 std::vector<std::pair<std::string, std::string>> NetworkSettings(const PgText& text) {
     int limitMs = text.answerMs > 0 ? text.answerMs : kDefaultAnswerMs;
+    // The kernel's limit on unacknowledged data is a backstop a second past
+    // the answer timeout, so that the request's own deadline, which cancels
+    // the statement and says how long it waited, comes first.
+    constexpr int kKernelLagMs = 1000;
     std::vector<std::pair<std::string, std::string>> wanted = {
         {"keepalives", "1"},
         {"keepalives_idle", "30"},
         {"keepalives_interval", "10"},
         {"keepalives_count", "3"},
-        {"tcp_user_timeout", std::to_string(limitMs)},
+        {"tcp_user_timeout", std::to_string(limitMs + kKernelLagMs)},
     };
     // libpq waits at least 2 s for a connection.
     if (text.answerMs > 0 && !std::getenv("PGCONNECT_TIMEOUT")) {

@@ -458,7 +458,7 @@ class PostgresEngine final : public Engine {
             window.Clear();
         }
         held_.Clear();  // the log holds them too
-        spans_.Forget(0);
+        spans_.Forget();
         if (!Command("ROLLBACK") || !Command(BeginSql())) {
             return Outcome::Lost;
         }
@@ -765,10 +765,10 @@ class PostgresEngine final : public Engine {
         sendingHeld_ = false;
         if (failed) {
             held_.Clear();  // the transaction is rebuilt from its log, or lost
-            spans_.Forget(0);
+            spans_.Forget();
         } else {
             held_.Forget(table);
-            spans_.Forget(table);
+            spans_.Sent(table);
         }
         return failed;
     }
@@ -863,7 +863,7 @@ class PostgresEngine final : public Engine {
 
     void ForgetHeld() {
         held_.Clear();
-        spans_.Forget(0);
+        spans_.Forget();
         std::memset(writesMade_, 0, sizeof writesMade_);
         std::memset(lastDraw_, 0, sizeof lastDraw_);
         for (std::vector<std::int64_t>& pool : ridPool_) {

@@ -128,19 +128,25 @@ class ReadWindow {
 // beyond `after` in the window's direction, with their key values: the
 // rows of after's value first, then at most `beyond` rows of the values
 // past it (on a row-id key, simply `count` rows).
+// Every seek becomes "the first row beyond a position": row ids are at
+// least 1, so at-or-after a value is beyond (value, row id 0).
+inline KeyPosition SeekPosition(const SetDef& set, int key, Seek seek, const SeekFrom& from) {
+    bool rowIdKey = set.keys[key].isRowId;
+    KeyPosition after;
+    if (!rowIdKey) {
+        after.value = *from.value;
+    }
+    after.rid = seek != Seek::AtOrAfter ? from.rid : rowIdKey ? from.rid - 1 : 0;
+    return after;
+}
+
 template <typename FETCH>
 Outcome ReadThroughWindow(ReadWindow& window, const SetDef& set, int key, Seek seek,
                           const SeekFrom& from, std::int64_t* rid, std::uint8_t* record,
                           FETCH fetch) {
     bool ascending = seek != Seek::Previous;
     bool rowIdKey = set.keys[key].isRowId;
-    // Every seek becomes "the first row beyond a position": row ids are at
-    // least 1, so at-or-after a value is beyond (value, row id 0).
-    KeyPosition after;
-    if (!rowIdKey) {
-        after.value = *from.value;
-    }
-    after.rid = seek != Seek::AtOrAfter ? from.rid : rowIdKey ? from.rid - 1 : 0;
+    KeyPosition after = SeekPosition(set, key, seek, from);
     if (!window.Covers(key, ascending, after)) {
         window.Reset(key, rowIdKey, ascending, after);
     }

@@ -267,10 +267,11 @@ class SqliteEngine final : public Engine {
         // through the window.
         // While deletes of the set are held, positioning goes through the
         // window too: a delete loop that positions again after each delete
-        // then finds the next row there instead of sending its deletes.
-        bool deleting = held_.Holds(set.number) && !held_.HoldsInserts(set.number);
+        // then finds the next row there instead of sending its deletes. So
+        // does a positioning the window covers: the loop stays on its window
+        // after its held deletes were sent.
         if (inTxn_ && (seek == Seek::Next || seek == Seek::Previous ||
-                       (deleting && seek == Seek::AtOrAfter))) {
+                       (seek == Seek::AtOrAfter && SeeksThroughWindow(set, key, from)))) {
             bool ascending = seek != Seek::Previous;
             return ReadThroughWindow(
                 windows_[set.number], set, key, seek, from, rid, record,
@@ -293,6 +294,12 @@ class SqliteEngine final : public Engine {
             sqlite3_bind_int64(stmt, 2, from.rid);
         }
         return FetchRow(stmt, set, rid, record);
+    }
+
+    bool SeeksThroughWindow(const SetDef& set, int key, const SeekFrom& from) const {
+        bool deleting = held_.Holds(set.number) && !held_.HoldsInserts(set.number);
+        return deleting ||
+               windows_[set.number].Covers(key, true, SeekPosition(set, key, Seek::AtOrAfter, from));
     }
 
     Outcome ReadRow(const SetDef& set, std::int64_t rid, std::uint8_t* record) override {
@@ -630,7 +637,7 @@ class SqliteEngine final : public Engine {
             ++fewSent_[set];
         }
         held_.Forget(set);
-        spans_.Forget(set);
+        spans_.Sent(set);
         return Outcome::Ok;
     }
 
@@ -774,7 +781,7 @@ class SqliteEngine final : public Engine {
 
     void ForgetHeld() {
         held_.Clear();
-        spans_.Forget(0);
+        spans_.Forget();
         std::memset(writesMade_, 0, sizeof writesMade_);
         std::memset(fewSent_, 0, sizeof fewSent_);
         std::memset(nextRowId_, 0, sizeof nextRowId_);

@@ -198,9 +198,11 @@ TEST_P(Transactions, ManyWritesOfOneSetAreSeenInTheOrderMade) {
 // link is inserted among them. The neighbours' links stay.
 TEST_P(Transactions, DeleteLoopsTakeExactlyTheRowsTheyDeleted) {
     constexpr DWORD kMany = 300;
+    constexpr DWORD kMoreThanHeldAtOnce = 2600;  // the held deletes are sent twice on the way
     ASSERT_EQ(KVBEGINBULK(comm_), KV_OK);
     for (DWORD prod : {4u, 5u, 6u, 7u, 8u}) {
-        for (DWORD i = 1; i <= (prod % 2 ? kMany : 5); ++i) {
+        DWORD links = prod == 5 ? kMoreThanHeldAtOnce : prod % 2 ? kMany : 5;
+        for (DWORD i = 1; i <= links; ++i) {
             ASSERT_EQ((InsertRecord<LINK_CURSOR>(comm_, Link('f', prod * 1000 + i, prod))), KV_OK);
         }
     }

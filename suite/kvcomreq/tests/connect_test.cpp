@@ -104,11 +104,11 @@ TEST(ConnectionText, AddsNetworkLimitsTheTextDoesNotSet) {
     };
     auto plain = added("host=h", 30000);
     EXPECT_EQ(plain["keepalives"], "1");
-    EXPECT_EQ(plain["tcp_user_timeout"], "30000");
+    EXPECT_EQ(plain["tcp_user_timeout"], "31000");  // a second after the answer timeout
     EXPECT_EQ(plain["connect_timeout"], "30");
     EXPECT_FALSE(plain["keepalives_idle"].empty());
     auto quick = added("host=h", 1500);
-    EXPECT_EQ(quick["tcp_user_timeout"], "1500");
+    EXPECT_EQ(quick["tcp_user_timeout"], "2500");
     EXPECT_EQ(quick["connect_timeout"], "2");
     auto own = added("host=h tcp_user_timeout=5000 keepalives_idle=7 connect_timeout=9", 30000);
     EXPECT_EQ(
