@@ -77,14 +77,14 @@
 //     one; the requests before it stay in the transaction, and committing
 //     keeps them. One exception: a write transaction sends a set's deletes,
 //     and its inserts into sets without a unique key, past the first few
-//     together, before its next statement on that set or its commit (a
-//     round trip or a statement each would cost operations of thousands
-//     of records many times the work of the records themselves); such a
-//     write answers 0 at once, and should the database refuse it later,
-//     the request that sent it or the commit fails and the transaction is
-//     lost whole (2). On SQLite that takes a failing disk, or a record
-//     deleted twice in the transaction; an insert past the last identifier
-//     is still refused at once (44).
+//     together, by its next statement on that set that needs them or its
+//     commit (a round trip or a statement each would cost operations of
+//     thousands of records many times the work of the records
+//     themselves); such a write answers 0 at once, and should the database
+//     refuse it later, a later request or the commit fails and the
+//     transaction is lost whole (2). On SQLite that takes a failing disk,
+//     or a record deleted twice in the transaction; an insert past the
+//     last identifier is still refused at once (44).
 //   - Inside a transaction a request sees the store as it was when the
 //     transaction began, with the transaction's own changes; other
 //     connections see none of them before the commit.
@@ -96,7 +96,9 @@
 //     opened inside it (93).
 //   - 81 (KV_RETRY) means the engine ended the transaction for a collision
 //     with another program's work (PostgreSQL deadlock or serialization
-//     failure, a SQLite file busy). The transaction is rolled back: every
+//     failure, or an identifier drawn for a held insert that another
+//     program stored meanwhile as its chosen one; a SQLite file busy).
+//     The transaction is rolled back: every
 //     request answers 81 until its outermost level is left, and the
 //     outermost caller may run it again from its start. kvtransaction.h
 //     does that (bounded).

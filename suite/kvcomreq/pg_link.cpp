@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace kv {
@@ -80,20 +81,142 @@ bool PgLink::Connect() {
 void PgLink::Drop() {
     PQfinish(conn_);
     conn_ = nullptr;
+    ahead_.clear();
+    syncs_ = 0;
+    PQclear(aheadFailed_);
+    aheadFailed_ = nullptr;
 }
 
 PGresult* PgLink::Exec(const char* sql) {
+    if (PGresult* failed = Drain()) {
+        return failed;
+    }
     return Await(conn_ && PQsendQuery(conn_, sql) == 1);
 }
 
 PGresult* PgLink::Prepare(const char* name, const char* sql, int count, const Oid* types) {
+    if (PGresult* failed = Drain()) {
+        return failed;
+    }
     return Await(conn_ && PQsendPrepare(conn_, name, sql, count, types) == 1);
 }
 
 PGresult* PgLink::ExecPrepared(const char* name, int count, const char* const* values,
                                const int* lengths, const int* formats) {
+    if (PGresult* failed = Drain()) {
+        return failed;
+    }
     return Await(conn_ &&
                  PQsendQueryPrepared(conn_, name, count, values, lengths, formats, 1) == 1);
+}
+
+bool PgLink::SendAhead(const char* name, int count, const char* const* values, const int* lengths,
+                       const int* formats, long long rows) {
+    bool sent = conn_ && !aheadFailed_ &&
+                (PQpipelineStatus(conn_) != PQ_PIPELINE_OFF || PQenterPipelineMode(conn_) == 1) &&
+                PQsendQueryPrepared(conn_, name, count, values, lengths, formats, 1) == 1;
+    if (sent) {
+        ahead_.push_back(rows);
+    } else if (!aheadFailed_) {
+        aheadFailed_ = PQmakeEmptyPGresult(conn_, PGRES_FATAL_ERROR);
+    }
+    return sent;
+}
+
+void PgLink::EndAhead() {
+    if (conn_ && !ahead_.empty() && PQpipelineSync(conn_) == 1) {
+        ++syncs_;
+    }
+    if (conn_) {
+        PQflush(conn_);  // what does not go out now goes as the answers are taken in
+    }
+}
+
+bool PgLink::Idle() {
+    if (conn_ && (!ahead_.empty() || syncs_ > 0)) {
+        Collect(false, -1);
+    }
+    return ahead_.empty() && syncs_ == 0;
+}
+
+PGresult* PgLink::Drain() {
+    if (ahead_.empty() && syncs_ == 0 && !aheadFailed_) {
+        return nullptr;
+    }
+    timedOut_ = false;
+    long long deadline = text_.answerMs > 0 ? NowMs() + text_.answerMs : -1;
+    if (conn_ && !Collect(true, deadline)) {
+        return GiveUp();  // which lets go of what was sent ahead
+    }
+    PGresult* failed = aheadFailed_;
+    aheadFailed_ = nullptr;
+    return failed;
+}
+
+bool PgLink::Collect(bool wait, long long deadlineMs) {
+    int ends = 0;  // ends of answers in a row with nothing else come
+    while (!ahead_.empty() || syncs_ > 0) {
+        if (syncs_ == 0 && PQpipelineSync(conn_) == 1) {
+            ++syncs_;  // a series whose end could not be sent before
+        }
+        if (wait ? !Flush(deadlineMs) : PQflush(conn_) < 0) {
+            return !wait;
+        }
+        if (PQstatus(conn_) == CONNECTION_BAD || ends > 2) {
+            ahead_.clear();  // the connection is gone: its failure answers
+            syncs_ = 0;
+            if (!aheadFailed_) {
+                aheadFailed_ = PQmakeEmptyPGresult(conn_, PGRES_FATAL_ERROR);
+            }
+            break;
+        }
+        if (PQisBusy(conn_)) {
+            if (!wait) {
+                PQconsumeInput(conn_);
+                if (PQisBusy(conn_)) {
+                    return true;
+                }
+            } else if (!WaitReadable(deadlineMs)) {
+                return false;
+            }
+            continue;
+        }
+        PGresult* res = PQgetResult(conn_);
+        ends = res ? 0 : ends + 1;
+        if (res) {
+            TakeAnswer(res);
+        }
+    }
+    if (PQpipelineStatus(conn_) != PQ_PIPELINE_OFF) {
+        PQexitPipelineMode(conn_);
+    }
+    return true;
+}
+
+// One answer to what was sent ahead: the first failure is kept, a
+// statement that changed other than the rows it must counts as one.
+void PgLink::TakeAnswer(PGresult* res) {
+    ExecStatusType status = PQresultStatus(res);
+    if (status == PGRES_PIPELINE_SYNC) {
+        --syncs_;
+        PQclear(res);
+        return;
+    }
+    long long rows = ahead_.empty() ? -1 : ahead_.front();
+    if (!ahead_.empty()) {
+        ahead_.pop_front();
+    }
+    bool ok = status == PGRES_COMMAND_OK &&
+              (rows < 0 || std::strtoll(PQcmdTuples(res), nullptr, 10) == rows);
+    if (ok || aheadFailed_) {
+        PQclear(res);
+        return;
+    }
+    if (status == PGRES_COMMAND_OK) {
+        PQclear(res);
+        res = PQmakeEmptyPGresult(nullptr, PGRES_FATAL_ERROR);
+    }
+    aheadFailed_ = res;
 }
 
 std::string PgLink::Message() const {

@@ -13,6 +13,7 @@
 
 #include <libpq-fe.h>
 
+#include <deque>
 #include <string>
 #include <utility>
 
@@ -42,10 +43,32 @@ class PgLink {
     PGresult* ExecPrepared(const char* name, int count, const char* const* values,
                            const int* lengths, const int* formats);
 
+    // Statements sent ahead: their answers are not waited for but taken
+    // before the next statement is sent (libpq's pipeline mode), so the
+    // server works on them while the caller goes on. `rows`: how many rows
+    // the statement must change, else it counts as failed (-1: any).
+    // False when it could not be sent; then Drain() tells why.
+    bool SendAhead(const char* name, int count, const char* const* values, const int* lengths,
+                   const int* formats, long long rows);
+    // Ends a series of statements sent ahead and starts it out.
+    void EndAhead();
+    // Whether the server has answered everything sent ahead, taking in
+    // what answers came without waiting.
+    bool Idle();
+    // Waits for the answers of what was sent ahead: null when all of it
+    // went in, else the first failure (the caller frees it). Exec, Prepare
+    // and ExecPrepared drain first and answer such a failure instead of
+    // sending their statement.
+    PGresult* Drain();
+
     // The message of the last failure, without its trailing line break.
     std::string Message() const;
 
   private:
+    // Takes in the answers to what was sent ahead, waiting for them until
+    // the deadline when `wait`; false when the wait gave up.
+    bool Collect(bool wait, long long deadlineMs);
+    void TakeAnswer(PGresult* res);
     PGresult* Await(bool sent);
     bool Flush(long long deadlineMs);
     bool WaitReadable(long long deadlineMs);
@@ -55,8 +78,11 @@ class PgLink {
     PgText text_;
     PGconn* conn_ = nullptr;
     bool timedOut_ = false;
-    bool cancels_ = true;  // false on the connection that sends a cancel
-    std::string gaveUp_;   // why the last connection was dropped
+    bool cancels_ = true;              // false on the connection that sends a cancel
+    std::string gaveUp_;               // why the last connection was dropped
+    std::deque<long long> ahead_;      // rows each statement sent ahead must change
+    int syncs_ = 0;                    // ends of series sent ahead and not yet answered
+    PGresult* aheadFailed_ = nullptr;  // the first of them that failed
 };
 
 }  // namespace kv

@@ -51,10 +51,10 @@ std::string QueuedInsertSql(const SetDef& set) {
     }
     arrays += "$" + std::to_string(count + 1) + "::int8[]";
     // A drawn identifier that another program stored as its chosen one in
-    // the meantime is not overwritten; the engine counts the rows stored.
+    // the meantime fails the statement on the row id key (a collision, for
+    // the work to run again) rather than overwriting that row.
     return "INSERT INTO " + std::string(set.table) + " (" + columns +
-           ", rid) SELECT * FROM unnest(" + arrays + ")" +
-           (set.hasId ? " ON CONFLICT (rid) DO NOTHING" : "");
+           ", rid) SELECT * FROM unnest(" + arrays + ")";
 }
 
 std::string QueuedDeleteSql(const SetDef& set) {

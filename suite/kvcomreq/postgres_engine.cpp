@@ -25,7 +25,9 @@
 // one each. The row ids of held inserts are drawn from the set's sequence
 // ahead, in growing batches. A run of held deletes that a delete loop made
 // of consecutive rows of one key goes to the server as one delete of that
-// stretch of the key's index (delete_span.h).
+// stretch of the key's index (delete_span.h). A read ahead of a set that
+// holds only inserts joins them into what the server answers instead of
+// sending them first (held_rows.h), so they go in long runs.
 //
 // A walk that says which values it will look up next (SeekAhead) has their
 // windows read together, a few hundred values to a query, instead of a
@@ -37,10 +39,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "suite/kvcomreq/delete_span.h"
 #include "suite/kvcomreq/engine.h"
+#include "suite/kvcomreq/held_rows.h"
 #include "suite/kvcomreq/pg_link.h"
 #include "suite/kvcomreq/pg_text.h"
 #include "suite/kvcomreq/pg_write_queue.h"
@@ -74,6 +78,10 @@ constexpr int kIdDraws = 1000;
 // Row ids drawn ahead for held inserts: the first draw, and the most.
 constexpr std::int64_t kFirstDraw = 16;
 constexpr std::int64_t kMostDrawn = 4096;
+// Held writes sent ahead once this many wait and the server has answered
+// those before (SendHeldWhenFull), looked at every kAheadLooks writes.
+constexpr std::size_t kSendAhead = 1024;
+constexpr std::size_t kAheadLooks = 16;
 
 // Frees a result when a request is done with it.
 class Result {
@@ -213,6 +221,22 @@ bool IsConflictState(const char* state) {
     return state && (std::strcmp(state, "40001") == 0 || std::strcmp(state, "40P01") == 0);
 }
 
+// Whether a failed statement collided with another program, so that the
+// work run again can succeed: a deadlock, a serialization failure, or held
+// inserts one of whose row ids, drawn ahead, another program stored
+// meanwhile as its chosen identifier. Only held inserts can violate a
+// table's row id key: every other insert that gives a row id skips a
+// taken one.
+bool IsCollision(const PGresult* res) {
+    const char* state = PQresultErrorField(res, PG_DIAG_SQLSTATE);
+    if (IsConflictState(state)) {
+        return true;
+    }
+    const char* constraint = PQresultErrorField(res, PG_DIAG_CONSTRAINT_NAME);
+    return state && std::strcmp(state, "23505") == 0 && constraint &&
+           std::string_view(constraint).ends_with("_pkey");
+}
+
 // One write of the open transaction, kept to replay it.
 struct LoggedWrite {
     enum Kind : std::uint8_t { Insert, Update, Delete } kind;
@@ -336,10 +360,13 @@ class PostgresEngine final : public Engine {
     }
 
     Outcome Commit() override {
-        if (PGresult* failed = SendHeld()) {
+        PGresult* failed = SendHeld();
+        if (!failed) {
+            failed = link_.Drain();  // what was sent ahead must have gone in
+        }
+        if (failed) {
             Result held(failed);
-            const char* state = PQresultErrorField(held.get(), PG_DIAG_SQLSTATE);
-            Outcome outcome = IsConflictState(state) ? Outcome::Conflict : Outcome::Error;
+            Outcome outcome = IsCollision(held.get()) ? Outcome::Conflict : Outcome::Error;
             lastError_ = TrimmedMessage();
             Rollback();
             return outcome;
@@ -350,8 +377,7 @@ class PostgresEngine final : public Engine {
             res.status() == PGRES_COMMAND_OK && std::strcmp(PQcmdStatus(res.get()), "COMMIT") == 0;
         Outcome outcome = Outcome::Ok;
         if (!ok) {
-            const char* state = PQresultErrorField(res.get(), PG_DIAG_SQLSTATE);
-            outcome = IsConflictState(state) ? Outcome::Conflict : Outcome::Error;
+            outcome = IsCollision(res.get()) ? Outcome::Conflict : Outcome::Error;
             lastError_ = TrimmedMessage();
             if (lastError_.empty()) {
                 lastError_ = "the transaction could not be committed";
@@ -362,6 +388,7 @@ class PostgresEngine final : public Engine {
     }
 
     void Rollback() override {
+        PQclear(link_.Drain());  // the transaction goes, whatever went in
         if (PQstatus(link_.conn()) == CONNECTION_OK) {
             Command("ROLLBACK");
         }
@@ -541,11 +568,13 @@ class PostgresEngine final : public Engine {
         char name[24];
         std::snprintf(name, sizeof name, "n%d_%d_%d", set.number, key, ascending ? 1 : 0);
         bool& ready = batchReady_[set.number][key][ascending ? 1 : 0];
-        // A delete loop's held deletes lie before the rows it reads next.
+        // A delete loop's held deletes lie before the rows it reads next;
+        // held inserts alone are joined into what the server answers.
         bool past = ascending && spans_.AllBefore(set, key, after);
+        bool join = ascending && !past && JoinsHeld(set);
         Result res(Run(
-            past ? 0 : set.number, ready, name, [&] { return BatchSql(set, key, ascending); },
-            types, params));
+            past || join ? 0 : set.number, ready, name,
+            [&] { return BatchSql(set, key, ascending); }, types, params));
         Outcome outcome = Classify(res);
         if (outcome != Outcome::Ok) {
             return outcome;
@@ -556,6 +585,10 @@ class PostgresEngine final : public Engine {
             if (!WindowRowAt(res.get(), r, 0, set, rowId, rows.emplace_back())) {
                 return Outcome::Error;
             }
+        }
+        if (join) {
+            MergeHeld(heldOrder_.Beyond(held_, set, key, after, static_cast<std::size_t>(batch)),
+                      held_, set, key, after, batch, beyond, rows);
         }
         return Outcome::Ok;
     }
@@ -643,6 +676,12 @@ class PostgresEngine final : public Engine {
             plan.Store(places[i], std::move(windows[i]), each);
         }
         return Outcome::Ok;
+    }
+
+    // Whether a read of the set may answer its held writes itself instead
+    // of sending them first: when they are inserts only (held_rows.h).
+    bool JoinsHeld(const SetDef& set) const {
+        return held_.HoldsInserts(set.number) && !held_.HoldsDeletes(set.number);
     }
 
     // An insert that draws its identifier. Another program may have taken
@@ -799,11 +838,18 @@ class PostgresEngine final : public Engine {
         return SendHeldWhenFull();
     }
 
+    // Sends the held writes once a run's worth waits and the server has
+    // answered what went before, without waiting for the answer: the server
+    // stores them while the caller goes on (what fails fails a later
+    // request, or the commit). Past the most that may wait they are sent
+    // and awaited.
     Outcome SendHeldWhenFull() {
-        if (held_.size() < kHeldWritesMax) {
+        std::size_t waiting = held_.size();
+        bool ahead = waiting >= kSendAhead && waiting % kAheadLooks == 0 && link_.Idle();
+        if (!ahead && waiting < kHeldWritesMax) {
             return Outcome::Ok;
         }
-        PGresult* failed = SendHeld();
+        PGresult* failed = SendHeld(0, ahead);
         if (!failed) {
             return Outcome::Ok;
         }
@@ -847,19 +893,23 @@ class PostgresEngine final : public Engine {
     // Sends the held writes of one table (0: all of them), a statement per
     // run; null when all went in, else the failed statement's result (the
     // caller frees it). After a failure nothing stays held: the log replays
-    // them.
-    PGresult* SendHeld(int table = 0) {
+    // them. `ahead`: the statements are sent without waiting for their
+    // answers (PgLink::SendAhead).
+    PGresult* SendHeld(int table = 0, bool ahead = false) {
         std::vector<WriteQueue::Run> runs = held_.Runs(table);
         PGresult* failed = nullptr;
         sendingHeld_ = true;
         for (const WriteQueue::Run& run : runs) {
-            PGresult* res =
-                run.kind == WriteQueue::Kind::Insert ? SendInserts(run) : SendDeletes(run);
+            PGresult* res = run.kind == WriteQueue::Kind::Insert ? SendInserts(run, ahead)
+                                                                 : SendDeletes(run, ahead);
             if (PQresultStatus(res) != PGRES_COMMAND_OK) {
                 failed = res;
                 break;
             }
             PQclear(res);
+        }
+        if (ahead) {
+            link_.EndAhead();
         }
         sendingHeld_ = false;
         if (failed) {
@@ -872,7 +922,7 @@ class PostgresEngine final : public Engine {
         return failed;
     }
 
-    PGresult* SendInserts(const WriteQueue::Run& run) {
+    PGresult* SendInserts(const WriteQueue::Run& run, bool ahead) {
         const SetDef& set = *run.set;
         std::vector<PgArray> columns;
         columns.emplace_back(kByteaOid);
@@ -906,23 +956,19 @@ class PostgresEngine final : public Engine {
         const std::string& ridBytes = rids.Bytes();
         params.Blob(ridBytes.data(), static_cast<int>(ridBytes.size()));
         types += 'I';
-        PGresult* res = Run(
+        // Fewer rows stored: another program took one of the identifiers
+        // drawn ahead, and the transaction cannot keep every insert it
+        // answered 0 to.
+        return SendRun(
             set.number, heldInsertReady_[set.number], "hi" + std::to_string(set.number),
-            [&] { return QueuedInsertSql(set); }, types, params);
-        if (PQresultStatus(res) == PGRES_COMMAND_OK &&
-            std::strtoull(PQcmdTuples(res), nullptr, 10) != run.rids.size()) {
-            // Another program took one of the identifiers drawn ahead: the
-            // transaction cannot keep every insert it answered 0 to.
-            PQclear(res);
-            return PQmakeEmptyPGresult(nullptr, PGRES_FATAL_ERROR);
-        }
-        return res;
+            [&] { return QueuedInsertSql(set); }, types, params,
+            static_cast<long long>(run.rids.size()), ahead);
     }
 
-    PGresult* SendDeletes(const WriteQueue::Run& run) {
+    PGresult* SendDeletes(const WriteQueue::Run& run, bool ahead) {
         const SetDef& set = *run.set;
         if (const DeleteSpans::Span* span = spans_.Whole(set.number, run.rids.size())) {
-            return SendSpanDelete(set, *span);
+            return SendSpanDelete(set, *span, ahead);
         }
         PgArray rids(kInt8Oid);
         for (std::int64_t rid : run.rids) {
@@ -931,14 +977,14 @@ class PostgresEngine final : public Engine {
         const std::string& bytes = rids.Bytes();
         Params params;
         params.Blob(bytes.data(), static_cast<int>(bytes.size()));
-        return Run(
+        return SendRun(
             set.number, heldDeleteReady_[set.number], "hd" + std::to_string(set.number),
-            [&] { return QueuedDeleteSql(set); }, "I", params);
+            [&] { return QueuedDeleteSql(set); }, "I", params, -1, ahead);
     }
 
     // The held deletes as one range of the key's index; they must be
     // exactly the rows it deletes.
-    PGresult* SendSpanDelete(const SetDef& set, const DeleteSpans::Span& span) {
+    PGresult* SendSpanDelete(const SetDef& set, const DeleteSpans::Span& span, bool ahead) {
         bool one = span.OneValue();
         Params params;
         params.Blob(span.first.value.bytes, span.first.value.size);
@@ -949,11 +995,29 @@ class PostgresEngine final : public Engine {
         params.Int64(span.last.rid);
         char name[24];
         std::snprintf(name, sizeof name, "h%c%d_%d", one ? 's' : 'r', set.number, span.key);
-        PGresult* res = Run(
+        return SendRun(
             set.number, heldSpanReady_[set.number][span.key][one ? 1 : 0], name,
-            [&] { return SpanDeleteSql(set, span.key, one, '$'); }, one ? "bii" : "bibi", params);
-        if (PQresultStatus(res) == PGRES_COMMAND_OK &&
-            std::strtoull(PQcmdTuples(res), nullptr, 10) != span.count) {
+            [&] { return SpanDeleteSql(set, span.key, one, '$'); }, one ? "bii" : "bibi", params,
+            static_cast<long long>(span.count), ahead);
+    }
+
+    // Runs a statement of held writes that must change `rows` rows (-1:
+    // any), or sends it ahead: then its answer, taken before the next
+    // statement, says whether it went in, and this answers success.
+    template <typename MakeSql>
+    PGresult* SendRun(int table, bool& ready, const std::string& name, MakeSql makeSql,
+                      const std::string& types, const Params& params, long long rows, bool ahead) {
+        if (ahead) {
+            if (PGresult* failed = PrepareOnce(ready, name, makeSql, types)) {
+                return failed;
+            }
+            link_.SendAhead(name.c_str(), params.count(), params.values(), params.lengths(),
+                            params.formats(), rows);
+            return PQmakeEmptyPGresult(nullptr, PGRES_COMMAND_OK);
+        }
+        PGresult* res = Run(table, ready, name, makeSql, types, params);
+        if (rows >= 0 && PQresultStatus(res) == PGRES_COMMAND_OK &&
+            std::strtoll(PQcmdTuples(res), nullptr, 10) != rows) {
             PQclear(res);
             return PQmakeEmptyPGresult(nullptr, PGRES_FATAL_ERROR);
         }
@@ -962,6 +1026,7 @@ class PostgresEngine final : public Engine {
 
     void ForgetHeld() {
         held_.Clear();
+        heldOrder_.Clear();
         spans_.Forget();
         std::memset(writesMade_, 0, sizeof writesMade_);
         std::memset(lastDraw_, 0, sizeof lastDraw_);
@@ -1137,24 +1202,35 @@ class PostgresEngine final : public Engine {
                 return failed;
             }
         }
-        if (!ready) {
-            std::string sql = makeSql();
-            unsigned oids[8] = {};
-            for (std::size_t i = 0; i < types.size() && i < 8; ++i) {
-                oids[i] = OidOf(types[i]);
-            }
-            // A failed prepare answers its own result, which carries the
-            // server's SQLSTATE: a deadlock while preparing is a collision.
-            PGresult* prep =
-                link_.Prepare(name.c_str(), sql.c_str(), static_cast<int>(types.size()), oids);
-            if (PQresultStatus(prep) != PGRES_COMMAND_OK) {
-                return prep;
-            }
-            PQclear(prep);
-            ready = true;
+        if (PGresult* failed = PrepareOnce(ready, name, makeSql, types)) {
+            return failed;
         }
         return link_.ExecPrepared(name.c_str(), params.count(), params.values(), params.lengths(),
                                   params.formats());
+    }
+
+    // Prepares the statement on this connection unless it is; null when it
+    // is ready, else the failed prepare's result, which carries the
+    // server's SQLSTATE: a deadlock while preparing is a collision.
+    template <typename MakeSql>
+    PGresult* PrepareOnce(bool& ready, const std::string& name, MakeSql makeSql,
+                          const std::string& types) {
+        if (ready) {
+            return nullptr;
+        }
+        std::string sql = makeSql();
+        unsigned oids[8] = {};
+        for (std::size_t i = 0; i < types.size() && i < 8; ++i) {
+            oids[i] = OidOf(types[i]);
+        }
+        PGresult* prep =
+            link_.Prepare(name.c_str(), sql.c_str(), static_cast<int>(types.size()), oids);
+        if (PQresultStatus(prep) != PGRES_COMMAND_OK) {
+            return prep;
+        }
+        PQclear(prep);
+        ready = true;
+        return nullptr;
     }
 
     Outcome Classify(const Result& res) {
@@ -1164,7 +1240,9 @@ class PostgresEngine final : public Engine {
         }
         const char* state = PQresultErrorField(res.get(), PG_DIAG_SQLSTATE);
         lastState_ = state ? state : "";
-        if (state && std::strcmp(state, "23505") == 0) {
+        if (inTxn_ && IsCollision(res.get())) {
+            lastState_ = "40001";  // the transaction is run again
+        } else if (state && std::strcmp(state, "23505") == 0) {
             return Outcome::Duplicate;
         }
         if (state && std::strcmp(state, "23514") == 0) {
@@ -1232,6 +1310,7 @@ class PostgresEngine final : public Engine {
     bool countReady_ = false;
     // Writes held back in the open write transaction, and what decides it.
     WriteQueue held_;
+    HeldOrder heldOrder_;
     DeleteSpans spans_;
     bool sendingHeld_ = false;
     unsigned writesMade_[kMaxSetNumber + 1] = {};

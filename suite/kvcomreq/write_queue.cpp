@@ -13,6 +13,7 @@ void WriteQueue::Insert(const SetDef& set, std::int64_t rid, const std::uint8_t*
 
 void WriteQueue::Delete(const SetDef& set, std::int64_t rid) {
     sets_ |= std::uint64_t{1} << set.number;
+    deleteSets_ |= std::uint64_t{1} << set.number;
     writes_.push_back({Kind::Delete, &set, rid, 0});
 }
 
@@ -21,6 +22,8 @@ void WriteQueue::Clear() {
     bytes_.clear();
     sets_ = 0;
     insertSets_ = 0;
+    deleteSets_ = 0;
+    ++generation_;
 }
 
 void WriteQueue::Forget(int set) {
@@ -31,6 +34,8 @@ void WriteQueue::Forget(int set) {
     std::erase_if(writes_, [set](const Write& w) { return w.set->number == set; });
     sets_ &= ~(std::uint64_t{1} << set);
     insertSets_ &= ~(std::uint64_t{1} << set);
+    deleteSets_ &= ~(std::uint64_t{1} << set);
+    ++generation_;
     if (writes_.empty()) {
         bytes_.clear();
     }

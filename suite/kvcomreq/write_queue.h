@@ -6,8 +6,9 @@
 // it thousands of times.
 //
 // A held write answers its request at once. An engine sends what is held
-// for a table before any other statement on that table and everything
-// before the commit, so every read that reaches the database sees it, and
+// for a table before any other statement on that table (or, for a read of
+// a table that holds inserts only, may join them into what it reads:
+// held_rows.h) and everything before the commit, so every read sees it, and
 // the writes of each table reach it in the order they were made (no
 // statement on one table depends on another table's rows). A held write
 // that the database refuses fails the statement that sent it, and with it
@@ -50,6 +51,10 @@ class WriteQueue {
     bool HoldsInserts(int set) const {
         return set > 0 && set < 64 && ((insertSets_ >> set) & 1) != 0;
     }
+    // Whether deletes of the set numbered `set` are among them.
+    bool HoldsDeletes(int set) const {
+        return set > 0 && set < 64 && ((deleteSets_ >> set) & 1) != 0;
+    }
     std::size_t size() const { return writes_.size(); }
     void Clear();
     // Lets go of the writes of set `set` (0: of every set).
@@ -59,6 +64,24 @@ class WriteQueue {
     // kind on one table: table by table, each table's in the order made.
     // The records stay valid until the queue is cleared.
     std::vector<Run> Runs(int set = 0) const;
+
+    // Calls found(write number, row id) for each held insert into set `set`
+    // from write number `from` on, in the order made. Write numbers stay
+    // valid until the queue lets go of any write (generation() changes).
+    template <typename FOUND>
+    void InsertsFrom(int set, std::size_t from, FOUND found) const {
+        for (std::size_t i = from; i < writes_.size(); ++i) {
+            if (writes_[i].kind == Kind::Insert && writes_[i].set->number == set) {
+                found(i, writes_[i].rid);
+            }
+        }
+    }
+    // The record of the held insert with that write number; valid until the
+    // next write is held.
+    const std::uint8_t* Record(std::size_t write) const {
+        return bytes_.data() + writes_[write].offset;
+    }
+    std::uint64_t generation() const { return generation_; }
 
   private:
     struct Write {
@@ -71,6 +94,8 @@ class WriteQueue {
     std::vector<std::uint8_t> bytes_;
     std::uint64_t sets_ = 0;        // bit n: writes of set n are held
     std::uint64_t insertSets_ = 0;  // bit n: inserts into set n are held
+    std::uint64_t deleteSets_ = 0;  // bit n: deletes of set n are held
+    std::uint64_t generation_ = 0;  // counts the times writes were let go
 };
 
 // True when inserts into the set may be held: no key is unique, so an

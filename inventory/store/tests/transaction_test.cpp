@@ -4,6 +4,8 @@
 // of one set in the order they were made, delete loops and identifiers
 // when the writes are held back, and a collision that KVRUNTRANS runs
 // again.
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -272,6 +274,70 @@ TEST_P(Transactions, DeleteLoopsTakeExactlyTheRowsTheyDeleted) {
     }
 }
 
+// Reads inside a write transaction find the transaction's inserts, held
+// back or not, where they belong among the stored rows: between stored
+// values and past the last one, among one value's duplicates, by
+// identifier, and across read-ahead batches of every size.
+TEST_P(Transactions, ReadsInsideFindTheirOwnInsertsInKeyOrder) {
+    constexpr int kEach = 700;
+    auto title = [](int i) {
+        char text[16];
+        std::snprintf(text, sizeof text, "t%05d", i);
+        return std::string(text);
+    };
+    ASSERT_EQ(KVBEGINTRANS(comm_, KV_TRANS_WRITE, nullptr), KV_OK);
+    for (int i = 0; i < kEach; ++i) {
+        AddProd(comm_, title(2 * i), i % 3 == 0 ? 5 : 0);
+    }
+    ASSERT_EQ(KVCOMMITTRANS(comm_), KV_OK);
+    std::vector<std::string> titles;
+    std::vector<std::string> tagged;  // tag 5, in the order of their identifiers
+    for (int i = 0; i < kEach; ++i) {
+        if (i % 3 == 0) {
+            tagged.push_back(title(2 * i));
+        }
+    }
+    ASSERT_EQ(KVBEGINTRANS(comm_, KV_TRANS_WRITE, nullptr), KV_OK);
+    for (int i = 0; i < kEach; ++i) {
+        AddProd(comm_, title(2 * i + 1), i % 2 == 0 ? 5 : 0);
+        AddProd(comm_, title(3 * kEach + i));
+        if (i % 2 == 0) {
+            tagged.push_back(title(2 * i + 1));
+        }
+    }
+    for (int i = 0; i < 4 * kEach; ++i) {
+        if (i < 2 * kEach || i >= 3 * kEach) {
+            titles.push_back(title(i));
+        }
+    }
+    auto text = [](const PROD_RECORD& r) { return std::string(FIELDTEXT(r.TITLE)); };
+    for (bool committed : {false, true}) {
+        SCOPED_TRACE(committed ? "after the commit" : "inside the transaction");
+        PROD_CURSOR byTitle(comm_, 1);
+        byTitle.Rec() = Prod("");
+        EXPECT_EQ(Walk(byTitle, KV_GETGE, KV_GETNEXT, text), titles);
+        byTitle.Rec() = Prod(title(1301));  // a held one, among stored ones
+        ASSERT_EQ(byTitle.Call(KV_GETGE), KV_OK);
+        EXPECT_EQ(text(byTitle.Rec()), title(1301));
+        PROD_CURSOR byId(comm_, 0);
+        byId.Rec() = Prod("");
+        std::vector<std::string> byIds = Walk(byId, KV_GETGE, KV_GETNEXT, text);
+        std::sort(byIds.begin(), byIds.end());
+        EXPECT_EQ(byIds, titles);
+        PROD_CURSOR byTag(comm_, 2);
+        byTag.Rec() = Prod("", 5);
+        std::vector<std::string> seen;
+        for (WORD s = byTag.Call(KV_GETEQUAL); s == KV_OK && byTag.Rec().TAG == 5;
+             s = byTag.Call(KV_GETNEXT)) {
+            seen.push_back(text(byTag.Rec()));
+        }
+        EXPECT_EQ(seen, tagged);
+        if (!committed) {
+            ASSERT_EQ(KVCOMMITTRANS(comm_), KV_OK);
+        }
+    }
+}
+
 // Identifiers handed out inside a write transaction, where the store may
 // hold the inserts back, come after every identifier ever used, including
 // ones deleted in the same transaction.
@@ -358,38 +424,89 @@ TEST(TransactionRetry, ACollisionIsRunAgainAsAWhole) {
 }
 
 // PostgreSQL sends the writes of a set past its first few in a transaction
-// together, before the transaction's next statement or its commit. When
-// the server refuses them (here: row ids past the 32-bit range, which the
-// table's check refuses), that request or the commit fails, and nothing of
-// the transaction stays, the writes that went to the server at once
-// included.
+// together, before the transaction's next statement or its commit, and a
+// long run of them ahead, without waiting for the answer. When the server
+// refuses them (here: row ids past the 32-bit range, which the table's
+// check refuses), a later request or the commit fails, and nothing of the
+// transaction stays, the writes that went to the server at once included.
 TEST(HeldWrites, WritesTheServerRefusesFailTheWholeTransaction) {
     TestStore store(TestBackend::Postgres);
     ASSERT_TRUE(store.ok()) << store.error();
     HANDLE comm = store.Connect();
     HANDLE other = store.Connect();
     ASSERT_EQ((InsertRecord<LINK_CURSOR>(comm, Link('f', 1, 9))), KV_OK);  // makes the tables
-    // The first writes, sent at once, still get row ids in range.
-    ASSERT_EQ(
-        store.Execute("SELECT setval('" + store.schema() + ".inv_link_rid_seq', 4294967295 - 8)"),
-        "");
-    ASSERT_EQ(KVBEGINTRANS(comm, KV_TRANS_WRITE, nullptr), KV_OK);
-    LINK_CURSOR links(comm, 1);
-    WORD failed = KV_OK;
-    for (DWORD item = 100; item < 140 && failed == KV_OK; ++item) {
-        links.Rec() = Link('f', item, 5);
-        failed = links.Call(KV_INSERT);
+    size_t kept = 1;
+    for (DWORD writes : {40u, 3000u}) {
+        SCOPED_TRACE(writes);
+        // The first writes, sent at once, still get row ids in range.
+        ASSERT_EQ(store.Execute("SELECT setval('" + store.schema() +
+                                ".inv_link_rid_seq', 4294967295 - 8)"),
+                  "");
+        ASSERT_EQ(KVBEGINTRANS(comm, KV_TRANS_WRITE, nullptr), KV_OK);
+        LINK_CURSOR links(comm, 1);
+        WORD failed = KV_OK;
+        for (DWORD item = 100; item < 100 + writes && failed == KV_OK; ++item) {
+            links.Rec() = Link('f', item, 5);
+            failed = links.Call(KV_INSERT);
+        }
+        WORD committed = KVCOMMITTRANS(comm);
+        EXPECT_TRUE(failed != KV_OK || committed != KV_OK);
+        EXPECT_NE(committed, KV_OK);
+        LINK_CURSOR all(other, 1);
+        all.Rec() = Link('f', 0, 0);
+        size_t stored = 0;
+        for (WORD s = all.Call(KV_GETFIRST); s == KV_OK; s = all.Call(KV_GETNEXT)) {
+            ++stored;
+        }
+        EXPECT_EQ(stored, kept);
+        // The connection goes on working.
+        ASSERT_EQ(store.Execute("SELECT setval('" + store.schema() + ".inv_link_rid_seq', " +
+                                std::to_string(1000 + writes) + ")"),
+                  "");
+        ASSERT_EQ((InsertRecord<LINK_CURSOR>(comm, Link('v', writes, 9))), KV_OK);
+        ++kept;
     }
-    WORD committed = KVCOMMITTRANS(comm);
-    EXPECT_TRUE(failed != KV_OK || committed != KV_OK);
-    EXPECT_NE(committed, KV_OK);
-    LINK_CURSOR all(other, 1);
-    all.Rec() = Link('f', 0, 0);
-    size_t stored = 0;
-    for (WORD s = all.Call(KV_GETFIRST); s == KV_OK; s = all.Call(KV_GETNEXT)) {
-        ++stored;
-    }
-    EXPECT_EQ(stored, 1u);
+}
+
+// A held insert's identifier, drawn ahead, that another program stores
+// meanwhile as its chosen one is a collision (81): nothing of the
+// transaction stays, the other program's record is left whole, and the
+// work run again stores all of it.
+TEST(HeldWrites, AnIdentifierTakenMeanwhileIsACollisionAndRunsAgain) {
+    TestStore store(TestBackend::Postgres);
+    ASSERT_TRUE(store.ok()) << store.error();
+    HANDLE comm = store.Connect();
+    HANDLE other = store.Connect();
+    AddProd(other, "before");  // makes the tables
+    constexpr int kMine = 40;  // the writes past the first few are held
+    int runs = 0;
+    WORD status = KVRUNTRANS(comm, KV_TRANS_WRITE, [&]() -> WORD {
+        ++runs;
+        DWORD last = 0;
+        for (int i = 0; i < kMine; ++i) {
+            PROD_RECORD stored{};
+            if (WORD s =
+                    InsertRecord<PROD_CURSOR>(comm, Prod("mine " + std::to_string(i)), &stored);
+                s != KV_OK) {
+                return s;
+            }
+            last = stored.ID;
+        }
+        if (runs == 1) {
+            PROD_RECORD theirs = Prod("theirs");
+            theirs.ID = last;  // not yet sent: held back
+            EXPECT_EQ((InsertRecord<PROD_CURSOR>(other, theirs)), KV_OK);
+        }
+        return KV_OK;
+    });
+    EXPECT_EQ(status, KV_OK);
+    EXPECT_EQ(runs, 2);
+    std::vector<std::string> titles = Titles(other);
+    EXPECT_EQ(titles.size(), kMine + 2u);
+    EXPECT_EQ(std::count(titles.begin(), titles.end(), "theirs"), 1);
+    DWORD count = 0;
+    EXPECT_EQ(KVRECORDCOUNT(other, PROD_SET, &count), KV_OK);
+    EXPECT_EQ(count, kMine + 2u);
 }
 
 // On SQLite an insert that finds no identifier left is refused at once

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -204,6 +206,45 @@ TEST_P(SampleReport, TheViewsQueryGivesTheReportsPairs) {
               0);
     ASSERT_GT(walked.size(), 20u);
     EXPECT_EQ(QueryPairs(*empty, kWhoHasWhatOverViews), walked);
+}
+
+// SQL text with every run of blanks and line breaks one space, and no
+// closing semicolon.
+std::string OneLine(const std::string& sql) {
+    std::string line;
+    for (char c : sql) {
+        bool blank = c == ' ' || c == '\n';
+        if (!blank) {
+            line += c;
+        } else if (!line.empty() && line.back() != ' ') {
+            line += ' ';
+        }
+    }
+    while (!line.empty() && (line.back() == ' ' || line.back() == ';')) {
+        line.pop_back();
+    }
+    return line;
+}
+
+// The README shows administrators the very query that the test above
+// checks: its SQL block that selects the pairs is the same text.
+TEST(ViewsQuery, TheReadmeShowsTheCheckedQuery) {
+    std::ifstream in(README_FILE);
+    ASSERT_TRUE(in) << README_FILE;
+    std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> shown;
+    for (std::size_t at = readme.find("```sql\n"); at != std::string::npos;
+         at = readme.find("```sql\n", at)) {
+        at += 7;
+        std::size_t end = readme.find("```", at);
+        ASSERT_NE(end, std::string::npos);
+        std::string block = OneLine(readme.substr(at, end - at));
+        if (block.find("AS pairs") != std::string::npos) {
+            shown.push_back(block);
+        }
+        at = end + 3;
+    }
+    EXPECT_EQ(shown, std::vector<std::string>{OneLine(kWhoHasWhatOverViews)});
 }
 
 // The file list's lines: the two DOS versions' COMMAND.COM are one name and
