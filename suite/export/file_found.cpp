@@ -133,7 +133,8 @@ std::string IdentityKey(const FILE_RECORD& file) {
 }
 
 // The stored IDs of the batch's files (0 for a file not stored), looked up
-// in the key's order so the store answers them from read-ahead batches.
+// in the key's order, the store told of them first, so that it reads them
+// all at once where a look-up costs a round trip.
 WORD LookUpFiles(const Session& session, const std::vector<FILE_RECORD>& files,
                  std::vector<DWORD>& ids) {
     std::vector<std::pair<std::string, std::size_t>> order;
@@ -144,6 +145,17 @@ WORD LookUpFiles(const Session& session, const std::vector<FILE_RECORD>& files,
     std::sort(order.begin(), order.end());
     ids.assign(files.size(), 0);
     FILE_CURSOR cursor(session.comm, kFileKeyIdentity);
+    std::vector<FILE_RECORD> told;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        if (k == 0 || order[k].first != order[k - 1].first) {
+            told.push_back(files[order[k].second]);
+        }
+    }
+    if (WORD status =
+            cursor.SeekAhead(kFileKeyIdentity, told.data(), static_cast<WORD>(told.size()));
+        status != KV_OK) {
+        return status;
+    }
     for (std::size_t k = 0; k < order.size(); ++k) {
         std::size_t i = order[k].second;
         if (k > 0 && order[k].first == order[k - 1].first) {
@@ -151,7 +163,7 @@ WORD LookUpFiles(const Session& session, const std::vector<FILE_RECORD>& files,
             continue;
         }
         cursor.Rec() = files[i];
-        WORD status = cursor.Call(KV_GETGE);
+        WORD status = cursor.Call(KV_GETEQUAL);
         if (status == KV_OK && IdentityKey(cursor.Rec()) == order[k].first) {
             ids[i] = cursor.Rec().ID;
         } else if (status != KV_OK && status != KV_NOTFOUND && status != KV_EOF) {

@@ -622,7 +622,12 @@ class PostgresEngine final : public Engine {
             return Outcome::Ok;
         }
         ReadWindow& window = windows_[set.number];
+        KeyPosition after;
+        after.value = value;
         if (!plan.IsRead(at)) {
+            if (window.Covers(key, true, after) || plan.FirstMiss()) {
+                return Outcome::Ok;  // the window answers, or reads its own batch
+            }
             ReadWindow::Batch each{window.FirstBatch(key), 1};
             if (Outcome read = ReadAhead(set, key, plan.Gather(at, each.count), each);
                 read != Outcome::Ok) {
@@ -633,8 +638,6 @@ class PostgresEngine final : public Engine {
         std::vector<WindowRow> rows;
         ReadWindow::Batch asked{};
         plan.Take(at, rows, asked);
-        KeyPosition after;
-        after.value = value;
         window.Preload(key, after, std::move(rows), asked);
         return Outcome::Ok;
     }
@@ -653,9 +656,13 @@ class PostgresEngine final : public Engine {
         params.Int64(each.count);
         char name[24];
         std::snprintf(name, sizeof name, "a%d_%d", set.number, key);
+        // Held inserts alone are joined into each value's rows, as into a
+        // batch read ahead: an import tells of a batch's files in the set
+        // it is adding to.
+        bool join = JoinsHeld(set);
         Result res(Run(
-            set.number, aheadReady_[set.number][key], name, [&] { return SeekAheadSql(set, key); },
-            "Bi", params));
+            join ? 0 : set.number, aheadReady_[set.number][key], name,
+            [&] { return SeekAheadSql(set, key); }, "Bi", params));
         if (Outcome outcome = Classify(res); outcome != Outcome::Ok) {
             return outcome;
         }
@@ -673,6 +680,13 @@ class PostgresEngine final : public Engine {
         }
         for (std::size_t i = 0; i < places.size(); ++i) {
             SortAhead(windows[i], each.count);
+            if (join) {
+                KeyPosition after;
+                after.value = plan.Value(places[i]);
+                MergeHeld(
+                    heldOrder_.Beyond(held_, set, key, after, static_cast<std::size_t>(each.count)),
+                    held_, set, key, after, each.count, each.beyond, windows[i]);
+            }
             plan.Store(places[i], std::move(windows[i]), each);
         }
         return Outcome::Ok;

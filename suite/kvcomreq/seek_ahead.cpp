@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "suite/kvcomreq/engine.h"
 
@@ -29,6 +30,11 @@ void SeekAheadPlan::Clear() {
     key_ = -1;
     entries_.clear();
     places_.clear();
+    firstMissed_ = false;
+}
+
+bool SeekAheadPlan::FirstMiss() {
+    return !std::exchange(firstMissed_, true);
 }
 
 void SeekAheadPlan::DropRead() {

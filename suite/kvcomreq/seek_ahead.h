@@ -42,6 +42,12 @@ class SeekAheadPlan {
     // Forgets the windows read; the values stay.
     void DropRead();
 
+    // True the first time it is asked after the values were told: their
+    // first look-up that no window covers goes by the window's own batch,
+    // which covers the values after it where they lie close together (a
+    // store that holds few of them) at a fraction of a read ahead's cost.
+    bool FirstMiss();
+
     // The place of `value` among the values told for `key`, or kNone.
     std::size_t Find(int key, const KeyValue& value) const;
     bool IsRead(std::size_t at) const { return entries_[at].state == State::Read; }
@@ -66,6 +72,7 @@ class SeekAheadPlan {
     };
 
     int key_ = -1;
+    bool firstMissed_ = false;
     std::vector<Entry> entries_;
     std::unordered_map<std::string, std::size_t> places_;  // by the value's bytes
 };

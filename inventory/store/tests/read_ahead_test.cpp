@@ -107,9 +107,9 @@ void Tell(LINK_CURSOR& links) {
 }
 
 // In one write transaction, rolled back: product 1's run (on PostgreSQL
-// that reads the windows of the products told after it), then writes to
-// products read ahead, then every run, and runs across values from each
-// product's start. `tell` says the products ahead first.
+// that reads the windows of the products told after it), then inserts for
+// products read ahead and every run, a delete and every run again, and runs
+// across values from each product's start. `tell` says the products ahead first.
 std::vector<std::string> WalksAroundWrites(HANDLE comm, bool tell, DWORD firstOfFour) {
     std::vector<std::string> seen;
     EXPECT_EQ(KVBEGINTRANS(comm, KV_TRANS_WRITE, nullptr), KV_OK);
@@ -125,12 +125,18 @@ std::vector<std::string> WalksAroundWrites(HANDLE comm, bool tell, DWORD firstOf
         links.Rec() = Link('f', 0, 1);
         links.SETKEY(1);
         EXPECT_EQ(links.Call(KV_GETEQUAL), KV_OK);
-        // New rows for products 2 and 6, enough to be held back and sent
-        // together, and product 4's first row deleted by its position.
+        // New rows for products 2 and 10 (which had none; its rows come
+        // after the first few writes, which are sent at once), enough to be
+        // held back, read while held (they join what is read ahead), then
+        // product 4's first row deleted by its position.
         for (DWORD i = 0; i < 40; ++i) {
-            EXPECT_EQ((InsertRecord<LINK_CURSOR>(comm, Link('f', 90000 + i, i % 2 ? 2 : 6))),
-                      KV_OK);
+            DWORD product = i < 8 || i % 2 ? 2 : 10;
+            EXPECT_EQ((InsertRecord<LINK_CURSOR>(comm, Link('f', 90000 + i, product))), KV_OK);
         }
+        if (tell) {
+            Tell(links);
+        }
+        ReadRuns(links, 1, seen);  // a row of each: the windows cover few values
         LINK_CURSOR byPosition(comm, 1);
         EXPECT_EQ(byPosition.GetDirect(firstOfFour), KV_OK);
         EXPECT_EQ(byPosition.Call(KV_DELETE), KV_OK);
