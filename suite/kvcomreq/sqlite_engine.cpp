@@ -298,8 +298,8 @@ class SqliteEngine final : public Engine {
 
     bool SeeksThroughWindow(const SetDef& set, int key, const SeekFrom& from) const {
         bool deleting = held_.Holds(set.number) && !held_.HoldsInserts(set.number);
-        return deleting ||
-               windows_[set.number].Covers(key, true, SeekPosition(set, key, Seek::AtOrAfter, from));
+        return deleting || windows_[set.number].Covers(
+                               key, true, SeekPosition(set, key, Seek::AtOrAfter, from));
     }
 
     Outcome ReadRow(const SetDef& set, std::int64_t rid, std::uint8_t* record) override {
