@@ -1,25 +1,6 @@
 #include "suite/kvcomreq/delete_span.h"
 
-#include <algorithm>
-#include <cstring>
-
 namespace kv {
-namespace {
-
-// Whether a lies before b in ascending key order: value, then row id.
-bool Before(const KeyPosition& a, const KeyPosition& b) {
-    std::size_t n = std::min(a.value.size, b.value.size);
-    int order = std::memcmp(a.value.bytes, b.value.bytes, n);
-    if (order != 0) {
-        return order < 0;
-    }
-    if (a.value.size != b.value.size) {
-        return a.value.size < b.value.size;
-    }
-    return a.rid < b.rid;
-}
-
-}  // namespace
 
 void DeleteSpans::NoteAnswered(const SetDef& set, int key, Seek seek, const SeekFrom& from,
                                Outcome outcome, std::int64_t rid, const std::uint8_t* record) {
@@ -43,7 +24,7 @@ void DeleteSpans::NoteHeldDelete(const SetDef& set, std::int64_t rid) {
     Answered a = answered_[set.number];
     answered_[set.number].key = -1;  // a row is deleted once
     bool next = a.key >= 0 && a.rid == rid &&
-                (span.count == 0 || (a.key == span.key && !Before(span.last, a.after)));
+                (span.count == 0 || (a.key == span.key && !PositionBefore(span.last, a.after)));
     if (!next) {
         span.broken = true;
     }
@@ -66,7 +47,7 @@ const DeleteSpans::Span* DeleteSpans::Whole(int set, std::size_t count) const {
 bool DeleteSpans::AllBefore(const SetDef& set, int key, const KeyPosition& from) const {
     const Span& span = spans_[set.number];
     return !span.broken && span.count > 0 && span.key == key && !set.keys[key].isRowId &&
-           !Before(from, span.last);
+           !PositionBefore(from, span.last);
 }
 
 void DeleteSpans::Sent(int set) {

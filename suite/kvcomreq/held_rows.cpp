@@ -1,20 +1,8 @@
 #include "suite/kvcomreq/held_rows.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace kv {
-
-bool PositionBefore(const KeyPosition& a, const KeyPosition& b) {
-    std::size_t n = std::min(a.value.size, b.value.size);
-    if (int order = std::memcmp(a.value.bytes, b.value.bytes, n); order != 0) {
-        return order < 0;
-    }
-    if (a.value.size != b.value.size) {
-        return a.value.size < b.value.size;
-    }
-    return a.rid < b.rid;
-}
 
 std::vector<const HeldRow*> HeldOrder::Beyond(const WriteQueue& queue, const SetDef& set, int key,
                                               const KeyPosition& after, std::size_t most) {

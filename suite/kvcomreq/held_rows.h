@@ -25,10 +25,6 @@
 
 namespace kv {
 
-// Whether position a lies before b in a key's ascending order: value byte
-// by byte (a shorter one first when it begins the other), then row id.
-bool PositionBefore(const KeyPosition& a, const KeyPosition& b);
-
 // A row held back, in a key's order: its position and its write number in
 // the queue (WriteQueue::Record).
 struct HeldRow {

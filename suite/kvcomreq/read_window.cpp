@@ -5,6 +5,17 @@
 
 namespace kv {
 
+bool PositionBefore(const KeyPosition& a, const KeyPosition& b) {
+    std::size_t n = std::min(a.value.size, b.value.size);
+    if (int order = std::memcmp(a.value.bytes, b.value.bytes, n); order != 0) {
+        return order < 0;
+    }
+    if (a.value.size != b.value.size) {
+        return a.value.size < b.value.size;
+    }
+    return a.rid < b.rid;
+}
+
 void ReadWindow::Reset(int key, bool rowIdKey, bool ascending, const KeyPosition& after) {
     EndRun();
     key_ = key;

@@ -28,6 +28,10 @@ struct KeyPosition {
     std::int64_t rid = 0;
 };
 
+// Whether position a lies before b in a key's ascending order: value byte
+// by byte (a shorter one first when it begins the other), then row id.
+bool PositionBefore(const KeyPosition& a, const KeyPosition& b);
+
 struct WindowRow {
     KeyPosition at;
     std::vector<std::uint8_t> record;
@@ -131,12 +135,6 @@ class ReadWindow {
     bool lastAcross_[kMaxKeys] = {};
 };
 
-// Get next, get previous and get greater or equal inside a transaction,
-// served from `window` while the position sought lies inside it; when it
-// runs out, fetch(after, count, beyond, rows) reads up to `count` rows
-// beyond `after` in the window's direction, with their key values: the
-// rows of after's value first, then at most `beyond` rows of the values
-// past it (on a row-id key, simply `count` rows).
 // Every seek becomes "the first row beyond a position": row ids are at
 // least 1, so at-or-after a value is beyond (value, row id 0).
 inline KeyPosition SeekPosition(const SetDef& set, int key, Seek seek, const SeekFrom& from) {
@@ -149,6 +147,12 @@ inline KeyPosition SeekPosition(const SetDef& set, int key, Seek seek, const See
     return after;
 }
 
+// Get next, get previous and get greater or equal inside a transaction,
+// served from `window` while the position sought lies inside it; when it
+// runs out, fetch(after, count, beyond, rows) reads up to `count` rows
+// beyond `after` in the window's direction, with their key values: the
+// rows of after's value first, then at most `beyond` rows of the values
+// past it (on a row-id key, simply `count` rows).
 template <typename FETCH>
 Outcome ReadThroughWindow(ReadWindow& window, const SetDef& set, int key, Seek seek,
                           const SeekFrom& from, std::int64_t* rid, std::uint8_t* record,

@@ -1,7 +1,6 @@
 #include "suite/kvcomreq/seek_ahead.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 #include "suite/kvcomreq/engine.h"
@@ -97,15 +96,7 @@ std::string SeekAheadSql(const SetDef& set, int key) {
 }
 
 void SortAhead(std::vector<WindowRow>& rows, int count) {
-    auto before = [](const WindowRow& a, const WindowRow& b) {
-        const KeyValue& x = a.at.value;
-        const KeyValue& y = b.at.value;
-        int order = std::memcmp(x.bytes, y.bytes, std::min(x.size, y.size));
-        if (order != 0) {
-            return order < 0;
-        }
-        return x.size != y.size ? x.size < y.size : a.at.rid < b.at.rid;
-    };
+    auto before = [](const WindowRow& a, const WindowRow& b) { return PositionBefore(a.at, b.at); };
     if (!std::is_sorted(rows.begin(), rows.end(), before)) {
         std::sort(rows.begin(), rows.end(), before);
     }
